@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The default error report: a message box that does not block the event loop, so the meter and
+// everything else go on while it is shown.
+namespace ErrorReport {
+void show(QWidget *parent, const QString &message);
+}

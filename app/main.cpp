@@ -1,0 +1,90 @@
+// The program body: the single-instance guard first, then the window and its event loop. Every
+// ordinary end saves the meter: Beenden, closing the window, the session ending, and SIGTERM,
+// SIGINT or SIGHUP.
+#include "app/InstanceGuard.h"
+#include "meter/AlarmSound.h"
+#include "resources/Texts.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsPath.h"
+#include "ui/TForm1.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[0], &byte, 1);
+}
+
+// Signals reach the event loop as a readable socket; the handler itself only writes one byte.
+void catchEndSignals()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return;
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(sig, &action, nullptr);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Before anything else: the marker is machine-wide and dies with this process.
+    const InstanceLock instance(InstanceGuard::Name);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tarvo"));
+    QApplication::setApplicationDisplayName(Texts::applicationTitle);
+
+    if (instance.result() == InstanceLock::Result::AlreadyHeld) {
+        QMessageBox box(QMessageBox::Information, Texts::information, Texts::alreadyRunning, QMessageBox::Ok);
+        box.exec();
+        return 0;
+    }
+
+    catchEndSignals();
+    TForm1 form(SettingsPath::forProgram(QCoreApplication::applicationFilePath()));
+
+    QSocketNotifier *notifier = nullptr;
+    if (signalPipe[1] >= 0) {
+        notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &form, [&form] {
+            char byte = 0;
+            [[maybe_unused]] const ssize_t n = ::read(signalPipe[1], &byte, 1);
+            // A signal is a demand to end: save what can be saved, then end in any case.
+            try {
+                form.SaveMeter();
+            } catch (const SettingsWriteError &error) {
+                std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+            }
+            QCoreApplication::exit(0);
+        });
+    }
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
+                     [&form](QSessionManager &) { form.guarded([&form] { form.SaveMeter(); }); });
+
+    form.show();
+    const int code = app.exec();
+    // A detached alarm thread may still be playing; end without unwinding under it.
+    if (alarmSoundPlaying()) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "meter/Currency.h"
+
+#include <cstdint>
+
+// One second of the meter as a pure step: the charge, the limit test and whether this tick
+// announces the overrun. The window applies the result (looks, sound, save, readouts).
+struct TickState
+{
+    Currency::Raw amount = 0;
+    std::int32_t alarmState = 0;
+    std::int32_t countdownRanOut = 0;
+};
+
+struct TickResult
+{
+    TickState state;
+    bool announce = false;
+};
+
+// secondCost is costPerSecond * 10000 in extended precision, not rounded by itself.
+TickResult stepTick(const TickState &before, Currency::Raw limit, long double secondCost, bool countDown);
+
+long double secondCost(double costPerSecond);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+// Every text the user sees, in one place.
+namespace Texts {
+
+inline const QString applicationTitle = QStringLiteral("Tarvo");
+inline const QString alreadyRunning = QStringLiteral("Der Tarvo ist bereits gestartet!");
+inline const QString information = QStringLiteral("Informationen");
+inline const QString cannotWrite = QStringLiteral("In %1 kann nicht geschrieben werden");
+inline const QString trayCannotCreate = QStringLiteral("Shell-Benachrichtigungssymbol kann nicht erstellt werden");
+inline const QString trayCannotRemove = QStringLiteral("Shell-Benachrichtigungssymbol kann nicht entfernt werden");
+
+inline const QString versionFormat = QStringLiteral("Version %1");
+
+// Header captions: count-down, count-up, overrun.
+inline const QString headerRemainingBudget = QStringLiteral("Rest-Budget");
+inline const QString headerRemainingTime = QStringLiteral("Restzeit");
+inline const QString headerCost = QStringLiteral("Kosten:");
+inline const QString headerDuration = QStringLiteral("Dauer:");
+inline const QString headerBudgetExceeded = QStringLiteral("Budget überschritten um:");
+inline const QString headerTimeExceeded = QStringLiteral("Zeit überschritten um:");
+
+inline const QString statusHint = QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben ");
+inline const QString statusDesignHint = QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben");
+inline const QString statusWaitingSuffix = QStringLiteral("| WARTE");
+
+inline const QString menuStart = QStringLiteral("&Start");
+inline const QString menuWait = QStringLiteral("&Warten");
+inline const QString menuConfiguration = QStringLiteral("&Konfiguration");
+inline const QString menuRestart = QStringLiteral("&Neustart");
+inline const QString menuQuit = QStringLiteral("Beenden");
+inline const QString trayQuit = QStringLiteral("Beenden");
+inline const QString trayStart = QStringLiteral("Start");
+inline const QString trayStop = QStringLiteral("Stop");
+
+inline const QString logoHint = QStringLiteral("Zur Webseite des Autors (Anleitung, Lizenz, Updates,...)");
+
+inline const QString labelRate = QStringLiteral("Stundensatz:");
+inline const QString labelBudget = QStringLiteral("Budget:");
+inline const QString boxTimeLimit = QStringLiteral("Zeitlimit");
+inline const QString boxTimeReset = QStringLiteral("Zeit Reset");
+inline const QString labelAlarmAfter = QStringLiteral("Alarm nach");
+inline const QString labelPlus = QStringLiteral("+");
+inline const QString boxCountDown = QStringLiteral("Count Down");
+inline const QString boxTrayClose = QStringLiteral("Schließen in den Tray");
+inline const QString boxClickStart = QStringLiteral("Start/Stop per Klick");
+inline const QString unitEuro = QStringLiteral("€");
+inline const QString unitHours = QStringLiteral(" h");
+inline const QString unitMinutes = QStringLiteral(" m");
+
+} // namespace Texts

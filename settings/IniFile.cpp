@@ -1,0 +1,214 @@
+#include "settings/IniFile.h"
+
+#include "resources/Texts.h"
+#include "settings/ValueForms.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QSaveFile>
+
+namespace {
+
+std::function<void()> &beforeReplaceHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+struct Line
+{
+    QByteArray text; // without the line end
+    QByteArray end;  // "\n", "\r\n" or empty for a last line without one
+};
+
+QList<Line> splitLines(const QByteArray &data)
+{
+    QList<Line> lines;
+    qsizetype start = 0;
+    while (start < data.size()) {
+        qsizetype nl = data.indexOf('\n', start);
+        if (nl < 0) {
+            lines.append({data.mid(start), QByteArray()});
+            break;
+        }
+        qsizetype textEnd = nl;
+        if (textEnd > start && data.at(textEnd - 1) == '\r')
+            --textEnd;
+        lines.append({data.mid(start, textEnd - start), data.mid(textEnd, nl + 1 - textEnd)});
+        start = nl + 1;
+    }
+    return lines;
+}
+
+bool sameName(const QByteArray &a, const QString &b)
+{
+    return QString::fromUtf8(a).compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The section name if the line is a section header.
+bool sectionName(const QByteArray &line, QByteArray *name)
+{
+    const QByteArray t = line.trimmed();
+    if (!t.startsWith('['))
+        return false;
+    const qsizetype close = t.indexOf(']');
+    *name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+    return true;
+}
+
+bool isComment(const QByteArray &line)
+{
+    const QByteArray t = line.trimmed();
+    return t.startsWith(';') || t.startsWith('#');
+}
+
+// Key and raw value if the line is "key=value".
+bool keyValue(const QByteArray &line, QByteArray *key, QByteArray *value)
+{
+    if (isComment(line))
+        return false;
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0)
+        return false;
+    *key = line.left(eq).trimmed();
+    *value = line.mid(eq + 1);
+    return !key->isEmpty();
+}
+
+// Index range [begin, end) of the lines of the first section with the name, or begin = -1.
+void findSection(const QList<Line> &lines, const QString &section, qsizetype *begin, qsizetype *end)
+{
+    *begin = -1;
+    *end = lines.size();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QByteArray name;
+        if (!sectionName(lines[i].text, &name))
+            continue;
+        if (*begin >= 0) {
+            *end = i;
+            return;
+        }
+        if (sameName(name, section))
+            *begin = i + 1;
+    }
+}
+
+} // namespace
+
+SettingsWriteError::SettingsWriteError(const QString &path)
+    : std::runtime_error(Texts::cannotWrite.arg(path).toStdString()), m_message(Texts::cannotWrite.arg(path))
+{
+}
+
+TIniFile::TIniFile(const QString &fileName, const QLocale &locale)
+    : m_fileName(QFileInfo(fileName).absoluteFilePath()), m_locale(locale)
+{
+}
+
+void TIniFile::setBeforeReplaceHook(std::function<void()> hook)
+{
+    beforeReplaceHook() = std::move(hook);
+}
+
+QByteArray TIniFile::load() const
+{
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QString TIniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const QList<Line> lines = splitLines(load());
+    qsizetype begin = 0, end = 0;
+    findSection(lines, section, &begin, &end);
+    if (begin < 0)
+        return defaultValue;
+    for (qsizetype i = begin; i < end; ++i) {
+        QByteArray k, v;
+        if (keyValue(lines[i].text, &k, &v) && sameName(k, key))
+            return ValueForms::unquote(QString::fromUtf8(v));
+    }
+    return defaultValue;
+}
+
+void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    const QByteArray old = load();
+    QList<Line> lines = splitLines(old);
+    // New lines take the file's own line end.
+    const QByteArray eol = (!lines.isEmpty() && lines.first().end == "\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+    if (!lines.isEmpty() && lines.last().end.isEmpty())
+        lines.last().end = eol;
+
+    qsizetype begin = 0, end = 0;
+    findSection(lines, section, &begin, &end);
+    bool replaced = false;
+    if (begin >= 0) {
+        for (qsizetype i = begin; i < end && !replaced; ++i) {
+            QByteArray k, v;
+            if (keyValue(lines[i].text, &k, &v) && sameName(k, key)) {
+                lines[i].text = k + '=' + value.toUtf8();
+                replaced = true;
+            }
+        }
+        if (!replaced) {
+            // After the last non-blank line of the section, so blank separators stay below it.
+            qsizetype at = end;
+            while (at > begin && lines[at - 1].text.trimmed().isEmpty())
+                --at;
+            lines.insert(at, {key.toUtf8() + '=' + value.toUtf8(), eol});
+        }
+    } else {
+        lines.append({'[' + section.toUtf8() + ']', eol});
+        lines.append({key.toUtf8() + '=' + value.toUtf8(), eol});
+    }
+
+    QByteArray data;
+    data.reserve(old.size() + key.size() + value.size() + 16);
+    for (const Line &line : lines)
+        data += line.text + line.end;
+
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        throw SettingsWriteError(m_fileName);
+    if (beforeReplaceHook())
+        beforeReplaceHook()();
+    if (!file.commit())
+        throw SettingsWriteError(m_fileName);
+}
+
+std::int32_t TIniFile::ReadInteger(const QString &section, const QString &key, std::int32_t defaultValue) const
+{
+    return ValueForms::parseInteger(ReadString(section, key, QString())).value_or(defaultValue);
+}
+
+void TIniFile::WriteInteger(const QString &section, const QString &key, std::int32_t value)
+{
+    WriteString(section, key, ValueForms::formatInteger(value));
+}
+
+bool TIniFile::ReadBool(const QString &section, const QString &key, bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteBool(const QString &section, const QString &key, bool value)
+{
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+double TIniFile::ReadFloat(const QString &section, const QString &key, double defaultValue) const
+{
+    const QString text = ReadString(section, key, QString());
+    if (text.isEmpty())
+        return defaultValue;
+    return ValueForms::parseNumber(text).value_or(defaultValue);
+}
+
+void TIniFile::WriteFloat(const QString &section, const QString &key, double value)
+{
+    WriteString(section, key, ValueForms::formatNumber(value, m_locale));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+
+// Raised when a value cannot be written; the text names the file's full path.
+class SettingsWriteError : public std::runtime_error
+{
+public:
+    explicit SettingsWriteError(const QString &path);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// An INI file read and written one key at a time, with nothing cached: every read looks at the file
+// and every write replaces the file at once. Section and key names match without regard to case;
+// a write keeps every other line as it was. Replacement is atomic (temporary file, then rename), so
+// the file is either the old one or the new one, never torn.
+//
+// It does not interpret comments beyond skipping lines that start with ';' or '#', and when a key or
+// section appears twice the first one counts.
+class TIniFile
+{
+public:
+    explicit TIniFile(const QString &fileName, const QLocale &locale = QLocale());
+
+    QString FileName() const { return m_fileName; }
+
+    QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
+    void WriteString(const QString &section, const QString &key, const QString &value);
+
+    std::int32_t ReadInteger(const QString &section, const QString &key, std::int32_t defaultValue) const;
+    void WriteInteger(const QString &section, const QString &key, std::int32_t value);
+
+    bool ReadBool(const QString &section, const QString &key, bool defaultValue) const;
+    void WriteBool(const QString &section, const QString &key, bool value);
+
+    double ReadFloat(const QString &section, const QString &key, double defaultValue) const;
+    void WriteFloat(const QString &section, const QString &key, double value);
+
+    // Runs after the new content is in the temporary file and before it replaces the file. Lets a
+    // test interrupt a write at the worst moment.
+    static void setBeforeReplaceHook(std::function<void()> hook);
+
+private:
+    QByteArray load() const;
+    QString m_fileName;
+    QLocale m_locale;
+};

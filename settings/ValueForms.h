@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// Text forms of the values in the settings file. Reading never throws: a text that does not parse
+// gives nothing, and the caller takes its default.
+namespace ValueForms {
+
+// Decimal with optional sign, or hexadecimal after "$", "0x" or "0X" (up to 32 bits, taken as
+// signed). Values outside the 32-bit range do not parse.
+std::optional<std::int32_t> parseInteger(const QString &text);
+QString formatInteger(std::int32_t value);
+
+// Optional sign, digits with at most one decimal separator ("," or "."), optional exponent.
+// Only finite results parse.
+std::optional<double> parseNumber(const QString &text);
+
+// General form with at most 15 significant digits and the locale's decimal separator; exponent
+// form below 0.0001 or beyond 15 integer digits (1E-6, 1,5E20).
+QString formatNumber(double value, const QLocale &locale);
+
+// The value as it is read: blanks around it dropped, then one pair of enclosing quotes.
+QString unquote(const QString &text);
+
+} // namespace ValueForms

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <cstdint>
+
+// A panel as the window uses it: an opaque background, an optional one-pixel raised bevel, and a
+// caption drawn on one line, centred. Tag holds a small integer of the window's (alarm state,
+// count-down flag, mode flag). A left click is reported as clicked().
+class TPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TPanel(QWidget *parent = nullptr);
+
+    QString Caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+
+    QColor Color() const { return m_color; }
+    void setColor(const QColor &color);
+    QColor FontColor() const { return m_fontColor; }
+    void setFontColor(const QColor &color);
+
+    bool raisedBevel() const { return m_bevel; }
+    void setRaisedBevel(bool on);
+
+    std::int32_t Tag = 0;
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString m_caption;
+    QColor m_color;
+    QColor m_fontColor;
+    bool m_bevel = true;
+    bool m_pressed = false;
+};

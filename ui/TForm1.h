@@ -1,0 +1,145 @@
+#pragma once
+
+#include "meter/MeterState.h"
+
+#include <QLocale>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class TNxNumberEdit;
+class TPanel;
+class TSplitter;
+class TSystembar;
+class TTrayIcon;
+
+// The main window. Its handlers are short sequences over the meter, the settings file and the
+// readouts; the handlers live in the folders of the subsystems they belong to (meter/, settings/,
+// ui/). A settings-write error stops the handler that raised it and is reported in a message box,
+// and the program goes on.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TForm1(const QString &settingsPath, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    MeterState Meter;
+
+    // Components, named as in the window's design.
+    TPanel *Sizer = nullptr;
+    TPanel *pCostHeader = nullptr;
+    QLabel *imgOrlaLogo = nullptr;
+    QLabel *lbVersionshinweis = nullptr;
+    TPanel *pCost = nullptr;
+    TSplitter *Splitter = nullptr;
+    TPanel *pTimeHeader = nullptr;
+    TPanel *pTime = nullptr;
+    TPanel *Settings = nullptr;
+    TPanel *Setup = nullptr;
+    TSystembar *SysBar = nullptr;
+
+    QLabel *Label1 = nullptr;
+    TNxNumberEdit *edStunde = nullptr;
+    QLabel *lbBudget = nullptr;
+    TNxNumberEdit *edBudget = nullptr;
+    QCheckBox *ckTimer = nullptr;
+    QCheckBox *ckTimeReset = nullptr;
+    QLabel *AlarmLabel = nullptr;
+    TNxNumberEdit *edStunden = nullptr;
+    QLabel *AlarmPlus = nullptr;
+    TNxNumberEdit *edMinuten = nullptr;
+    QCheckBox *cbCountDown = nullptr;
+    QCheckBox *cbCloser = nullptr;
+    QCheckBox *cbClickstart = nullptr;
+
+    QMenu *Menu = nullptr;
+    QAction *Start1 = nullptr;
+    QAction *Stop1 = nullptr;
+    QAction *Konfiguration1 = nullptr;
+    QAction *Neustart1 = nullptr;
+    QAction *Beenden1 = nullptr;
+    QMenu *pmTray = nullptr;
+    QAction *pmTrayEnde = nullptr;
+    QAction *pmTrayStart = nullptr;
+    QAction *pmTrayStop = nullptr;
+    TTrayIcon *Tray = nullptr;
+    QTimer timer;
+
+    // The meter's texts and operations.
+    QString MoneyText() const;
+    QString RemainingTimeText() const;
+    void ReloadMeter();
+    void SaveMeter();
+    void ResetMeter();
+
+    // Readouts and looks.
+    void FitReadout(const QString &text, TPanel *panel);
+    void ShowMoneyReadout();
+    void ShowTimeReadout();
+    void RefreshReadouts();
+    void SetNormalLook();
+    void SetOverrunLook();
+
+    // Handlers.
+    void FormCreate(QObject *Sender);
+    void FormResize(QObject *Sender);
+    void SplitterMoved(QObject *Sender);
+    void Konfiguration1Click(QObject *Sender);
+    void timerTimer(QObject *Sender);
+    void Start1Click(QObject *Sender);
+    void Stop1Click(QObject *Sender);
+    void Neustart1Click(QObject *Sender);
+    void Beenden1Click(QObject *Sender);
+    void clickstart(QObject *Sender);
+
+    // Runs a handler; a settings-write error ends it and is reported. True when it ran through.
+    bool guarded(const std::function<void()> &handler);
+
+    // The alarm state and the count-down flag, held in the readouts' tags.
+    std::int32_t alarmState() const;
+    void setAlarmState(std::int32_t state);
+    std::int32_t countdownRanOut() const;
+    void setCountdownRanOut(std::int32_t value);
+
+    bool timeLimitMode() const;
+    bool running() const { return timer.isActive(); }
+
+    // The money area's height for an outer window height: (h div 100) * percent, at least 50.
+    static int moneyAreaHeight(int outerHeight, int splitPercent);
+    int outerHeight() const;
+    int sizerHeight() const { return m_sizerHeight; }
+    void setSizerHeight(int height);
+
+    // How the alarm is played; replaced where the tones are to be recorded.
+    std::function<bool()> startAlarm;
+
+Q_SIGNALS:
+    // The application is asked to end; main connects it to the event loop.
+    void terminateRequested();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createComponents();
+    void createMenus();
+    void layoutChildren();
+    void setStatusWaiting(bool waiting);
+    TIniFile &ini();
+
+    QString m_settingsPath;
+    QLocale m_locale;
+    QFont m_readoutFont;
+    int m_sizerHeight = 0;
+    bool m_placed = false;
+};

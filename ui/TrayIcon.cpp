@@ -1,0 +1,54 @@
+#include "ui/TrayIcon.h"
+
+#include <QSystemTrayIcon>
+
+TTrayIcon::TTrayIcon(const QIcon &still, const QIcon &second, QObject *parent)
+    : QObject(parent), m_icon(new QSystemTrayIcon(this)), m_images{still, second}
+{
+    m_icon->setIcon(m_images[0]);
+    m_timer.setInterval(500);
+    connect(&m_timer, &QTimer::timeout, this, [this] { showImage((m_index + 1) % 2); });
+    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            Q_EMIT clicked();
+    });
+}
+
+void TTrayIcon::setAnimate(bool on)
+{
+    m_animate = on;
+    updateTimer();
+}
+
+void TTrayIcon::setVisible(bool shown)
+{
+    m_visible = shown;
+    m_icon->setVisible(shown);
+    updateTimer();
+}
+
+void TTrayIcon::setPopupMenu(QMenu *menu)
+{
+    m_icon->setContextMenu(menu);
+}
+
+void TTrayIcon::setToolTip(const QString &tip)
+{
+    m_icon->setToolTip(tip);
+}
+
+void TTrayIcon::updateTimer()
+{
+    if (m_animate && m_visible) {
+        if (!m_timer.isActive())
+            m_timer.start();
+    } else {
+        m_timer.stop();
+    }
+}
+
+void TTrayIcon::showImage(int index)
+{
+    m_index = index;
+    m_icon->setIcon(m_images[m_index]);
+}

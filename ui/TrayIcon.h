@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QTimer>
+
+class QMenu;
+class QSystemTrayIcon;
+
+// The notification-area icon with its two-image animation. The animation runs only while it is
+// switched on and the icon is shown; switching it off freezes the icon on its current image.
+class TTrayIcon : public QObject
+{
+    Q_OBJECT
+public:
+    TTrayIcon(const QIcon &still, const QIcon &second, QObject *parent = nullptr);
+
+    bool Animate() const { return m_animate; }
+    void setAnimate(bool on);
+
+    bool Visible() const { return m_visible; }
+    void setVisible(bool shown);
+
+    void setPopupMenu(QMenu *menu);
+    void setToolTip(const QString &tip);
+
+    // The image now shown: 0 the program icon, 1 the second picture.
+    int imageIndex() const { return m_index; }
+    QSystemTrayIcon *icon() const { return m_icon; }
+
+Q_SIGNALS:
+    void clicked();
+
+private:
+    void updateTimer();
+    void showImage(int index);
+
+    QSystemTrayIcon *m_icon;
+    QIcon m_images[2];
+    QTimer m_timer;
+    int m_index = 0;
+    bool m_animate = false;
+    bool m_visible = false;
+};
