@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Tarvo need on Debian 12, only what is missing.
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev libasound2-dev libx11-dev
+  fontconfig fonts-dejavu-core
+  xvfb xauth openbox trayer xdotool wmctrl x11-utils imagemagick tesseract-ocr
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi

@@ -1,0 +1,83 @@
+#pragma once
+
+// A real TForm1 over a settings file in a temporary folder, and a watcher for the message boxes
+// the window opens (they do not block, so a test reads and closes them).
+#include "settings/IniFile.h"
+#include "ui/NumberEdit.h"
+#include "ui/Panel.h"
+#include "ui/TForm1.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace WindowFixture {
+
+// A string literal with its embedded NUL bytes.
+template <std::size_t N>
+QByteArray bytes(const char (&s)[N])
+{
+    return QByteArray(s, N - 1);
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(data);
+}
+
+// The texts of the message boxes shown since the last call; the boxes are closed.
+inline QStringList takeMessages()
+{
+    QStringList texts;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+            texts << box->text();
+            box->close();
+        }
+    }
+    return texts;
+}
+
+// A window over a settings file of the given content (none when content is null).
+struct Window
+{
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<TForm1> form;
+    int alarms = 0;
+
+    explicit Window(const QByteArray &content = QByteArray(), bool show = false)
+    {
+        path = dir.filePath(QStringLiteral("tarvo.ini"));
+        if (!content.isNull())
+            writeFile(path, content);
+        form = std::make_unique<TForm1>(path);
+        form->startAlarm = [this] {
+            ++alarms;
+            return true;
+        };
+        if (show) {
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        }
+    }
+
+    QByteArray file() const { return readFile(path); }
+    QString value(const QString &key) const { return form->Meter.settingsFile->ReadString(QStringLiteral("Default"), key, QStringLiteral("<none>")); }
+    QString money() const { return form->pCost->Caption(); }
+    QString time() const { return form->pTime->Caption(); }
+};
+
+} // namespace WindowFixture

@@ -1,0 +1,287 @@
+#include "settings/IniFile.h"
+#include "settings/KeyAccess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+// Runs f in a child process, as an unprivileged user when this process is root (root writes
+// through folder permissions). Returns f's result as the child's exit code.
+int inChild(const std::function<int()> &f)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(99);
+        ::_exit(f());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+struct Interrupted
+{
+};
+
+template <std::size_t N>
+QByteArray bytes(const char (&s)[N])
+{
+    return QByteArray(s, N - 1);
+}
+
+} // namespace
+
+class IniFileTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void shouldReadThroughCaseQuotesAndBlanks();
+    void shouldKeepEveryOtherLineWhenWriting();
+    void shouldCreateFileAndSectionOnFirstWrite();
+    void shouldKeepTheFilesLineEnds();
+    void shouldGiveDefaultsForMissingAndUnparsableValues_data();
+    void shouldGiveDefaultsForMissingAndUnparsableValues();
+    void shouldWriteEachTypeInItsForm();
+    void shouldReadEitherDecimalSeparatorUnderAnyLocale();
+    void shouldReportUnwritableFolderAndKeepOldFile();
+    void shouldKeepOldFileWholeWhenWriteIsInterrupted();
+    void shouldKeepOldFileWholeWhenProcessDiesBeforeReplacing();
+    void shouldSurviveHugeAndBinaryContent();
+    void shouldDeclareFourteenKeys();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+static const QLocale German(QLocale::German, QLocale::Germany);
+
+void IniFileTest::shouldReadThroughCaseQuotesAndBlanks()
+{
+    const TIniFile ini(QStringLiteral(TARVO_TEST_DATA "/fixture.ini"), German);
+    QCOMPARE(ini.ReadString(QStringLiteral("Default"), QStringLiteral("HourlyRate"), QString()), QStringLiteral("30,5"));
+    QCOMPARE(ini.ReadFloat(QStringLiteral("DEFAULT"), QStringLiteral("budget"), 0), 40.0);
+    QCOMPARE(ini.ReadFloat(QStringLiteral("Default"), QStringLiteral("Remain"), 0), 12.5);
+    QCOMPARE(ini.ReadFloat(QStringLiteral("Other"), QStringLiteral("Remain"), 0), 999.0);
+    QCOMPARE(ini.ReadString(QStringLiteral("Other"), QStringLiteral("key"), QString()), QStringLiteral("kept"));
+    // A commented line is no key, and a key of another section is not this section's.
+    QCOMPARE(ini.ReadString(QStringLiteral("Default"), QStringLiteral("; a comment inside"), QStringLiteral("none")),
+             QStringLiteral("none"));
+    QCOMPARE(ini.ReadInteger(QStringLiteral("Default"), QStringLiteral("x"), -1), -1);
+}
+
+void IniFileTest::shouldKeepEveryOtherLineWhenWriting()
+{
+    const QString path = m_dir.filePath(QStringLiteral("fixture.ini"));
+    QFile::remove(path);
+    QVERIFY(QFile::copy(QStringLiteral(TARVO_TEST_DATA "/fixture.ini"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    TIniFile ini(path, German);
+    ini.WriteFloat(QStringLiteral("Default"), QStringLiteral("Remain"), 7.25);
+    ini.WriteInteger(QStringLiteral("Default"), QStringLiteral("BAlarm"), 1);
+    ini.WriteString(QStringLiteral("DEFAULT"), QStringLiteral("HourlyRate"), QStringLiteral("31"));
+    ini.WriteBool(QStringLiteral("Extra"), QStringLiteral("Flag"), true);
+    QCOMPARE(QString::fromUtf8(readAll(path)), QString::fromUtf8(readAll(QStringLiteral(TARVO_TEST_DATA "/fixture.ref"))));
+}
+
+void IniFileTest::shouldCreateFileAndSectionOnFirstWrite()
+{
+    const QString path = m_dir.filePath(QStringLiteral("new.ini"));
+    TIniFile ini(path, German);
+    QCOMPARE(ini.ReadBool(QStringLiteral("Default"), QStringLiteral("TimeReset"), true), true);
+    QVERIFY2(!QFile::exists(path), "a read creates nothing");
+    ini.WriteBool(QStringLiteral("Default"), QStringLiteral("TimeReset"), true);
+    ini.WriteBool(QStringLiteral("Default"), QStringLiteral("CountDown"), true);
+    ini.WriteBool(QStringLiteral("Default"), QStringLiteral("Timestop"), false);
+    QCOMPARE(readAll(path), QByteArray("[Default]\nTimeReset=1\nCountDown=1\nTimestop=0\n"));
+    QCOMPARE(ini.FileName(), QFileInfo(path).absoluteFilePath());
+}
+
+void IniFileTest::shouldKeepTheFilesLineEnds()
+{
+    const QString path = m_dir.filePath(QStringLiteral("crlf.ini"));
+    writeAll(path, "[Default]\r\nSplit=30\r\n\r\n[Other]\r\nA=1");
+    TIniFile ini(path, German);
+    ini.WriteInteger(QStringLiteral("Default"), QStringLiteral("Split"), 45);
+    ini.WriteInteger(QStringLiteral("Default"), QStringLiteral("BAlarm"), 0);
+    QCOMPARE(readAll(path), QByteArray("[Default]\r\nSplit=45\r\nBAlarm=0\r\n\r\n[Other]\r\nA=1\r\n"));
+}
+
+void IniFileTest::shouldGiveDefaultsForMissingAndUnparsableValues_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("split");
+    QTest::addColumn<bool>("trayClose");
+    QTest::addColumn<double>("budget");
+    QTest::newRow("missing") << QByteArray() << 50 << false << 25.0;
+    QTest::newRow("hex and true") << QByteArray("Split=0x1F\nTrayClose=2\nBudget=40\n") << 31 << true << 40.0;
+    QTest::newRow("fraction and word") << QByteArray("Split=50.5\nTrayClose=true\nBudget=abc\n") << 50 << false << 25.0;
+    QTest::newRow("empty values") << QByteArray("Split=\nTrayClose=\nBudget=\n") << 50 << false << 25.0;
+    QTest::newRow("nan and inf") << QByteArray("Split=nan\nTrayClose=inf\nBudget=nan\n") << 50 << false << 25.0;
+    QTest::newRow("infinite budget") << QByteArray("Budget=inf\n") << 50 << false << 25.0;
+    QTest::newRow("budget beyond the meter") << QByteArray("Budget=1e300\n") << 50 << false << 25.0;
+    QTest::newRow("budget just beyond the raw range") << QByteArray("Budget=922337203685478\n") << 50 << false << 25.0;
+    QTest::newRow("huge split") << QByteArray("Split=99999999999\n") << 50 << false << 25.0;
+    QTest::newRow("five decimals") << QByteArray("Budget=12,34567\n") << 50 << false << 12.3457;
+}
+
+void IniFileTest::shouldGiveDefaultsForMissingAndUnparsableValues()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, split);
+    QFETCH(bool, trayClose);
+    QFETCH(double, budget);
+    const QString path = m_dir.filePath(QStringLiteral("defaults.ini"));
+    writeAll(path, "[Default]\n" + line);
+    const TIniFile ini(path, German);
+    QCOMPARE(Ini::readInteger(ini, Keys::Split), split);
+    QCOMPARE(Ini::readBool(ini, Keys::TrayClose), trayClose);
+    QCOMPARE(Currency::toUnits(Ini::readMoney(ini, Keys::Budget)), budget);
+}
+
+void IniFileTest::shouldWriteEachTypeInItsForm()
+{
+    const QString path = m_dir.filePath(QStringLiteral("forms.ini"));
+    QFile::remove(path);
+    for (const QLocale &locale : {German, QLocale(QLocale::C)}) {
+        TIniFile ini(path, locale);
+        Ini::writeInteger(ini, Keys::Split, -45);
+        Ini::writeBool(ini, Keys::TrayClose, true);
+        Ini::writeNumber(ini, Keys::Hour, 1.5);
+        Ini::writeMoney(ini, Keys::Remain, -56);
+        const QString sep = locale.decimalPoint();
+        QCOMPARE(QString::fromUtf8(readAll(path)),
+                 QStringLiteral("[Default]\nSplit=-45\nTrayClose=1\nHour=1#5\nRemain=-0#0056\n")
+                     .replace(QLatin1Char('#'), sep));
+        QCOMPARE(Ini::readMoney(ini, Keys::Remain), Currency::Raw(-56));
+        QCOMPARE(Ini::readNumber(ini, Keys::Hour), 1.5);
+    }
+}
+
+void IniFileTest::shouldReadEitherDecimalSeparatorUnderAnyLocale()
+{
+    const QString path = m_dir.filePath(QStringLiteral("locales.ini"));
+    writeAll(path, "[Default]\nRemain=12,5\nRTime=3.5\n");
+    for (const QLocale &locale : {German, QLocale(QLocale::C), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        const TIniFile ini(path, locale);
+        QCOMPARE(Ini::readMoney(ini, Keys::Remain, 0), Currency::Raw(125000));
+        QCOMPARE(Ini::readMoney(ini, Keys::RTime, 0), Currency::Raw(35000));
+    }
+}
+
+void IniFileTest::shouldReportUnwritableFolderAndKeepOldFile()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("locked"));
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/tarvo.ini");
+    const QByteArray before = "[Default]\nRemain=12,5\n";
+    writeAll(path, before);
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(path).constData(), 0666);
+    ::chmod(QFile::encodeName(folder).constData(), 0555);
+    const int result = inChild([&] {
+        TIniFile ini(path, German);
+        try {
+            ini.WriteFloat(QStringLiteral("Default"), QStringLiteral("Remain"), 1);
+        } catch (const SettingsWriteError &error) {
+            return error.message() == QStringLiteral("In %1 kann nicht geschrieben werden").arg(path) ? 0 : 2;
+        }
+        return 1;
+    });
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
+    QCOMPARE(result, 0);
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("tarvo.ini")});
+}
+
+void IniFileTest::shouldKeepOldFileWholeWhenWriteIsInterrupted()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("interrupted"));
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/tarvo.ini");
+    const QByteArray before = "[Default]\nRemain=12,5\nBAlarm=0\n";
+    writeAll(path, before);
+    TIniFile ini(path, German);
+    TIniFile::setBeforeReplaceHook([] { throw Interrupted{}; });
+    bool interrupted = false;
+    try {
+        ini.WriteFloat(QStringLiteral("Default"), QStringLiteral("Remain"), 99);
+    } catch (const Interrupted &) {
+        interrupted = true;
+    }
+    TIniFile::setBeforeReplaceHook({});
+    QVERIFY(interrupted);
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("tarvo.ini")});
+    ini.WriteFloat(QStringLiteral("Default"), QStringLiteral("Remain"), 99);
+    QCOMPARE(readAll(path), QByteArray("[Default]\nRemain=99\nBAlarm=0\n"));
+}
+
+void IniFileTest::shouldKeepOldFileWholeWhenProcessDiesBeforeReplacing()
+{
+    const QString path = m_dir.filePath(QStringLiteral("killed.ini"));
+    const QByteArray before = "[Default]\nRemain=12,5\n" + QByteArray(100000, 'x') + "\n";
+    writeAll(path, before);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        TIniFile::setBeforeReplaceHook([] { ::raise(SIGKILL); });
+        TIniFile ini(path, German);
+        ini.WriteFloat(QStringLiteral("Default"), QStringLiteral("Remain"), 1);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(readAll(path), before);
+}
+
+void IniFileTest::shouldSurviveHugeAndBinaryContent()
+{
+    const QString path = m_dir.filePath(QStringLiteral("garbage.ini"));
+    QByteArray data = bytes("\xff\xfe\x00garbage\x01\x02\n\x00\x01\x02\x03\n[Default]\nHourlyRate=");
+    data += QByteArray(4 << 20, '9');
+    data += bytes("\nBudget=\x00\xff\x80\nRemain=3,5\n");
+    writeAll(path, data);
+    TIniFile ini(path, German);
+    QCOMPARE(Ini::readMoney(ini, Keys::HourlyRate), Currency::Raw(250000));
+    QCOMPARE(Ini::readMoney(ini, Keys::Budget), Currency::Raw(250000));
+    QCOMPARE(Ini::readMoney(ini, Keys::Remain, 0), Currency::Raw(35000));
+    Ini::writeInteger(ini, Keys::BAlarm, 1);
+    const QByteArray after = readAll(path);
+    // Only the one new line; every byte of the rest stays.
+    QCOMPARE(after, data + "BAlarm=1\n");
+}
+
+void IniFileTest::shouldDeclareFourteenKeys()
+{
+    QStringList names;
+    for (const Keys::Key &key : Keys::All)
+        names << key.Name();
+    QCOMPARE(names.size(), 14);
+    QCOMPARE(names.removeDuplicates(), 0);
+}
+
+QTEST_GUILESS_MAIN(IniFileTest)
+#include "tst_inifile.moc"
