@@ -3,6 +3,8 @@
 // A real TForm1 over a settings file in a temporary folder, and a watcher for the message boxes
 // the window opens (they do not block, so a test reads and closes them).
 #include "settings/IniFile.h"
+#include "meter/MeterTexts.h"
+#include "settings/KeyAccess.h"
 #include "ui/NumberEdit.h"
 #include "ui/Panel.h"
 #include "ui/TForm1.h"
