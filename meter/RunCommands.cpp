@@ -4,13 +4,16 @@
 #include "ui/TrayIcon.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
+#include <QApplication>
 
 void TForm1::Start1Click(QObject *)
 {
     // Hiding the strip takes the focus from an input in it, whose exit handler takes the entry
     // before the meter starts.
+    const QWidget *focused = QApplication::focusWidget();
     Settings->hide();
+    if (focused && Settings->isAncestorOf(focused))
+        setFocus();
     layoutChildren();
     Tray->setAnimate(true);
     if (!timer.isActive()) {

@@ -1,0 +1,284 @@
+#include "WindowFixture.h"
+#include "resources/Texts.h"
+#include "statusbar/SMBar.h"
+#include "ui/SplitterBar.h"
+#include "ui/TrayIcon.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTimer>
+
+using namespace WindowFixture;
+using Currency::Raw;
+
+namespace {
+const QString Running = QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben ");
+const QString Waiting = QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben | WARTE");
+} // namespace
+
+class RunCommandsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void shouldOfferCommandsInTheirOrder();
+    void startShouldReloadOnlyWhenWaiting();
+    void startShouldHideConfigurationAndTakePendingEntry();
+    void waitShouldSaveAndShowOnlyTheMoney();
+    void waitShouldNotChargeThePartOfASecond();
+    void restartShouldKeepTheClocksState_data();
+    void restartShouldKeepTheClocksState();
+    void quitShouldSaveAndEndTheEventLoop();
+    void clickOnReadoutShouldToggleOnlyWithItsBox();
+    void shortcutsShouldWorkFromAFocusedNumberEdit_data();
+    void shortcutsShouldWorkFromAFocusedNumberEdit();
+    void rightClickShouldOpenTheMenu();
+    void trayIconShouldAnimateWhileShownAndRunning();
+    void meterShouldCountInRealTime();
+};
+
+void RunCommandsTest::shouldOfferCommandsInTheirOrder()
+{
+    Window w;
+    QStringList items;
+    for (QAction *a : w.form->Menu->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
+    QCOMPARE(items, (QStringList{QStringLiteral("&Start|Ctrl+A"), QStringLiteral("&Warten|Ctrl+W"), QStringLiteral("-"),
+                                 QStringLiteral("&Konfiguration|Ctrl+K"), QStringLiteral("&Neustart|Ctrl+N"),
+                                 QStringLiteral("-"), QStringLiteral("Beenden|Ctrl+Q")}));
+    QStringList tray;
+    for (QAction *a : w.form->pmTray->actions())
+        tray << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
+    QCOMPARE(tray, (QStringList{QStringLiteral("Beenden|"), QStringLiteral("-"), QStringLiteral("Start|"), QStringLiteral("Stop|")}));
+    QCOMPARE(w.form->SysBar->SimpleText(), Waiting);
+}
+
+void RunCommandsTest::startShouldReloadOnlyWhenWaiting()
+{
+    Window w("[Default]\nRemain=10\n");
+    writeFile(w.path, "[Default]\nRemain=20\n");
+    w.form->Start1Click(nullptr);
+    QCOMPARE(w.form->Meter.amount, Raw(200000)); // reloaded: the meter was waiting
+    QVERIFY(w.form->running());
+    QVERIFY(w.form->Tray->Animate());
+    QCOMPARE(w.form->SysBar->SimpleText(), Running);
+
+    QTest::qWait(300);
+    const int remaining = w.form->timer.remainingTime();
+    writeFile(w.path, "[Default]\nRemain=30\n");
+    w.form->Meter.amount = 12345;
+    w.form->Start1Click(nullptr);
+    QCOMPARE(w.form->Meter.amount, Raw(12345)); // running: no reload
+    QVERIFY2(w.form->timer.remainingTime() <= remaining, "a second start must not shift the next tick");
+    QCOMPARE(w.form->SysBar->SimpleText(), Running);
+}
+
+void RunCommandsTest::startShouldHideConfigurationAndTakePendingEntry()
+{
+    Window w(QByteArray(), true);
+    w.form->Konfiguration1->trigger();
+    QVERIFY(w.form->Settings->isVisible());
+    w.form->activateWindow();
+    w.form->edBudget->setFocus();
+    QTRY_VERIFY(w.form->edBudget->hasFocus());
+    QSignalSpy exits(w.form->edBudget, &TNxNumberEdit::Exit);
+    w.form->edBudget->setText(QStringLiteral("40,5"));
+    w.form->Start1->trigger();
+    QVERIFY(w.form->Settings->isHidden());
+    QCOMPARE(exits.size(), 1);
+    QCOMPARE(w.form->edBudget->Value(), 40.5);
+    QCOMPARE(w.form->edBudget->text(), QStringLiteral("40,50€"));
+    w.form->Stop1->trigger();
+    QVERIFY(w.form->Settings->isHidden());
+}
+
+void RunCommandsTest::waitShouldSaveAndShowOnlyTheMoney()
+{
+    Window w("[Default]\nHourlyRate=25\n");
+    w.form->Start1Click(nullptr);
+    w.form->Meter.amount = 125000;
+    const QString timeBefore = w.time();
+    w.form->Stop1Click(nullptr);
+    QVERIFY(!w.form->running());
+    QVERIFY(!w.form->Tray->Animate());
+    QCOMPARE(w.money(), QStringLiteral("12,50 €"));
+    QCOMPARE(w.time(), timeBefore);
+    QCOMPARE(w.file(), QByteArray("[Default]\nHourlyRate=25\nRemain=12,5\nBAlarm=0\n"));
+    QCOMPARE(w.form->SysBar->SimpleText(), Waiting);
+    // Waiting again saves again.
+    w.form->Meter.amount = 10000;
+    w.form->Stop1Click(nullptr);
+    QCOMPARE(w.file(), QByteArray("[Default]\nHourlyRate=25\nRemain=1\nBAlarm=0\n"));
+}
+
+void RunCommandsTest::waitShouldNotChargeThePartOfASecond()
+{
+    Window w("[Default]\nHourlyRate=25\n");
+    w.form->Start1Click(nullptr);
+    QTest::qWait(300);
+    w.form->Stop1Click(nullptr);
+    QCOMPARE(w.form->Meter.amount, Raw(250000));
+    w.form->Start1Click(nullptr);
+    QVERIFY(w.form->timer.remainingTime() > 900);
+    w.form->Stop1Click(nullptr);
+}
+
+void RunCommandsTest::restartShouldKeepTheClocksState_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::newRow("running") << true;
+    QTest::newRow("waiting") << false;
+}
+
+void RunCommandsTest::restartShouldKeepTheClocksState()
+{
+    QFETCH(bool, running);
+    Window w("[Default]\nHourlyRate=25\nBudget=25\nRemain=0,0069\nBAlarm=1\n");
+    QCOMPARE(w.form->pCostHeader->Caption(), Texts::headerBudgetExceeded);
+    if (running)
+        w.form->Start1Click(nullptr);
+    const QString status = w.form->SysBar->SimpleText();
+    w.form->Neustart1->trigger();
+    QCOMPARE(w.form->running(), running);
+    QCOMPARE(w.form->Tray->Animate(), running);
+    QCOMPARE(w.form->SysBar->SimpleText(), status);
+    QCOMPARE(w.money(), QStringLiteral("25,00 €"));
+    QCOMPARE(w.time(), QStringLiteral("01:00:00"));
+    QCOMPARE(w.form->pCostHeader->Caption(), Texts::headerRemainingBudget);
+    QCOMPARE(w.form->alarmState(), 0);
+    QCOMPARE(w.file(), QByteArray("[Default]\nHourlyRate=25\nBudget=25\nRemain=25\nBAlarm=0\n"));
+    if (running) {
+        w.form->timerTimer(nullptr);
+        QCOMPARE(w.form->Meter.amount, Raw(249931));
+    }
+}
+
+void RunCommandsTest::quitShouldSaveAndEndTheEventLoop()
+{
+    Window w("[Default]\n", true);
+    w.form->Start1Click(nullptr);
+    w.form->Meter.amount = 5000;
+    QTimer::singleShot(0, w.form.get(), [&] { w.form->Beenden1->trigger(); });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); }); // the loop must end before this
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(w.file(), QByteArray("[Default]\nRemain=0,5\nBAlarm=0\n"));
+}
+
+void RunCommandsTest::clickOnReadoutShouldToggleOnlyWithItsBox()
+{
+    Window w("[Default]\n", true);
+    QTest::mouseClick(w.form->pCost, Qt::LeftButton);
+    QVERIFY(!w.form->running());
+    QCOMPARE(w.file(), QByteArray("[Default]\n"));
+    w.form->cbClickstart->setChecked(true);
+    QTest::mouseClick(w.form->pCost, Qt::LeftButton);
+    QVERIFY(w.form->running());
+    QCOMPARE(w.form->SysBar->SimpleText(), Running);
+    QTest::mouseClick(w.form->pTime, Qt::LeftButton);
+    QVERIFY(!w.form->running());
+    QCOMPARE(w.form->SysBar->SimpleText(), Waiting);
+    QCOMPARE(w.value(QStringLiteral("Remain")), QStringLiteral("25"));
+    // A right button is no click.
+    QTest::mouseClick(w.form->pTime, Qt::RightButton);
+    QVERIFY(!w.form->running());
+    w.form->Menu->hide();
+}
+
+void RunCommandsTest::shortcutsShouldWorkFromAFocusedNumberEdit_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("rate") << QStringLiteral("edStunde");
+    QTest::newRow("budget") << QStringLiteral("edBudget");
+}
+
+void RunCommandsTest::shortcutsShouldWorkFromAFocusedNumberEdit()
+{
+    QFETCH(QString, edit);
+    Window w("[Default]\n", true);
+    QTest::keyClick(w.form.get(), Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(w.form->Settings->isVisible());
+    auto *field = w.form->findChild<TNxNumberEdit *>(edit);
+    QVERIFY(field);
+    w.form->activateWindow();
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY2(w.form->running(), "Ctrl+A starts the meter");
+    QVERIFY(field->selectedText().isEmpty());
+    QVERIFY(w.form->Settings->isHidden());
+
+    QTest::keyClick(w.form.get(), Qt::Key_K, Qt::ControlModifier);
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(!w.form->running());
+    QCOMPARE(w.form->SysBar->SimpleText(), Waiting);
+    w.form->Meter.amount = 1;
+    QTest::keyClick(field, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(w.form->Meter.amount, Raw(250000));
+    QTest::keyClick(field, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(w.form->Settings->isHidden());
+    // Plain typing still reaches the field.
+    QTest::keyClick(w.form.get(), Qt::Key_K, Qt::ControlModifier);
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("30"));
+    QCOMPARE(field->text(), QStringLiteral("30"));
+}
+
+void RunCommandsTest::rightClickShouldOpenTheMenu()
+{
+    Window w("[Default]\n", true);
+    for (QWidget *target : std::initializer_list<QWidget *>{w.form->pCost, w.form->pTimeHeader, w.form->Splitter, w.form->SysBar}) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(target, &event);
+        QTRY_VERIFY2(w.form->Menu->isVisible(), qPrintable(target->objectName()));
+        w.form->Menu->hide();
+    }
+    // A number edit keeps its own edit menu.
+    w.form->Konfiguration1->trigger();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), w.form->edStunde->mapToGlobal(QPoint(2, 2)));
+    QTimer::singleShot(200, [] {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    QApplication::sendEvent(w.form->edStunde, &event);
+    QVERIFY(!w.form->Menu->isVisible());
+}
+
+void RunCommandsTest::trayIconShouldAnimateWhileShownAndRunning()
+{
+    Window w("[Default]\n");
+    TTrayIcon *tray = w.form->Tray;
+    w.form->Start1Click(nullptr);
+    QTest::qWait(600);
+    QCOMPARE(tray->imageIndex(), 0); // armed, but the icon is not shown
+    tray->setVisible(true);
+    QTRY_COMPARE_WITH_TIMEOUT(tray->imageIndex(), 1, 800);
+    QTRY_COMPARE_WITH_TIMEOUT(tray->imageIndex(), 0, 800);
+    QTRY_COMPARE_WITH_TIMEOUT(tray->imageIndex(), 1, 800);
+    w.form->Stop1Click(nullptr);
+    QTest::qWait(1100);
+    QCOMPARE(tray->imageIndex(), 1); // frozen on the image it showed
+    tray->setVisible(false);
+    w.form->Start1Click(nullptr);
+    QTest::qWait(600);
+    QCOMPARE(tray->imageIndex(), 1);
+    w.form->Stop1Click(nullptr);
+}
+
+void RunCommandsTest::meterShouldCountInRealTime()
+{
+    Window w("[Default]\nHourlyRate=3600\n");
+    w.form->Start1->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(w.money(), QStringLiteral("24,00 €"), 1500);
+    QTRY_COMPARE_WITH_TIMEOUT(w.money(), QStringLiteral("23,00 €"), 1500);
+    QCOMPARE(w.time(), QStringLiteral("00:00:23"));
+    w.form->Stop1->trigger();
+}
+
+QTEST_MAIN(RunCommandsTest)
+#include "tst_run_commands.moc"
