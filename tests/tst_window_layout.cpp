@@ -1,0 +1,156 @@
+#include "WindowFixture.h"
+#include "statusbar/SMBar.h"
+#include "ui/SplitterBar.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+using namespace WindowFixture;
+
+class WindowLayoutTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void shouldStackTheComponentsAtStartSize();
+    void moneyAreaHeight_data();
+    void moneyAreaHeight();
+    void resizeShouldReapplyTheStoredShare();
+    void pressOnSplitterWithoutMovingStoresTheShare();
+    void dragOnSplitter_data();
+    void dragOnSplitter();
+    void configurationStripShouldTakeItsHeightFromTheTimeReadout();
+    void shouldKeepTheTimeReadoutsMinimumWhenMoneyAreaIsLarge();
+};
+
+void WindowLayoutTest::shouldStackTheComponentsAtStartSize()
+{
+    Window w(QByteArray(), true);
+    TForm1 &f = *w.form;
+    QCOMPARE(f.size(), QSize(410, 410));
+    QCOMPARE(f.Sizer->geometry(), QRect(0, 0, 410, 200));
+    QCOMPARE(f.pCostHeader->geometry(), QRect(0, 0, 410, 30));
+    QCOMPARE(f.pCost->geometry(), QRect(0, 30, 410, 170));
+    QCOMPARE(f.Splitter->geometry(), QRect(0, 200, 410, 5));
+    QCOMPARE(f.pTimeHeader->geometry(), QRect(0, 205, 410, 30));
+    QCOMPARE(f.pTime->geometry(), QRect(0, 235, 410, 152));
+    QCOMPARE(f.SysBar->geometry(), QRect(3, 390, 404, 17));
+    QCOMPARE(f.imgOrlaLogo->geometry(), QRect(325, 8, 80, 15));
+    QCOMPARE(f.lbVersionshinweis->pos(), QPoint(5, 5));
+    QVERIFY(!f.imgOrlaLogo->pixmap().isNull());
+    QVERIFY(!f.windowIcon().isNull());
+    // The minimum is for the outer window, frame included.
+    QCOMPARE(f.minimumSize() + (f.frameGeometry().size() - f.size()), QSize(410, 410));
+    QCOMPARE(f.pCostHeader->font().pixelSize(), 16);
+    QVERIFY(f.pCostHeader->font().bold());
+    QCOMPARE(f.font().pixelSize(), 11);
+    QCOMPARE(f.SysBar->FormatDate(), QStringLiteral("dddd, dd. mmmm yyyy"));
+    QCOMPARE(f.SysBar->Alignment(), paRight);
+    QCOMPARE(f.SysBar->PanelBevel(), pbNone);
+    QVERIFY((f.SysBar->PanelModes() == TPanelModes{pmDate, pmTime}));
+}
+
+void WindowLayoutTest::moneyAreaHeight_data()
+{
+    QTest::addColumn<int>("outer");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("height");
+    QTest::newRow("438 at 50 moves in steps") << 438 << 50 << 200;
+    QTest::newRow("448 at 30") << 448 << 30 << 120;
+    QTest::newRow("0 percent gives the minimum") << 438 << 0 << 50;
+    QTest::newRow("45 percent") << 438 << 45 << 180;
+    QTest::newRow("large percentages are applied") << 438 << 300 << 1200;
+    QTest::newRow("no overflow") << 100000 << 2147483647 << (1 << 24);
+}
+
+void WindowLayoutTest::moneyAreaHeight()
+{
+    QFETCH(int, outer);
+    QFETCH(int, percent);
+    QFETCH(int, height);
+    QCOMPARE(TForm1::moneyAreaHeight(outer, percent), height);
+}
+
+void WindowLayoutTest::resizeShouldReapplyTheStoredShare()
+{
+    Window w("[Default]\nSplit=30\n", true);
+    QCOMPARE(w.form->Sizer->height(), 120);
+    const int moneyFont = w.form->pCost->font().pixelSize();
+    w.form->resize(700, 835);
+    QTRY_COMPARE(w.form->Sizer->height(), 240);
+    QVERIFY(w.form->pCost->font().pixelSize() > moneyFont);
+    QCOMPARE(w.form->pTime->geometry().bottom(), 835 - 23 - 1);
+    QCOMPARE(w.file(), QByteArray("[Default]\nSplit=30\n"));
+}
+
+void WindowLayoutTest::pressOnSplitterWithoutMovingStoresTheShare()
+{
+    Window w("[Default]\n", true);
+    QTest::mousePress(w.form->Splitter, Qt::LeftButton, {}, QPoint(100, 2));
+    QTest::mouseRelease(w.form->Splitter, Qt::LeftButton, {}, QPoint(100, 2));
+    QCOMPARE(w.form->Sizer->height(), 200);
+    QCOMPARE(w.value(QStringLiteral("Split")), QStringLiteral("48")); // 200 * 100 div 410
+    w.form->resize(410, 420);
+    QTRY_COMPARE(w.form->Sizer->height(), 192);
+}
+
+void WindowLayoutTest::dragOnSplitter_data()
+{
+    QTest::addColumn<int>("dy");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("down by 15") << 15 << 215 << QStringLiteral("51");
+    QTest::newRow("up by 100") << -100 << 100 << QStringLiteral("24");
+    QTest::newRow("to 30 or less snaps to the minimum") << -170 << 50 << QStringLiteral("12");
+    QTest::newRow("down to the limit") << 500 << 220 << QStringLiteral("53");
+}
+
+void WindowLayoutTest::dragOnSplitter()
+{
+    QFETCH(int, dy);
+    QFETCH(int, height);
+    QFETCH(QString, stored);
+    Window w("[Default]\n", true);
+    const QPoint start(100, 2);
+    QTest::mousePress(w.form->Splitter, Qt::LeftButton, {}, start);
+    QTest::mouseMove(w.form->Splitter, start + QPoint(0, dy / 2));
+    QVERIFY(w.form->findChild<QWidget *>(QStringLiteral("SplitterDragLine"))->isVisible());
+    QTest::mouseMove(w.form->Splitter, start + QPoint(0, dy));
+    QTest::mouseRelease(w.form->Splitter, Qt::LeftButton, {}, start + QPoint(0, dy));
+    QCOMPARE(w.form->Sizer->height(), height);
+    QCOMPARE(w.form->Splitter->y(), height);
+    QCOMPARE(w.value(QStringLiteral("Split")), stored);
+    QVERIFY(!w.form->findChild<QWidget *>(QStringLiteral("SplitterDragLine"))->isVisible());
+}
+
+void WindowLayoutTest::configurationStripShouldTakeItsHeightFromTheTimeReadout()
+{
+    Window w("[Default]\n", true);
+    const QRect time = w.form->pTime->geometry();
+    const QRect money = w.form->pCost->geometry();
+    const QFont moneyFont = w.form->pCost->font();
+    w.form->Konfiguration1->trigger();
+    QVERIFY(w.form->Settings->isVisible());
+    QCOMPARE(w.form->Settings->geometry(), QRect(0, 410 - 23 - 108, 410, 108));
+    QCOMPARE(w.form->Setup->geometry(), QRect(3, 3, 404, 100));
+    QCOMPARE(w.form->pTime->height(), std::max(50, time.height() - 108));
+    QCOMPARE(w.form->pCost->geometry(), money);
+    QCOMPARE(w.form->pCost->font(), moneyFont);
+    QCOMPARE(w.form->cbCountDown->geometry(), QRect(168, 50, 81, 17));
+    QCOMPARE(w.form->cbCountDown->text(), QStringLiteral("Count Down"));
+    w.form->Konfiguration1->trigger();
+    QVERIFY(w.form->Settings->isHidden());
+    QCOMPARE(w.form->pTime->geometry(), time);
+}
+
+void WindowLayoutTest::shouldKeepTheTimeReadoutsMinimumWhenMoneyAreaIsLarge()
+{
+    Window w("[Default]\nSplit=90\n", true);
+    QCOMPARE(w.form->Sizer->height(), 360);
+    QCOMPARE(w.form->pTime->height(), 50);
+    QCOMPARE(w.form->pTime->Caption(), QStringLiteral("01:00:00"));
+    QCOMPARE(w.form->pTime->font().pixelSize(), 11); // under 100 pixels: the face's default height
+}
+
+QTEST_MAIN(WindowLayoutTest)
+#include "tst_window_layout.moc"
