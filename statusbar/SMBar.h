@@ -38,6 +38,8 @@ public:
             m_bits.set(m);
     }
     bool contains(TPanelMode m) const { return m_bits.test(m); }
+    void Include(TPanelMode m) { m_bits.set(m); }
+    void Exclude(TPanelMode m) { m_bits.reset(m); }
     bool operator==(const TPanelModes &other) const = default;
 
 private:
