@@ -1,0 +1,98 @@
+# Shared by the end-to-end tests: a virtual display with a window manager and a notification area,
+# a private copy of the program (its settings file lives beside it), and small helpers.
+set -euo pipefail
+
+PROGRAM=$1
+WORK=$(mktemp -d)
+export XDG_RUNTIME_DIR=$WORK/runtime XDG_CONFIG_HOME=$WORK/config
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+export LANG=de_DE.UTF-8 LC_ALL= QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+PIDS=()
+
+cleanup() {
+  for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  case "$WORK" in
+    */tmp.*) if [ "${KEEP_WORK:-}" = "" ]; then rm -rf "$WORK"; else echo "work folder: $WORK"; fi ;;
+  esac
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pass() { echo "ok: $*"; }
+
+start_display() {
+  for n in $(seq 120 220); do
+    [ -e /tmp/.X$n-lock ] && continue
+    export DISPLAY=:$n
+    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    PIDS+=($!)
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+    xdpyinfo >/dev/null 2>&1 && break
+  done
+  openbox >/dev/null 2>&1 &
+  PIDS+=($!)
+  trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
+  PIDS+=($!)
+  sleep 0.5
+}
+
+# A copy of the program in its own folder, with the given settings (or none).
+install_copy() { # folder [settings text]
+  mkdir -p "$1"
+  cp "$PROGRAM" "$1/tarvo"
+  if [ $# -ge 2 ]; then printf '%b' "$2" > "$1/tarvo.ini"; fi
+}
+
+TARVO_PID=
+start_tarvo() { # folder
+  (cd "$1" && exec ./tarvo >"$1/out.log" 2>&1) &
+  TARVO_PID=$!
+  PIDS+=($TARVO_PID)
+}
+
+wait_window() { # title-regex [seconds]
+  local deadline=$((SECONDS + ${2:-10}))
+  while [ $SECONDS -lt $deadline ]; do
+    local wid
+    wid=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    if [ -n "$wid" ]; then echo "$wid"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+keys() { # window keys...
+  local wid=$1; shift
+  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+  xdotool key --clearmodifiers "$@"
+}
+
+EXIT_CODE=
+wait_exit() { # pid seconds; sets EXIT_CODE (the exit code, or "timeout")
+  local deadline=$((SECONDS + $2))
+  while kill -0 "$1" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+  if kill -0 "$1" 2>/dev/null; then EXIT_CODE=timeout; return 0; fi
+  EXIT_CODE=0
+  wait "$1" || EXIT_CODE=$?
+}
+
+ini_value() { # folder key
+  sed -n "s/^$2=//p" "$1/tarvo.ini" | tr -d '\r'
+}
+
+screenshot() { # window file
+  import -window "$1" "$2"
+}
+
+# The readable text of a region of a screenshot: geometry as WxH+X+Y.
+ocr() { # file geometry [scale, 50% suits the readouts, 100% the headers]
+  convert "$1" -crop "$2" +repage -colorspace Gray -resize "${3:-50%}" -normalize "$WORK/ocr.png"
+  tesseract "$WORK/ocr.png" - --psm 7 2>/dev/null | tr -d '\f' | head -n1
+}
+
+# Mean brightness (0..1) of a region.
+brightness() { # file geometry
+  convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:
+}
