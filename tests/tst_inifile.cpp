@@ -1,5 +1,6 @@
 #include "settings/IniFile.h"
 #include "settings/KeyAccess.h"
+#include "settings/SettingsPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +71,9 @@ private Q_SLOTS:
     void shouldKeepOldFileWholeWhenProcessDiesBeforeReplacing();
     void shouldSurviveHugeAndBinaryContent();
     void shouldDeclareFourteenKeys();
+    void shouldPlaceFileBesideTheProgram_data();
+    void shouldPlaceFileBesideTheProgram();
+    void shouldFallBackToConfigFolderWhenProgramFolderIsReadOnly();
 
 private:
     QTemporaryDir m_dir;
@@ -281,6 +285,49 @@ void IniFileTest::shouldDeclareFourteenKeys()
         names << key.Name();
     QCOMPARE(names.size(), 14);
     QCOMPARE(names.removeDuplicates(), 0);
+}
+
+void IniFileTest::shouldPlaceFileBesideTheProgram_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("settings");
+    QTest::newRow("extension replaced") << QStringLiteral("/opt/werkzeuge/zaehler.exe") << QStringLiteral("/opt/werkzeuge/zaehler.ini");
+    QTest::newRow("no extension") << QStringLiteral("/opt/tarvo/tarvo") << QStringLiteral("/opt/tarvo/tarvo.ini");
+    QTest::newRow("only the last extension") << QStringLiteral("/opt/a.b/tarvo.bin.exe") << QStringLiteral("/opt/a.b/tarvo.bin.ini");
+    QTest::newRow("hidden file") << QStringLiteral("/opt/.tarvo") << QStringLiteral("/opt/.tarvo.ini");
+}
+
+void IniFileTest::shouldPlaceFileBesideTheProgram()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, settings);
+    QCOMPARE(SettingsPath::besideProgram(program), settings);
+}
+
+void IniFileTest::shouldFallBackToConfigFolderWhenProgramFolderIsReadOnly()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("installed"));
+    QDir().mkpath(folder);
+    const QString program = folder + QStringLiteral("/tarvo");
+    const QString config = m_dir.filePath(QStringLiteral("config"));
+    QDir().mkpath(config);
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(config).constData(), 0777);
+    ::chmod(QFile::encodeName(folder).constData(), 0555);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    QCoreApplication::setApplicationName(QStringLiteral("tarvo"));
+    QCoreApplication::setOrganizationName(QString());
+    const int result = inChild([&] {
+        return SettingsPath::forProgram(program) == config + QStringLiteral("/tarvo/tarvo.ini") ? 0 : 1;
+    });
+    // A settings file already beside the program stays in use.
+    writeAll(folder + QStringLiteral("/tarvo.ini"), "[Default]\n");
+    const int existing = inChild([&] { return SettingsPath::forProgram(program) == folder + QStringLiteral("/tarvo.ini") ? 0 : 1; });
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
+    QCOMPARE(result, 0);
+    QCOMPARE(existing, 0);
+    QCOMPARE(SettingsPath::forProgram(program), folder + QStringLiteral("/tarvo.ini"));
 }
 
 QTEST_GUILESS_MAIN(IniFileTest)
