@@ -9,7 +9,8 @@
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
@@ -32,9 +33,10 @@ int main(int argc, char *argv[])
         // Memory figures move between ticks; with the program's modes nothing changes.
         const Timing tick = timeIt(5000, [&] { bar.Tick(); });
         const Timing paint = timeIt(2000, [&] { bar.repaint(); });
-        std::printf("%s: tick without change median %.1f us (p90 %.1f us); repaint median %.1f us (p90 %.1f us)\n",
-                    program ? "program's bar (date, time)" : "default bar (memory, keys, date, time)", tick.median,
-                    tick.p90, paint.median, paint.p90);
+        std::printf(
+            "%s: tick without change median %.1f us (p90 %.1f us); repaint median %.1f us (p90 %.1f us)\n",
+            program ? "program's bar (date, time)" : "default bar (memory, keys, date, time)", tick.median,
+            tick.p90, paint.median, paint.p90);
     }
     return 0;
 }

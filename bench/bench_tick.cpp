@@ -22,9 +22,9 @@ namespace {
 
 int measurements(const TForm1 &form, TPanel *panel)
 {
-    return Fit::fit(panel->width(), panel->height(), false, [&](int h) {
-        return Fit::textWidth(form.font(), h, panel->Caption());
-    }).measurements;
+    return Fit::fit(panel->width(), panel->height(), false,
+                    [&](int h) { return Fit::textWidth(form.font(), h, panel->Caption()); })
+        .measurements;
 }
 
 // utime + stime of a process in seconds.
@@ -35,7 +35,8 @@ double cpuSeconds(qint64 pid)
         return -1;
     const QByteArray stat = f.readAll();
     const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) /
+           static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 int runMeter(int seconds)
@@ -98,8 +99,8 @@ int main(int argc, char *argv[])
         QApplication::processEvents();
     });
     std::printf("one tick at 1920 x 1050: median %.1f us, p90 %.1f us\n", big.median, big.p90);
-    std::printf("text measurements per fit at 1920 x 1050: money %d, time %d\n", measurements(form, form.pCost),
-                measurements(form, form.pTime));
+    std::printf("text measurements per fit at 1920 x 1050: money %d, time %d\n",
+                measurements(form, form.pCost), measurements(form, form.pTime));
     form.resize(410, 410);
     form.ckTimer->setChecked(false);
 
@@ -121,7 +122,8 @@ int main(int argc, char *argv[])
         meter.waitForFinished(200);
         label.waitForFinished(10);
     }
-    std::printf("CPU over %d s of running (whole process, %s): running meter %.2f s (%.3f %%), bare label %.2f s (%.3f %%)\n",
+    std::printf("CPU over %d s of running (whole process, %s): running meter %.2f s (%.3f %%), bare label "
+                "%.2f s (%.3f %%)\n",
                 seconds, qPrintable(QString::fromLatin1(qgetenv("QT_QPA_PLATFORM"))), meterCpu,
                 100 * meterCpu / seconds, labelCpu, 100 * labelCpu / seconds);
     return 0;

@@ -30,7 +30,8 @@ double toUnits(Raw raw)
 
 double costPerSecond(Raw hourlyRate)
 {
-    return static_cast<double>(static_cast<long double>(hourlyRate) / 3600.0L / static_cast<long double>(Scale));
+    return static_cast<double>(static_cast<long double>(hourlyRate) / 3600.0L /
+                               static_cast<long double>(Scale));
 }
 
 long double timeLimitRaw(double alarmHours, double alarmMinutes, Raw hourlyRate)
@@ -41,7 +42,8 @@ long double timeLimitRaw(double alarmHours, double alarmMinutes, Raw hourlyRate)
 
 double timeLimitUnits(double alarmHours, double alarmMinutes, Raw hourlyRate)
 {
-    return static_cast<double>(timeLimitRaw(alarmHours, alarmMinutes, hourlyRate) / static_cast<long double>(Scale));
+    return static_cast<double>(timeLimitRaw(alarmHours, alarmMinutes, hourlyRate) /
+                               static_cast<long double>(Scale));
 }
 
 } // namespace Currency

@@ -59,7 +59,8 @@ void TForm1::ResetMeter()
 void TForm1::timerTimer(QObject *)
 {
     const TickState before{Meter.amount, alarmState(), countdownRanOut()};
-    const TickResult r = stepTick(before, Meter.limit, secondCost(Meter.costPerSecond), cbCountDown->isChecked());
+    const TickResult r =
+        stepTick(before, Meter.limit, secondCost(Meter.costPerSecond), cbCountDown->isChecked());
     Meter.amount = r.state.amount;
     setCountdownRanOut(r.state.countdownRanOut);
     setAlarmState(r.state.alarmState);

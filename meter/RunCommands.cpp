@@ -3,8 +3,8 @@
 #include "ui/TForm1.h"
 #include "ui/TrayIcon.h"
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 
 void TForm1::Start1Click(QObject *)
 {

@@ -21,7 +21,8 @@ AlsaBeeper::AlsaBeeper()
     if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0)
         return;
     // 100 ms of latency: enough to keep the stream fed between 10 ms tones.
-    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, SampleRate, 1, 100000) < 0) {
+    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, SampleRate, 1,
+                           100000) < 0) {
         snd_pcm_close(pcm);
         return;
     }

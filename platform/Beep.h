@@ -4,7 +4,7 @@
 // consecutive tones follow each other without gaps.
 class ToneSink
 {
-public:
+  public:
     virtual ~ToneSink() = default;
     virtual void Beep(int frequency, int milliseconds) = 0;
 };
@@ -13,7 +13,7 @@ public:
 // tones are silently dropped. Closing drains what is still queued.
 class AlsaBeeper : public ToneSink
 {
-public:
+  public:
     AlsaBeeper();
     ~AlsaBeeper() override;
     AlsaBeeper(const AlsaBeeper &) = delete;
@@ -24,7 +24,7 @@ public:
 
     static constexpr unsigned SampleRate = 48000;
 
-private:
+  private:
     void *m_pcm = nullptr;
     double m_phase = 0;
 };

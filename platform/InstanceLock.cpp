@@ -15,7 +15,8 @@ InstanceLock::InstanceLock(const QString &name)
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     const QByteArray bytes = name.toUtf8();
-    const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), sizeof addr.sun_path - 1);
+    const std::size_t length =
+        std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), sizeof addr.sun_path - 1);
     // A leading NUL puts the name in the abstract namespace: no file, nothing to clean up.
     std::memcpy(addr.sun_path + 1, bytes.constData(), length);
     const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);

@@ -7,7 +7,7 @@
 // lock is ever left behind.
 class InstanceLock
 {
-public:
+  public:
     enum class Result { Acquired, AlreadyHeld, Failed };
 
     explicit InstanceLock(const QString &name);
@@ -17,7 +17,7 @@ public:
 
     Result result() const { return m_result; }
 
-private:
+  private:
     int m_fd = -1;
     Result m_result = Result::Failed;
 };

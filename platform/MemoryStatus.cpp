@@ -42,14 +42,16 @@ MemoryStatus readMemoryStatus()
         const std::uint64_t committed = field(buf, "Committed_AS:");
         s.availPageFile = s.totalPageFile > committed ? s.totalPageFile - committed : 0;
         if (s.totalPhys > 0)
-            s.memoryLoad = static_cast<std::uint32_t>((s.totalPhys - std::min(s.availPhys, s.totalPhys)) * 100 / s.totalPhys);
+            s.memoryLoad = static_cast<std::uint32_t>((s.totalPhys - std::min(s.availPhys, s.totalPhys)) *
+                                                      100 / s.totalPhys);
     }
     // x86-64 user space: 47 bits of address.
     s.totalVirtual = std::uint64_t{1} << 47;
     if (readSmallFile("/proc/self/statm", buf, sizeof buf) > 0) {
         unsigned long long pages = 0;
         if (std::sscanf(buf, "%llu", &pages) == 1) {
-            const std::uint64_t used = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+            const std::uint64_t used =
+                static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
             s.availVirtual = s.totalVirtual > used ? s.totalVirtual - used : 0;
         }
     }

@@ -15,7 +15,9 @@ work="$(mktemp -d)"
 display=":$((100 + RANDOM % 500))"
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
+tarvo= wm=
 trap 'kill $tarvo $wm $xvfb 2>/dev/null || true' EXIT
+trap 'exit 130' INT TERM
 for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 DISPLAY=$display openbox >/dev/null 2>&1 &
 wm=$!

@@ -98,13 +98,11 @@ void findSection(const QList<Line> &lines, const QString &section, qsizetype *be
 
 SettingsWriteError::SettingsWriteError(const QString &path)
     : std::runtime_error(Texts::cannotWrite.arg(path).toStdString()), m_message(Texts::cannotWrite.arg(path))
-{
-}
+{}
 
 TIniFile::TIniFile(const QString &fileName, const QLocale &locale)
     : m_fileName(QFileInfo(fileName).absoluteFilePath()), m_locale(locale)
-{
-}
+{}
 
 void TIniFile::setBeforeReplaceHook(std::function<void()> hook)
 {
@@ -139,7 +137,8 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     const QByteArray old = load();
     QList<Line> lines = splitLines(old);
     // New lines take the file's own line end.
-    const QByteArray eol = (!lines.isEmpty() && lines.first().end == "\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+    const QByteArray eol =
+        (!lines.isEmpty() && lines.first().end == "\r\n") ? QByteArray("\r\n") : QByteArray("\n");
     if (!lines.isEmpty() && lines.last().end.isEmpty())
         lines.last().end = eol;
 
@@ -180,7 +179,8 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
         throw SettingsWriteError(m_fileName);
 }
 
-std::int32_t TIniFile::ReadInteger(const QString &section, const QString &key, std::int32_t defaultValue) const
+std::int32_t TIniFile::ReadInteger(const QString &section, const QString &key,
+                                   std::int32_t defaultValue) const
 {
     return ValueForms::parseInteger(ReadString(section, key, QString())).value_or(defaultValue);
 }

@@ -11,11 +11,11 @@
 // Raised when a value cannot be written; the text names the file's full path.
 class SettingsWriteError : public std::runtime_error
 {
-public:
+  public:
     explicit SettingsWriteError(const QString &path);
     QString message() const { return m_message; }
 
-private:
+  private:
     QString m_message;
 };
 
@@ -28,7 +28,7 @@ private:
 // section appears twice the first one counts.
 class TIniFile
 {
-public:
+  public:
     explicit TIniFile(const QString &fileName, const QLocale &locale = QLocale());
 
     QString FileName() const { return m_fileName; }
@@ -49,7 +49,7 @@ public:
     // test interrupt a write at the worst moment.
     static void setBeforeReplaceHook(std::function<void()> hook);
 
-private:
+  private:
     QByteArray load() const;
     QString m_fileName;
     QLocale m_locale;

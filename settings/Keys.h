@@ -35,7 +35,7 @@ inline constexpr Key TAlarm{u"TAlarm", Type::Integer, 0, false};
 inline constexpr Key TimeReset{u"TimeReset", Type::Boolean, 1, false};
 inline constexpr Key CountDown{u"CountDown", Type::Boolean, 1, false};
 
-inline constexpr Key All[] = {Split,  HourlyRate, Budget, TrayClose, Clickstart, Hour,      Min,
-                              Timestop, Remain,   BAlarm, RTime,     TAlarm,     TimeReset, CountDown};
+inline constexpr Key All[] = {Split,    HourlyRate, Budget, TrayClose, Clickstart, Hour,      Min,
+                              Timestop, Remain,     BAlarm, RTime,     TAlarm,     TimeReset, CountDown};
 
 } // namespace Keys

@@ -9,7 +9,10 @@ namespace ValueForms {
 
 namespace {
 
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 int hexDigit(QChar c)
 {
@@ -160,14 +163,17 @@ QString formatNumber(double value, const QLocale &locale)
         return out;
     }
     if (exponent < 0) {
-        out += QStringLiteral("0") + sep + QString(-exponent - 1, QLatin1Char('0')) + QString::fromLatin1(digits);
+        out += QStringLiteral("0") + sep + QString(-exponent - 1, QLatin1Char('0')) +
+               QString::fromLatin1(digits);
         return out;
     }
     const auto intDigits = static_cast<std::size_t>(exponent) + 1;
     if (digits.size() <= intDigits) {
-        out += QString::fromLatin1(digits) + QString(static_cast<qsizetype>(intDigits - digits.size()), QLatin1Char('0'));
+        out += QString::fromLatin1(digits) +
+               QString(static_cast<qsizetype>(intDigits - digits.size()), QLatin1Char('0'));
     } else {
-        out += QString::fromLatin1(digits.substr(0, intDigits)) + sep + QString::fromLatin1(digits.substr(intDigits));
+        out += QString::fromLatin1(digits.substr(0, intDigits)) + sep +
+               QString::fromLatin1(digits.substr(intDigits));
     }
     return out;
 }

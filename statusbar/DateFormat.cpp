@@ -6,7 +6,10 @@ namespace DateFormat {
 
 namespace {
 
-QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
 
 // One run of a specifier letter; further lengths follow the same family (d, m, yy, h, n, s).
 QString run(QChar letter, qsizetype count, const QDateTime &when, const QLocale &locale)
@@ -60,7 +63,12 @@ QString longTimeFormat(const QLocale &locale)
 bool isSpecifier(QChar c)
 {
     switch (c.toLower().unicode()) {
-    case u'd': case u'm': case u'y': case u'h': case u'n': case u's':
+    case u'd':
+    case u'm':
+    case u'y':
+    case u'h':
+    case u'n':
+    case u's':
         return true;
     default:
         return false;

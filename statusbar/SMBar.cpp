@@ -7,12 +7,19 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-const TPanels TSystembar::Labels = {
-    QStringLiteral("GDI: "),           QStringLiteral("SYSTEM: "),        QStringLiteral("USER: "),
-    QStringLiteral("TotalPageFile: "), QStringLiteral("AvailPageFile: "), QStringLiteral("TotalVirtual: "),
-    QStringLiteral("AvailVirtual: "),  QStringLiteral("Memory: "),        QStringLiteral("AvailMemory: "),
-    QStringLiteral("MemoryInUse: "),   QString(),                         QString(),
-    QString()};
+const TPanels TSystembar::Labels = {QStringLiteral("GDI: "),
+                                    QStringLiteral("SYSTEM: "),
+                                    QStringLiteral("USER: "),
+                                    QStringLiteral("TotalPageFile: "),
+                                    QStringLiteral("AvailPageFile: "),
+                                    QStringLiteral("TotalVirtual: "),
+                                    QStringLiteral("AvailVirtual: "),
+                                    QStringLiteral("Memory: "),
+                                    QStringLiteral("AvailMemory: "),
+                                    QStringLiteral("MemoryInUse: "),
+                                    QString(),
+                                    QString(),
+                                    QString()};
 
 namespace {
 
@@ -25,7 +32,8 @@ QString kib(std::uint64_t bytes)
 
 } // namespace
 
-TSystembar::TSystembar(QWidget *parent) : QWidget(parent), m_clock([] { return QDateTime::currentDateTime(); })
+TSystembar::TSystembar(QWidget *parent)
+    : QWidget(parent), m_clock([] { return QDateTime::currentDateTime(); })
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_timer.setInterval(200);
@@ -127,7 +135,8 @@ void TSystembar::Tick()
 void TSystembar::computeCells(const QFontMetrics &metrics)
 {
     for (int m = 0; m < PanelModeCount; ++m) {
-        const QString &text = (m == pmKeyStatus && m_modes.contains(pmKeyStatus)) ? KeyStatusSample : m_texts[m];
+        const QString &text =
+            (m == pmKeyStatus && m_modes.contains(pmKeyStatus)) ? KeyStatusSample : m_texts[m];
         m_widths[m] = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
     }
     const int gap = 2 * BevelWidth + 4;
@@ -226,7 +235,8 @@ void TSystembar::paintEvent(QPaintEvent *)
         const QRect area(from, client.top(), to - from, client.height());
         p.save();
         p.setClipRect(area);
-        p.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, m_simpleText);
+        p.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
+                   m_simpleText);
         p.restore();
     }
     m_canvas = nullptr;

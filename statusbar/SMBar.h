@@ -30,7 +30,7 @@ constexpr int PanelModeCount = 13;
 // A set of modes; bit n is the mode with ordinal n.
 class TPanelModes
 {
-public:
+  public:
     TPanelModes() = default;
     TPanelModes(std::initializer_list<TPanelMode> modes)
     {
@@ -42,7 +42,7 @@ public:
     void Exclude(TPanelMode m) { m_bits.reset(m); }
     bool operator==(const TPanelModes &other) const = default;
 
-private:
+  private:
     std::bitset<PanelModeCount> m_bits;
 };
 
@@ -57,7 +57,7 @@ using TDrawPanelEvent = std::function<void(TSystembar *StatusBar, TPanelMode Pan
 class TSystembar : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit TSystembar(QWidget *parent = nullptr);
 
     TPanelAlignment Alignment() const { return m_alignment; }
@@ -98,11 +98,11 @@ public:
 
     static const TPanels Labels;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
-private:
+  private:
     void computeCells(const QFontMetrics &metrics);
     void drawBevel(QPainter &p, QRect r) const;
 

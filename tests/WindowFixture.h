@@ -2,8 +2,8 @@
 
 // A real TForm1 over a settings file in a temporary folder, and a watcher for the message boxes
 // the window opens (they do not block, so a test reads and closes them).
-#include "settings/IniFile.h"
 #include "meter/MeterTexts.h"
+#include "settings/IniFile.h"
 #include "settings/KeyAccess.h"
 #include "ui/NumberEdit.h"
 #include "ui/Panel.h"
@@ -20,8 +20,7 @@
 namespace WindowFixture {
 
 // A string literal with its embedded NUL bytes.
-template <std::size_t N>
-QByteArray bytes(const char (&s)[N])
+template <std::size_t N> QByteArray bytes(const char (&s)[N])
 {
     return QByteArray(s, N - 1);
 }
@@ -77,7 +76,10 @@ struct Window
     }
 
     QByteArray file() const { return readFile(path); }
-    QString value(const QString &key) const { return form->Meter.settingsFile->ReadString(QStringLiteral("Default"), key, QStringLiteral("<none>")); }
+    QString value(const QString &key) const
+    {
+        return form->Meter.settingsFile->ReadString(QStringLiteral("Default"), key, QStringLiteral("<none>"));
+    }
     QString money() const { return form->pCost->Caption(); }
     QString time() const { return form->pTime->Caption(); }
 };

@@ -26,7 +26,8 @@ QString captureTo(const QTemporaryDir &dir, const QString &name)
     const QString conf = dir.filePath(name + QStringLiteral(".conf"));
     QFile f(conf);
     if (f.open(QIODevice::WriteOnly))
-        f.write(QStringLiteral("pcm.!default { type file; slave.pcm { type null }; file \"%1\"; format \"wav\" }\n")
+        f.write(QStringLiteral(
+                    "pcm.!default { type file; slave.pcm { type null }; file \"%1\"; format \"wav\" }\n")
                     .arg(wav)
                     .toUtf8());
     qputenv("ALSA_CONFIG_PATH", QFile::encodeName(conf));
@@ -50,7 +51,8 @@ std::vector<std::int16_t> samples(const QString &wav, int *rate)
             std::memcpy(rate, data.constData() + at + 12, 4);
         if (id == "data") {
             // The file plugin may leave the size unset until closed; take what is there.
-            const qsizetype bytes = std::min<qsizetype>(data.size() - at - 8, size ? qsizetype(size) : data.size());
+            const qsizetype bytes =
+                std::min<qsizetype>(data.size() - at - 8, size ? qsizetype(size) : data.size());
             out.resize(static_cast<std::size_t>(bytes / 2));
             std::memcpy(out.data(), data.constData() + at + 8, out.size() * 2);
             break;
@@ -85,12 +87,12 @@ double frequency(const std::vector<std::int16_t> &s, std::size_t from, std::size
 class AlarmSoundTest : public QObject
 {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void shouldPlayEightRisingSweepsOfPairedTones();
     void shouldReachTheDeviceAsOneRisingToneOnItsOwnThread();
     void shouldStaySilentWithoutDevice();
 
-private:
+  private:
     QTemporaryDir m_dir;
 };
 
@@ -128,7 +130,8 @@ void AlarmSoundTest::shouldReachTheDeviceAsOneRisingToneOnItsOwnThread()
         for (int i = 0; i < 24; ++i) {
             const double f = frequency(s, (static_cast<std::size_t>(sweep) * 24 + i) * step, step, rate);
             const double expected = 440 + 40 * i - 2.5;
-            QVERIFY2(std::abs(f - expected) <= 10, qPrintable(QStringLiteral("sweep %1 step %2: %3 Hz").arg(sweep).arg(i).arg(f)));
+            QVERIFY2(std::abs(f - expected) <= 10,
+                     qPrintable(QStringLiteral("sweep %1 step %2: %3 Hz").arg(sweep).arg(i).arg(f)));
             QVERIFY(f > previous);
             previous = f;
         }

@@ -5,7 +5,7 @@
 class DateFormatTest : public QObject
 {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void format_data();
     void format();
 };
@@ -29,27 +29,32 @@ void DateFormatTest::format_data()
                                           << QStringLiteral("Tuesday, 15. December 2026");
     QTest::newRow("another Monday") << QStringLiteral("dddd, dd. mmmm yyyy") << German << evening
                                     << QStringLiteral("Montag, 14. Dezember 2009");
-    QTest::newRow("window time") << QStringLiteral("hh:nn:ss") << German << evening << QStringLiteral("14:23:05");
-    QTest::newRow("two-digit fields") << QStringLiteral("hh:nn:ss") << German << morning << QStringLiteral("09:05:07");
-    QTest::newRow("locale time separator") << QStringLiteral("hh:nn:ss") << Finnish << morning << QStringLiteral("09.05.07");
+    QTest::newRow("window time") << QStringLiteral("hh:nn:ss") << German << evening
+                                 << QStringLiteral("14:23:05");
+    QTest::newRow("two-digit fields")
+        << QStringLiteral("hh:nn:ss") << German << morning << QStringLiteral("09:05:07");
+    QTest::newRow("locale time separator")
+        << QStringLiteral("hh:nn:ss") << Finnish << morning << QStringLiteral("09.05.07");
     QTest::newRow("default time") << QStringLiteral("hh:nn") << German << morning << QStringLiteral("09:05");
-    QTest::newRow("default date, English") << QStringLiteral("ddd dd-mmm-yyyy") << English << morning
-                                           << QStringLiteral("Tue 15-Dec-2026");
+    QTest::newRow("default date, English")
+        << QStringLiteral("ddd dd-mmm-yyyy") << English << morning << QStringLiteral("Tue 15-Dec-2026");
     QTest::newRow("default date, German")
         << QStringLiteral("ddd dd-mmm-yyyy") << German << morning
-        << QStringLiteral("%1 15-%2-2026").arg(German.dayName(2, QLocale::ShortFormat), German.monthName(12, QLocale::ShortFormat));
+        << QStringLiteral("%1 15-%2-2026")
+               .arg(German.dayName(2, QLocale::ShortFormat), German.monthName(12, QLocale::ShortFormat));
     QTest::newRow("letters in any case") << QStringLiteral("DD.MM.YYYY HH:NN:SS") << German << morning
                                          << QStringLiteral("15.12.2026 09:05:07");
-    QTest::newRow("single letters") << QStringLiteral("d.m.yy h:n:s") << German << morning << QStringLiteral("15.12.26 9:5:7");
-    QTest::newRow("other characters copied") << QStringLiteral("yyyy/dd, (x) - ") << German << morning
-                                             << QStringLiteral("2026/15, (x) - ");
-    QTest::newRow("time specifiers at midnight") << QStringLiteral("dd hh:nn") << German << midnight
-                                                 << QStringLiteral("15 00:00");
-    QTest::newRow("empty format at midnight") << QString() << German << midnight
-                                              << German.toString(QDate(2026, 12, 15), QLocale::ShortFormat);
-    QTest::newRow("empty format at another time") << QString() << German << morning
-                                                  << German.toString(QDate(2026, 12, 15), QLocale::ShortFormat) +
-                                                         QStringLiteral(" 09:05:07");
+    QTest::newRow("single letters") << QStringLiteral("d.m.yy h:n:s") << German << morning
+                                    << QStringLiteral("15.12.26 9:5:7");
+    QTest::newRow("other characters copied")
+        << QStringLiteral("yyyy/dd, (x) - ") << German << morning << QStringLiteral("2026/15, (x) - ");
+    QTest::newRow("time specifiers at midnight")
+        << QStringLiteral("dd hh:nn") << German << midnight << QStringLiteral("15 00:00");
+    QTest::newRow("empty format at midnight")
+        << QString() << German << midnight << German.toString(QDate(2026, 12, 15), QLocale::ShortFormat);
+    QTest::newRow("empty format at another time")
+        << QString() << German << morning
+        << German.toString(QDate(2026, 12, 15), QLocale::ShortFormat) + QStringLiteral(" 09:05:07");
 }
 
 void DateFormatTest::format()

@@ -8,7 +8,7 @@ using namespace WindowFixture;
 class FitReadoutTest : public QObject
 {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void mulDiv_data();
     void mulDiv();
@@ -89,7 +89,8 @@ void FitReadoutTest::shouldFitRealTextsToPanelsOfAnySize_data()
     QTest::newRow("start size") << QSize(410, 410) << QByteArray("[Default]\n");
     QTest::newRow("wide") << QSize(1600, 500) << QByteArray("[Default]\n");
     QTest::newRow("tall and narrow") << QSize(410, 1200) << QByteArray("[Default]\nRemain=123456,78\n");
-    QTest::newRow("maximised") << QSize(1920, 1050) << QByteArray("[Default]\nRemain=-9876,54\nHourlyRate=1\n");
+    QTest::newRow("maximised") << QSize(1920, 1050)
+                               << QByteArray("[Default]\nRemain=-9876,54\nHourlyRate=1\n");
     QTest::newRow("empty time text") << QSize(600, 600) << QByteArray("[Default]\nHourlyRate=0\nRemain=0\n");
 }
 

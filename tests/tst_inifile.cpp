@@ -46,8 +46,7 @@ struct Interrupted
 {
 };
 
-template <std::size_t N>
-QByteArray bytes(const char (&s)[N])
+template <std::size_t N> QByteArray bytes(const char (&s)[N])
 {
     return QByteArray(s, N - 1);
 }
@@ -57,7 +56,7 @@ QByteArray bytes(const char (&s)[N])
 class IniFileTest : public QObject
 {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void shouldReadThroughCaseQuotesAndBlanks();
     void shouldKeepEveryOtherLineWhenWriting();
     void shouldCreateFileAndSectionOnFirstWrite();
@@ -75,7 +74,7 @@ private Q_SLOTS:
     void shouldPlaceFileBesideTheProgram();
     void shouldFallBackToConfigFolderWhenProgramFolderIsReadOnly();
 
-private:
+  private:
     QTemporaryDir m_dir;
 };
 
@@ -84,13 +83,16 @@ static const QLocale German(QLocale::German, QLocale::Germany);
 void IniFileTest::shouldReadThroughCaseQuotesAndBlanks()
 {
     const TIniFile ini(QStringLiteral(TARVO_TEST_DATA "/fixture.ini"), German);
-    QCOMPARE(ini.ReadString(QStringLiteral("Default"), QStringLiteral("HourlyRate"), QString()), QStringLiteral("30,5"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Default"), QStringLiteral("HourlyRate"), QString()),
+             QStringLiteral("30,5"));
     QCOMPARE(ini.ReadFloat(QStringLiteral("DEFAULT"), QStringLiteral("budget"), 0), 40.0);
     QCOMPARE(ini.ReadFloat(QStringLiteral("Default"), QStringLiteral("Remain"), 0), 12.5);
     QCOMPARE(ini.ReadFloat(QStringLiteral("Other"), QStringLiteral("Remain"), 0), 999.0);
-    QCOMPARE(ini.ReadString(QStringLiteral("Other"), QStringLiteral("key"), QString()), QStringLiteral("kept"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Other"), QStringLiteral("key"), QString()),
+             QStringLiteral("kept"));
     // A commented line is no key, and a key of another section is not this section's.
-    QCOMPARE(ini.ReadString(QStringLiteral("Default"), QStringLiteral("; a comment inside"), QStringLiteral("none")),
+    QCOMPARE(ini.ReadString(QStringLiteral("Default"), QStringLiteral("; a comment inside"),
+                            QStringLiteral("none")),
              QStringLiteral("none"));
     QCOMPARE(ini.ReadInteger(QStringLiteral("Default"), QStringLiteral("x"), -1), -1);
 }
@@ -106,7 +108,8 @@ void IniFileTest::shouldKeepEveryOtherLineWhenWriting()
     ini.WriteInteger(QStringLiteral("Default"), QStringLiteral("BAlarm"), 1);
     ini.WriteString(QStringLiteral("DEFAULT"), QStringLiteral("HourlyRate"), QStringLiteral("31"));
     ini.WriteBool(QStringLiteral("Extra"), QStringLiteral("Flag"), true);
-    QCOMPARE(QString::fromUtf8(readAll(path)), QString::fromUtf8(readAll(QStringLiteral(TARVO_TEST_DATA "/fixture.ref"))));
+    QCOMPARE(QString::fromUtf8(readAll(path)),
+             QString::fromUtf8(readAll(QStringLiteral(TARVO_TEST_DATA "/fixture.ref"))));
 }
 
 void IniFileTest::shouldCreateFileAndSectionOnFirstWrite()
@@ -140,12 +143,15 @@ void IniFileTest::shouldGiveDefaultsForMissingAndUnparsableValues_data()
     QTest::addColumn<double>("budget");
     QTest::newRow("missing") << QByteArray() << 50 << false << 25.0;
     QTest::newRow("hex and true") << QByteArray("Split=0x1F\nTrayClose=2\nBudget=40\n") << 31 << true << 40.0;
-    QTest::newRow("fraction and word") << QByteArray("Split=50.5\nTrayClose=true\nBudget=abc\n") << 50 << false << 25.0;
+    QTest::newRow("fraction and word")
+        << QByteArray("Split=50.5\nTrayClose=true\nBudget=abc\n") << 50 << false << 25.0;
     QTest::newRow("empty values") << QByteArray("Split=\nTrayClose=\nBudget=\n") << 50 << false << 25.0;
-    QTest::newRow("nan and inf") << QByteArray("Split=nan\nTrayClose=inf\nBudget=nan\n") << 50 << false << 25.0;
+    QTest::newRow("nan and inf") << QByteArray("Split=nan\nTrayClose=inf\nBudget=nan\n") << 50 << false
+                                 << 25.0;
     QTest::newRow("infinite budget") << QByteArray("Budget=inf\n") << 50 << false << 25.0;
     QTest::newRow("budget beyond the meter") << QByteArray("Budget=1e300\n") << 50 << false << 25.0;
-    QTest::newRow("budget just beyond the raw range") << QByteArray("Budget=922337203685478\n") << 50 << false << 25.0;
+    QTest::newRow("budget just beyond the raw range")
+        << QByteArray("Budget=922337203685478\n") << 50 << false << 25.0;
     QTest::newRow("huge split") << QByteArray("Split=99999999999\n") << 50 << false << 25.0;
     QTest::newRow("five decimals") << QByteArray("Budget=12,34567\n") << 50 << false << 12.3457;
 }
@@ -187,7 +193,8 @@ void IniFileTest::shouldReadEitherDecimalSeparatorUnderAnyLocale()
 {
     const QString path = m_dir.filePath(QStringLiteral("locales.ini"));
     writeAll(path, "[Default]\nRemain=12,5\nRTime=3.5\n");
-    for (const QLocale &locale : {German, QLocale(QLocale::C), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+    for (const QLocale &locale :
+         {German, QLocale(QLocale::C), QLocale(QLocale::English, QLocale::UnitedStates)}) {
         const TIniFile ini(path, locale);
         QCOMPARE(Ini::readMoney(ini, Keys::Remain, 0), Currency::Raw(125000));
         QCOMPARE(Ini::readMoney(ini, Keys::RTime, 0), Currency::Raw(35000));
@@ -291,9 +298,12 @@ void IniFileTest::shouldPlaceFileBesideTheProgram_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("settings");
-    QTest::newRow("extension replaced") << QStringLiteral("/opt/werkzeuge/zaehler.exe") << QStringLiteral("/opt/werkzeuge/zaehler.ini");
-    QTest::newRow("no extension") << QStringLiteral("/opt/tarvo/tarvo") << QStringLiteral("/opt/tarvo/tarvo.ini");
-    QTest::newRow("only the last extension") << QStringLiteral("/opt/a.b/tarvo.bin.exe") << QStringLiteral("/opt/a.b/tarvo.bin.ini");
+    QTest::newRow("extension replaced")
+        << QStringLiteral("/opt/werkzeuge/zaehler.exe") << QStringLiteral("/opt/werkzeuge/zaehler.ini");
+    QTest::newRow("no extension") << QStringLiteral("/opt/tarvo/tarvo")
+                                  << QStringLiteral("/opt/tarvo/tarvo.ini");
+    QTest::newRow("only the last extension")
+        << QStringLiteral("/opt/a.b/tarvo.bin.exe") << QStringLiteral("/opt/a.b/tarvo.bin.ini");
     QTest::newRow("hidden file") << QStringLiteral("/opt/.tarvo") << QStringLiteral("/opt/.tarvo.ini");
 }
 
@@ -322,7 +332,8 @@ void IniFileTest::shouldFallBackToConfigFolderWhenProgramFolderIsReadOnly()
     });
     // A settings file already beside the program stays in use.
     writeAll(folder + QStringLiteral("/tarvo.ini"), "[Default]\n");
-    const int existing = inChild([&] { return SettingsPath::forProgram(program) == folder + QStringLiteral("/tarvo.ini") ? 0 : 1; });
+    const int existing = inChild(
+        [&] { return SettingsPath::forProgram(program) == folder + QStringLiteral("/tarvo.ini") ? 0 : 1; });
     ::chmod(QFile::encodeName(folder).constData(), 0755);
     ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
     QCOMPARE(result, 0);

@@ -28,7 +28,7 @@ struct Holder
 class InstanceTest : public QObject
 {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase()
     {
         const InstanceLock probe(InstanceGuard::Name);

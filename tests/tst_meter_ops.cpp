@@ -11,7 +11,7 @@ using Currency::Raw;
 class MeterOpsTest : public QObject
 {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void saveMeterTouchesOnlyTheModesKeys_data();
     void saveMeterTouchesOnlyTheModesKeys();
@@ -30,9 +30,12 @@ void MeterOpsTest::saveMeterTouchesOnlyTheModesKeys_data()
     QTest::addColumn<int>("alarm");
     QTest::addColumn<QByteArray>("after");
     const QByteArray before = "[Default]\nRemain=1\nBAlarm=0\nRTime=2\nTAlarm=0\n";
-    QTest::newRow("budget mode") << false << Raw(-56) << 1 << QByteArray("[Default]\nRemain=-0,0056\nBAlarm=1\nRTime=2\nTAlarm=0\n");
-    QTest::newRow("time-limit mode") << true << Raw(62500) << 0 << QByteArray("[Default]\nRemain=1\nBAlarm=0\nRTime=6,25\nTAlarm=0\n");
-    QTest::newRow("countdown flag is never stored") << true << Raw(125000) << 1 << QByteArray("[Default]\nRemain=1\nBAlarm=0\nRTime=12,5\nTAlarm=1\n");
+    QTest::newRow("budget mode") << false << Raw(-56) << 1
+                                 << QByteArray("[Default]\nRemain=-0,0056\nBAlarm=1\nRTime=2\nTAlarm=0\n");
+    QTest::newRow("time-limit mode") << true << Raw(62500) << 0
+                                     << QByteArray("[Default]\nRemain=1\nBAlarm=0\nRTime=6,25\nTAlarm=0\n");
+    QTest::newRow("countdown flag is never stored")
+        << true << Raw(125000) << 1 << QByteArray("[Default]\nRemain=1\nBAlarm=0\nRTime=12,5\nTAlarm=1\n");
 }
 
 void MeterOpsTest::saveMeterTouchesOnlyTheModesKeys()
@@ -80,10 +83,12 @@ void MeterOpsTest::reloadMeterInTimeLimitMode_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<Raw>("amount");
     QTest::addColumn<QString>("time");
-    QTest::newRow("stored run") << QByteArray("[Default]\nRTime=3,5\n") << Raw(35000) << QStringLiteral("00:08:24");
-    QTest::newRow("no run: the full time limit") << QByteArray("[Default]\n") << Raw(62500) << QStringLiteral("00:15:00");
-    QTest::newRow("unparsable run: the full time limit") << QByteArray("[Default]\nRTime=x\n") << Raw(62500)
-                                                         << QStringLiteral("00:15:00");
+    QTest::newRow("stored run") << QByteArray("[Default]\nRTime=3,5\n") << Raw(35000)
+                                << QStringLiteral("00:08:24");
+    QTest::newRow("no run: the full time limit")
+        << QByteArray("[Default]\n") << Raw(62500) << QStringLiteral("00:15:00");
+    QTest::newRow("unparsable run: the full time limit")
+        << QByteArray("[Default]\nRTime=x\n") << Raw(62500) << QStringLiteral("00:15:00");
 }
 
 void MeterOpsTest::reloadMeterInTimeLimitMode()
@@ -108,17 +113,18 @@ void MeterOpsTest::resetMeter_data()
     QTest::addColumn<QString>("time");
     QTest::addColumn<QString>("timeHeader");
     QTest::addColumn<QByteArray>("after");
-    QTest::newRow("budget counting down") << false << true << Raw(400000) << QStringLiteral("01:36:00")
-                                          << QStringLiteral("Restzeit")
-                                          << QByteArray("[Default]\nBudget=40\nRemain=40\nBAlarm=0\n");
-    QTest::newRow("budget counting up") << false << false << Raw(0) << QStringLiteral("00:00:00")
-                                        << QStringLiteral("Dauer:") << QByteArray("[Default]\nBudget=40\nRemain=0\nBAlarm=0\n");
-    QTest::newRow("time limit counting down") << true << true << Raw(62500) << QStringLiteral("00:15:00")
-                                              << QStringLiteral("Restzeit")
-                                              << QByteArray("[Default]\nBudget=40\nRTime=6,25\nTAlarm=0\n");
-    QTest::newRow("time limit counting up") << true << false << Raw(0) << QStringLiteral("00:00:00")
-                                            << QStringLiteral("Dauer:")
-                                            << QByteArray("[Default]\nBudget=40\nRTime=0\nTAlarm=0\n");
+    QTest::newRow("budget counting down")
+        << false << true << Raw(400000) << QStringLiteral("01:36:00") << QStringLiteral("Restzeit")
+        << QByteArray("[Default]\nBudget=40\nRemain=40\nBAlarm=0\n");
+    QTest::newRow("budget counting up")
+        << false << false << Raw(0) << QStringLiteral("00:00:00") << QStringLiteral("Dauer:")
+        << QByteArray("[Default]\nBudget=40\nRemain=0\nBAlarm=0\n");
+    QTest::newRow("time limit counting down")
+        << true << true << Raw(62500) << QStringLiteral("00:15:00") << QStringLiteral("Restzeit")
+        << QByteArray("[Default]\nBudget=40\nRTime=6,25\nTAlarm=0\n");
+    QTest::newRow("time limit counting up")
+        << true << false << Raw(0) << QStringLiteral("00:00:00") << QStringLiteral("Dauer:")
+        << QByteArray("[Default]\nBudget=40\nRTime=0\nTAlarm=0\n");
 }
 
 void MeterOpsTest::resetMeter()

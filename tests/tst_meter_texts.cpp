@@ -10,7 +10,7 @@ using Currency::Raw;
 class MeterTextsTest : public QObject
 {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void moneyText_data();
     void moneyText();
     void timeText_data();
@@ -38,14 +38,15 @@ void MeterTextsTest::moneyText_data()
     QTest::newRow("rounds to zero without a sign") << Raw(-42) << German << QStringLiteral("0,00 €");
     QTest::newRow("negative tie to zero has no sign") << Raw(-50) << German << QStringLiteral("0,00 €");
     QTest::newRow("negative tie goes to the even cent") << Raw(-150) << German << QStringLiteral("-0,02 €");
-    QTest::newRow("negative amounts round like positive ones") << Raw(-250) << German << QStringLiteral("-0,02 €");
+    QTest::newRow("negative amounts round like positive ones")
+        << Raw(-250) << German << QStringLiteral("-0,02 €");
     QTest::newRow("zero") << Raw(0) << German << QStringLiteral("0,00 €");
     QTest::newRow("no thousands separator") << Raw(10000000000) << German << QStringLiteral("1000000,00 €");
     QTest::newRow("English separator") << Raw(123450) << English << QStringLiteral("12.34 €");
-    QTest::newRow("largest raw value") << std::numeric_limits<Raw>::max() << German
-                                       << QStringLiteral("922337203685477,58 €");
-    QTest::newRow("smallest raw value") << std::numeric_limits<Raw>::min() << German
-                                        << QStringLiteral("-922337203685477,58 €");
+    QTest::newRow("largest raw value")
+        << std::numeric_limits<Raw>::max() << German << QStringLiteral("922337203685477,58 €");
+    QTest::newRow("smallest raw value")
+        << std::numeric_limits<Raw>::min() << German << QStringLiteral("-922337203685477,58 €");
 }
 
 void MeterTextsTest::moneyText()
@@ -65,23 +66,28 @@ void MeterTextsTest::timeText_data()
     QTest::newRow("an hour of money") << Raw(250000) << Raw(250000) << German << QStringLiteral("01:00:00");
     QTest::newRow("half an hour") << Raw(125000) << Raw(250000) << German << QStringLiteral("00:30:00");
     QTest::newRow("one euro at 25") << Raw(10000) << Raw(250000) << German << QStringLiteral("00:02:24");
-    QTest::newRow("36 at 36 is a second short") << Raw(360000) << Raw(360000) << German << QStringLiteral("00:59:59");
-    QTest::newRow("45 at 45 is a second short") << Raw(450000) << Raw(450000) << German << QStringLiteral("00:59:59");
-    QTest::newRow("90 at 90 is a second short") << Raw(900000) << Raw(900000) << German << QStringLiteral("00:59:59");
+    QTest::newRow("36 at 36 is a second short")
+        << Raw(360000) << Raw(360000) << German << QStringLiteral("00:59:59");
+    QTest::newRow("45 at 45 is a second short")
+        << Raw(450000) << Raw(450000) << German << QStringLiteral("00:59:59");
+    QTest::newRow("90 at 90 is a second short")
+        << Raw(900000) << Raw(900000) << German << QStringLiteral("00:59:59");
     QTest::newRow("nothing at rate 0 is empty") << Raw(0) << Raw(0) << German << QString();
     QTest::newRow("money at rate 0 has no time") << Raw(10000) << Raw(0) << German << MeterTexts::NoTime;
     QTest::newRow("nothing at a rate") << Raw(0) << Raw(250000) << German << QStringLiteral("00:00:00");
-    QTest::newRow("less than a second below zero") << Raw(-56) << Raw(250000) << German << QStringLiteral("00:00:00");
+    QTest::newRow("less than a second below zero")
+        << Raw(-56) << Raw(250000) << German << QStringLiteral("00:00:00");
     QTest::newRow("ten seconds over") << Raw(-695) << Raw(250000) << German << QStringLiteral("-00:00:10");
-    QTest::newRow("1000 euro at 25 is 40 hours") << Raw(10000000) << Raw(250000) << German
-                                                 << QStringLiteral("40:00:00");
+    QTest::newRow("1000 euro at 25 is 40 hours")
+        << Raw(10000000) << Raw(250000) << German << QStringLiteral("40:00:00");
     QTest::newRow("24 hours at 25") << Raw(6000000) << Raw(250000) << German << QStringLiteral("24:00:00");
     QTest::newRow("24 hours at 36") << Raw(8640000) << Raw(360000) << German << QStringLiteral("23:59:59");
-    QTest::newRow("a year and more") << Raw(2400000000) << Raw(250000) << German << QStringLiteral("9600:00:00");
+    QTest::newRow("a year and more") << Raw(2400000000) << Raw(250000) << German
+                                     << QStringLiteral("9600:00:00");
     QTest::newRow("English") << Raw(250000) << Raw(250000) << English << QStringLiteral("01:00:00");
     QTest::newRow("Finnish separator") << Raw(250000) << Raw(250000) << Finnish << QStringLiteral("01.00.00");
-    QTest::newRow("beyond 64-bit seconds") << std::numeric_limits<Raw>::max() << Raw(1) << German
-                                           << MeterTexts::NoTime;
+    QTest::newRow("beyond 64-bit seconds")
+        << std::numeric_limits<Raw>::max() << Raw(1) << German << MeterTexts::NoTime;
 }
 
 void MeterTextsTest::timeText()

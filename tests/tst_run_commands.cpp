@@ -21,7 +21,7 @@ const QString Waiting = QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo obe
 class RunCommandsTest : public QObject
 {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void shouldOfferCommandsInTheirOrder();
     void startShouldReloadOnlyWhenWaiting();
@@ -44,14 +44,18 @@ void RunCommandsTest::shouldOfferCommandsInTheirOrder()
     Window w;
     QStringList items;
     for (QAction *a : w.form->Menu->actions())
-        items << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
-    QCOMPARE(items, (QStringList{QStringLiteral("&Start|Ctrl+A"), QStringLiteral("&Warten|Ctrl+W"), QStringLiteral("-"),
-                                 QStringLiteral("&Konfiguration|Ctrl+K"), QStringLiteral("&Neustart|Ctrl+N"),
-                                 QStringLiteral("-"), QStringLiteral("Beenden|Ctrl+Q")}));
+        items << (a->isSeparator() ? QStringLiteral("-")
+                                   : a->text() + QLatin1Char('|') + a->shortcut().toString());
+    QCOMPARE(items, (QStringList{QStringLiteral("&Start|Ctrl+A"), QStringLiteral("&Warten|Ctrl+W"),
+                                 QStringLiteral("-"), QStringLiteral("&Konfiguration|Ctrl+K"),
+                                 QStringLiteral("&Neustart|Ctrl+N"), QStringLiteral("-"),
+                                 QStringLiteral("Beenden|Ctrl+Q")}));
     QStringList tray;
     for (QAction *a : w.form->pmTray->actions())
-        tray << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
-    QCOMPARE(tray, (QStringList{QStringLiteral("Beenden|"), QStringLiteral("-"), QStringLiteral("Start|"), QStringLiteral("Stop|")}));
+        tray << (a->isSeparator() ? QStringLiteral("-")
+                                  : a->text() + QLatin1Char('|') + a->shortcut().toString());
+    QCOMPARE(tray, (QStringList{QStringLiteral("Beenden|"), QStringLiteral("-"), QStringLiteral("Start|"),
+                                QStringLiteral("Stop|")}));
     QCOMPARE(w.form->SysBar->SimpleText(), Waiting);
 }
 
@@ -232,7 +236,8 @@ void RunCommandsTest::shortcutsShouldWorkFromAFocusedNumberEdit()
 void RunCommandsTest::rightClickShouldOpenTheMenu()
 {
     Window w("[Default]\n", true);
-    for (QWidget *target : std::initializer_list<QWidget *>{w.form->pCost, w.form->pTimeHeader, w.form->Splitter, w.form->SysBar}) {
+    for (QWidget *target : std::initializer_list<QWidget *>{w.form->pCost, w.form->pTimeHeader,
+                                                            w.form->Splitter, w.form->SysBar}) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(target, &event);
         QTRY_VERIFY2(w.form->Menu->isVisible(), qPrintable(target->objectName()));
@@ -240,7 +245,8 @@ void RunCommandsTest::rightClickShouldOpenTheMenu()
     }
     // A number edit keeps its own edit menu.
     w.form->Konfiguration1->trigger();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), w.form->edStunde->mapToGlobal(QPoint(2, 2)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                            w.form->edStunde->mapToGlobal(QPoint(2, 2)));
     QTimer::singleShot(200, [] {
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();

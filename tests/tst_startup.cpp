@@ -8,7 +8,7 @@ using namespace WindowFixture;
 class StartUpTest : public QObject
 {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void shouldShowDefaultsOnFirstStart();
     void shouldBringBackStoredRun_data();
@@ -51,17 +51,17 @@ void StartUpTest::shouldBringBackStoredRun_data()
         << QByteArray("[Default]\nHourlyRate=25\nBudget=200\nRemain=100\nBAlarm=0\nCountDown=1\n")
         << QStringLiteral("100,00 €") << QStringLiteral("04:00:00") << QStringLiteral("Rest-Budget") << false;
     QTest::newRow("budget run counting up")
-        << QByteArray("[Default]\nHourlyRate=25\nRemain=12,5\nCountDown=0\n")
-        << QStringLiteral("12,50 €") << QStringLiteral("00:30:00") << QStringLiteral("Kosten:") << false;
-    QTest::newRow("budget overrun")
-        << QByteArray("[Default]\nHourlyRate=25\nRemain=0,0069\nBAlarm=1\n")
-        << QStringLiteral("0,01 €") << QStringLiteral("00:00:00") << QStringLiteral("Budget überschritten um:") << true;
+        << QByteArray("[Default]\nHourlyRate=25\nRemain=12,5\nCountDown=0\n") << QStringLiteral("12,50 €")
+        << QStringLiteral("00:30:00") << QStringLiteral("Kosten:") << false;
+    QTest::newRow("budget overrun") << QByteArray("[Default]\nHourlyRate=25\nRemain=0,0069\nBAlarm=1\n")
+                                    << QStringLiteral("0,01 €") << QStringLiteral("00:00:00")
+                                    << QStringLiteral("Budget überschritten um:") << true;
     QTest::newRow("no Remain takes the budget")
-        << QByteArray("[Default]\nHourlyRate=50\nBudget=40\n")
-        << QStringLiteral("40,00 €") << QStringLiteral("00:48:00") << QStringLiteral("Rest-Budget") << false;
+        << QByteArray("[Default]\nHourlyRate=50\nBudget=40\n") << QStringLiteral("40,00 €")
+        << QStringLiteral("00:48:00") << QStringLiteral("Rest-Budget") << false;
     QTest::newRow("English written file reads the same")
-        << QByteArray("[Default]\nHourlyRate=25.5\nRemain=12.75\n")
-        << QStringLiteral("12,75 €") << QStringLiteral("00:30:00") << QStringLiteral("Rest-Budget") << false;
+        << QByteArray("[Default]\nHourlyRate=25.5\nRemain=12.75\n") << QStringLiteral("12,75 €")
+        << QStringLiteral("00:30:00") << QStringLiteral("Rest-Budget") << false;
 }
 
 void StartUpTest::shouldBringBackStoredRun()
@@ -78,8 +78,10 @@ void StartUpTest::shouldBringBackStoredRun()
     QCOMPARE(w.form->alarmState() != 0, overrun);
     // The overrun look is the normal look inverted.
     const QColor menu = QApplication::palette("QMenu").color(QPalette::Window);
-    QCOMPARE(w.form->pCost->Color(), overrun ? QApplication::palette("QMenu").color(QPalette::WindowText) : menu);
-    QCOMPARE(w.form->pTime->FontColor(), overrun ? menu : QApplication::palette("QMenu").color(QPalette::WindowText));
+    QCOMPARE(w.form->pCost->Color(),
+             overrun ? QApplication::palette("QMenu").color(QPalette::WindowText) : menu);
+    QCOMPARE(w.form->pTime->FontColor(),
+             overrun ? menu : QApplication::palette("QMenu").color(QPalette::WindowText));
     QCOMPARE(w.file(), file);
 }
 
@@ -90,22 +92,27 @@ void StartUpTest::shouldStartWithDefaultsOnBadInputAndChangeNothing_data()
     QTest::addColumn<QString>("time");
     QTest::newRow("garbage lines") << QByteArray("this is not an ini file\n=\n[\n]]]\n===x\n")
                                    << QStringLiteral("25,00 €") << QStringLiteral("01:00:00");
-    QTest::newRow("nan everywhere") << QByteArray("[Default]\nHourlyRate=nan\nBudget=nan\nRemain=nan\nSplit=nan\nBAlarm=nan\n")
-                                    << QStringLiteral("25,00 €") << QStringLiteral("01:00:00");
+    QTest::newRow("nan everywhere")
+        << QByteArray("[Default]\nHourlyRate=nan\nBudget=nan\nRemain=nan\nSplit=nan\nBAlarm=nan\n")
+        << QStringLiteral("25,00 €") << QStringLiteral("01:00:00");
     QTest::newRow("inf everywhere") << QByteArray("[Default]\nHourlyRate=inf\nBudget=-inf\nRemain=inf\n")
                                     << QStringLiteral("25,00 €") << QStringLiteral("01:00:00");
-    QTest::newRow("amounts beyond the meter") << QByteArray("[Default]\nHourlyRate=1e300\nBudget=1e19\nRemain=-1e300\n")
-                                              << QStringLiteral("25,00 €") << QStringLiteral("01:00:00");
-    QTest::newRow("rate zero with money") << QByteArray("[Default]\nHourlyRate=0\n")
-                                          << QStringLiteral("25,00 €") << QStringLiteral("--:--:--");
+    QTest::newRow("amounts beyond the meter")
+        << QByteArray("[Default]\nHourlyRate=1e300\nBudget=1e19\nRemain=-1e300\n")
+        << QStringLiteral("25,00 €") << QStringLiteral("01:00:00");
+    QTest::newRow("rate zero with money")
+        << QByteArray("[Default]\nHourlyRate=0\n") << QStringLiteral("25,00 €") << QStringLiteral("--:--:--");
     QTest::newRow("largest amount") << QByteArray("[Default]\nHourlyRate=0,0001\nRemain=922337203685477\n")
                                     << QStringLiteral("922337203685477,00 €") << QStringLiteral("--:--:--");
     QTest::newRow("huge hours") << QByteArray("[Default]\nHour=1e308\nMin=-1e308\n")
                                 << QStringLiteral("25,00 €") << QStringLiteral("01:00:00");
     QByteArray huge = "[Default]\nRemain=" + QByteArray(6 << 20, '7') + "\n";
-    QTest::newRow("line of several megabytes") << huge << QStringLiteral("25,00 €") << QStringLiteral("01:00:00");
-    QTest::newRow("binary bytes") << bytes("\x7f" "ELF\x02\x00\x01\xff\xfe\n[Default]\nRemain=\x80\x81\nHourlyRate=50\n\x00\x01")
-                                  << QStringLiteral("25,00 €") << QStringLiteral("00:30:00");
+    QTest::newRow("line of several megabytes")
+        << huge << QStringLiteral("25,00 €") << QStringLiteral("01:00:00");
+    QTest::newRow("binary bytes")
+        << bytes("\x7f"
+                 "ELF\x02\x00\x01\xff\xfe\n[Default]\nRemain=\x80\x81\nHourlyRate=50\n\x00\x01")
+        << QStringLiteral("25,00 €") << QStringLiteral("00:30:00");
 }
 
 void StartUpTest::shouldStartWithDefaultsOnBadInputAndChangeNothing()

@@ -10,7 +10,7 @@ namespace {
 // Counts the paints a widget receives.
 class PaintCounter : public QObject
 {
-public:
+  public:
     int paints = 0;
     bool eventFilter(QObject *, QEvent *event) override
     {
@@ -51,7 +51,7 @@ struct Bar
 class StatusBarTest : public QObject
 {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void shouldStartWithItsDefaults();
     void shouldFormEachModesText();
@@ -85,17 +85,22 @@ void StatusBarTest::shouldFormEachModesText()
     TSystembar bar;
     bar.setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 5, 7)); });
     TPanelModes all;
-    all = {pmGDIResource, pmSystemResource, pmUserResource, pmTotalPageFile, pmAvailPageFile, pmTotalVirtual,
-           pmAvailVirtual, pmTotalMemory, pmAvailMemory, pmMemoryInUse, pmKeyStatus, pmDate, pmTime};
+    all = {pmGDIResource,  pmSystemResource, pmUserResource, pmTotalPageFile, pmAvailPageFile,
+           pmTotalVirtual, pmAvailVirtual,   pmTotalMemory,  pmAvailMemory,   pmMemoryInUse,
+           pmKeyStatus,    pmDate,           pmTime};
     bar.setPanelModes(all);
     const TPanels &t = bar.panelTexts();
     QCOMPARE(t[pmGDIResource], QStringLiteral("GDI: %"));
     QCOMPARE(t[pmSystemResource], QStringLiteral("SYSTEM: %"));
     QCOMPARE(t[pmUserResource], QStringLiteral("USER: %"));
-    const QRegularExpression kib(QStringLiteral("^(TotalPageFile|AvailPageFile|TotalVirtual|AvailVirtual|Memory|AvailMemory): [1-9][0-9]*Kb$"));
-    for (TPanelMode m : {pmTotalPageFile, pmAvailPageFile, pmTotalVirtual, pmAvailVirtual, pmTotalMemory, pmAvailMemory})
+    const QRegularExpression kib(QStringLiteral(
+        "^(TotalPageFile|AvailPageFile|TotalVirtual|AvailVirtual|Memory|AvailMemory): [1-9][0-9]*Kb$"));
+    for (TPanelMode m :
+         {pmTotalPageFile, pmAvailPageFile, pmTotalVirtual, pmAvailVirtual, pmTotalMemory, pmAvailMemory})
         QVERIFY2(kib.match(t[m]).hasMatch(), qPrintable(t[m]));
-    QVERIFY(QRegularExpression(QStringLiteral("^MemoryInUse: ([0-9]|[1-9][0-9]|100)%$")).match(t[pmMemoryInUse]).hasMatch());
+    QVERIFY(QRegularExpression(QStringLiteral("^MemoryInUse: ([0-9]|[1-9][0-9]|100)%$"))
+                .match(t[pmMemoryInUse])
+                .hasMatch());
     // 64-bit figures: the 128 TiB address space is beyond a 32-bit count.
     QCOMPARE(t[pmTotalVirtual], QStringLiteral("TotalVirtual: 137438953472Kb"));
     // Offscreen there is no X11 display: every lock key reads off.
@@ -109,7 +114,8 @@ void StatusBarTest::cellTable_data()
     QTest::addColumn<int>("alignment");
     QTest::addColumn<QList<int>>("modes");
     QTest::newRow("right, date and time") << int(paRight) << QList<int>{pmDate, pmTime};
-    QTest::newRow("right, defaults") << int(paRight) << QList<int>{pmTotalMemory, pmAvailMemory, pmKeyStatus, pmDate, pmTime};
+    QTest::newRow("right, defaults") << int(paRight)
+                                     << QList<int>{pmTotalMemory, pmAvailMemory, pmKeyStatus, pmDate, pmTime};
     QTest::newRow("right, none") << int(paRight) << QList<int>{};
     QTest::newRow("left, memory and time") << int(paLeft) << QList<int>{pmTotalMemory, pmTime};
     QTest::newRow("left, memory without time") << int(paLeft) << QList<int>{pmGDIResource, pmTotalMemory};
@@ -178,7 +184,8 @@ void StatusBarTest::shouldRepaintOnlyOnChange()
     QCOMPARE(b.paintsAfter([&] {
         for (int i = 0; i < 4; ++i)
             b.bar.Tick();
-    }), 0);
+    }),
+             0);
     b.now = b.now.addSecs(1);
     QCOMPARE(b.paintsAfter([&] { b.bar.Tick(); }), 1);
     QCOMPARE(b.bar.panelTexts()[pmTime], QStringLiteral("09:05:08"));
@@ -188,7 +195,8 @@ void StatusBarTest::shouldRepaintOnlyOnChange()
         b.bar.setPanelBevel(b.bar.PanelBevel());
         b.bar.setFormatDate(b.bar.FormatDate());
         b.bar.setFormatTime(b.bar.FormatTime());
-    }), 0);
+    }),
+             0);
     QCOMPARE(b.paintsAfter([&] { b.bar.setSimpleText(QStringLiteral("x")); }), 1);
     QCOMPARE(b.paintsAfter([&] { b.bar.setPanelBevel(pbRaised); }), 1);
 }
@@ -219,7 +227,8 @@ void StatusBarTest::panelModesShouldResetToLabelsAndRecomputeAtOnce()
         const int before = b.counter.paints;
         b.bar.setPanelModes({pmTime});
         QCOMPARE(b.counter.paints, before + 1);
-    }), 1);
+    }),
+             1);
     QCOMPARE(b.bar.panelTexts()[pmTime], QStringLiteral("09:05"));
     for (int m = 0; m < pmTime; ++m)
         QVERIFY(b.bar.panelTexts()[m].isEmpty());
@@ -287,10 +296,10 @@ void StatusBarTest::shouldDrawTheProgramsConfigurationWithoutBevel()
                     return true;
         return false;
     };
-    QVERIFY(inkIn(timeLeft, 700));                                  // the time
-    QVERIFY(inkIn(b.bar.cellLeft(pmDate) + 2, timeLeft));           // the date
-    QVERIFY(inkIn(2, b.bar.simpleTextRange().second));              // the free text
-    QVERIFY(!inkIn(0, 2));                                          // the margin before the text
+    QVERIFY(inkIn(timeLeft, 700));                        // the time
+    QVERIFY(inkIn(b.bar.cellLeft(pmDate) + 2, timeLeft)); // the date
+    QVERIFY(inkIn(2, b.bar.simpleTextRange().second));    // the free text
+    QVERIFY(!inkIn(0, 2));                                // the margin before the text
     QVERIFY(!inkIn(b.bar.simpleTextRange().second, b.bar.cellLeft(pmDate) + 2));
     QCOMPARE(b.bar.panelTexts()[pmDate], QStringLiteral("Dienstag, 15. Dezember 2026"));
     Q_UNUSED(text);

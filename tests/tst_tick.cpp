@@ -9,7 +9,7 @@ using Currency::Raw;
 class TickTest : public QObject
 {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void stateTable_data();
     void stateTable();
@@ -36,24 +36,41 @@ void TickTest::stateTable_data()
     QTest::addColumn<int>("ranOutAfter");
     QTest::addColumn<bool>("announce");
     const Raw r25 = 250000;
-    QTest::newRow("down, money left") << 0 << true << 0 << Raw(1000) << Raw(0) << r25 << Raw(931) << 0 << 0 << false;
-    QTest::newRow("down, runs out below zero") << 0 << true << 0 << Raw(50) << Raw(0) << r25 << Raw(-19) << 1 << 1 << true;
-    QTest::newRow("down, exactly zero runs out") << 0 << true << 0 << Raw(100) << Raw(0) << Raw(360000) << Raw(0) << 1 << 1 << true;
-    QTest::newRow("down from zero at rate 0") << 0 << true << 0 << Raw(0) << Raw(0) << Raw(0) << Raw(0) << 1 << 1 << true;
-    QTest::newRow("down with money at rate 0") << 0 << true << 0 << Raw(1000) << Raw(0) << Raw(0) << Raw(1000) << 0 << 0 << false;
-    QTest::newRow("up, below the limit") << 0 << false << 0 << Raw(1000) << r25 << r25 << Raw(1069) << 0 << 0 << false;
-    QTest::newRow("up, passes the limit") << 0 << false << 0 << Raw(249950) << r25 << r25 << Raw(19) << 1 << 0 << true;
-    QTest::newRow("up, reaches the limit exactly") << 0 << false << 0 << Raw(249931) << r25 << r25 << Raw(0) << 1 << 0 << true;
-    QTest::newRow("up against limit 0") << 0 << false << 0 << Raw(0) << Raw(0) << r25 << Raw(69) << 1 << 0 << true;
-    QTest::newRow("up after a run-out keeps the amount") << 0 << false << 1 << Raw(249950) << r25 << r25 << Raw(250019) << 1 << 1 << true;
-    QTest::newRow("given counts the excess up") << 1 << true << 1 << Raw(-56) << r25 << r25 << Raw(13) << 1 << 1 << false;
-    QTest::newRow("any other value acts as given") << 5 << true << 0 << Raw(13) << r25 << r25 << Raw(82) << 5 << 0 << false;
-    QTest::newRow("negative value acts as given") << -1 << false << 0 << Raw(13) << Raw(0) << r25 << Raw(82) << -1 << 0 << false;
-    QTest::newRow("due as loaded") << 2 << true << 0 << Raw(300000) << r25 << r25 << Raw(300069) << 1 << 0 << true;
-    QTest::newRow("limit reached as loaded") << 3 << true << 0 << Raw(300000) << r25 << r25 << Raw(50069) << 1 << 0 << true;
-    QTest::newRow("limit reached after a run-out") << 3 << false << 1 << Raw(300000) << r25 << r25 << Raw(300069) << 1 << 1 << true;
-    QTest::newRow("the raw range is not left") << 1 << false << 0 << std::numeric_limits<Raw>::max() << Raw(0)
-                                               << Raw(9000000000000000000) << std::numeric_limits<Raw>::max() << 1 << 0 << false;
+    QTest::newRow("down, money left")
+        << 0 << true << 0 << Raw(1000) << Raw(0) << r25 << Raw(931) << 0 << 0 << false;
+    QTest::newRow("down, runs out below zero")
+        << 0 << true << 0 << Raw(50) << Raw(0) << r25 << Raw(-19) << 1 << 1 << true;
+    QTest::newRow("down, exactly zero runs out")
+        << 0 << true << 0 << Raw(100) << Raw(0) << Raw(360000) << Raw(0) << 1 << 1 << true;
+    QTest::newRow("down from zero at rate 0")
+        << 0 << true << 0 << Raw(0) << Raw(0) << Raw(0) << Raw(0) << 1 << 1 << true;
+    QTest::newRow("down with money at rate 0")
+        << 0 << true << 0 << Raw(1000) << Raw(0) << Raw(0) << Raw(1000) << 0 << 0 << false;
+    QTest::newRow("up, below the limit")
+        << 0 << false << 0 << Raw(1000) << r25 << r25 << Raw(1069) << 0 << 0 << false;
+    QTest::newRow("up, passes the limit")
+        << 0 << false << 0 << Raw(249950) << r25 << r25 << Raw(19) << 1 << 0 << true;
+    QTest::newRow("up, reaches the limit exactly")
+        << 0 << false << 0 << Raw(249931) << r25 << r25 << Raw(0) << 1 << 0 << true;
+    QTest::newRow("up against limit 0")
+        << 0 << false << 0 << Raw(0) << Raw(0) << r25 << Raw(69) << 1 << 0 << true;
+    QTest::newRow("up after a run-out keeps the amount")
+        << 0 << false << 1 << Raw(249950) << r25 << r25 << Raw(250019) << 1 << 1 << true;
+    QTest::newRow("given counts the excess up")
+        << 1 << true << 1 << Raw(-56) << r25 << r25 << Raw(13) << 1 << 1 << false;
+    QTest::newRow("any other value acts as given")
+        << 5 << true << 0 << Raw(13) << r25 << r25 << Raw(82) << 5 << 0 << false;
+    QTest::newRow("negative value acts as given")
+        << -1 << false << 0 << Raw(13) << Raw(0) << r25 << Raw(82) << -1 << 0 << false;
+    QTest::newRow("due as loaded") << 2 << true << 0 << Raw(300000) << r25 << r25 << Raw(300069) << 1 << 0
+                                   << true;
+    QTest::newRow("limit reached as loaded")
+        << 3 << true << 0 << Raw(300000) << r25 << r25 << Raw(50069) << 1 << 0 << true;
+    QTest::newRow("limit reached after a run-out")
+        << 3 << false << 1 << Raw(300000) << r25 << r25 << Raw(300069) << 1 << 1 << true;
+    QTest::newRow("the raw range is not left")
+        << 1 << false << 0 << std::numeric_limits<Raw>::max() << Raw(0) << Raw(9000000000000000000)
+        << std::numeric_limits<Raw>::max() << 1 << 0 << false;
 }
 
 void TickTest::stateTable()
@@ -68,7 +85,8 @@ void TickTest::stateTable()
     QFETCH(int, alarmAfter);
     QFETCH(int, ranOutAfter);
     QFETCH(bool, announce);
-    const TickResult r = stepTick({amount, alarm, ranOut}, limit, secondCost(Currency::costPerSecond(rate)), down);
+    const TickResult r =
+        stepTick({amount, alarm, ranOut}, limit, secondCost(Currency::costPerSecond(rate)), down);
     QCOMPARE(r.state.amount, amountAfter);
     QCOMPARE(r.state.alarmState, alarmAfter);
     QCOMPARE(r.state.countdownRanOut, ranOutAfter);
@@ -111,23 +129,23 @@ void TickTest::shouldAnnounceOnceAndSaveAtThatTick_data()
     QTest::addColumn<QString>("timeThen");
     QTest::addColumn<Raw>("amountNext");
     QTest::newRow("25 counting down from 25")
-        << QByteArray("[Default]\nBudget=25\nHourlyRate=25\n") << false << 3624 << Raw(-56) << QStringLiteral("-0,01 €")
-        << QStringLiteral("00:00:00") << Raw(13);
+        << QByteArray("[Default]\nBudget=25\nHourlyRate=25\n") << false << 3624 << Raw(-56)
+        << QStringLiteral("-0,01 €") << QStringLiteral("00:00:00") << Raw(13);
     QTest::newRow("36 counting down runs out at exactly zero")
-        << QByteArray("[Default]\nBudget=36\nHourlyRate=36\n") << false << 3600 << Raw(0) << QStringLiteral("0,00 €")
-        << QStringLiteral("00:00:00") << Raw(100);
+        << QByteArray("[Default]\nBudget=36\nHourlyRate=36\n") << false << 3600 << Raw(0)
+        << QStringLiteral("0,00 €") << QStringLiteral("00:00:00") << Raw(100);
     QTest::newRow("25 counting up past the limit")
-        << QByteArray("[Default]\nBudget=25\nHourlyRate=25\nCountDown=0\nRemain=0\n") << false << 3624 << Raw(56)
-        << QStringLiteral("0,01 €") << QStringLiteral("00:00:00") << Raw(125);
+        << QByteArray("[Default]\nBudget=25\nHourlyRate=25\nCountDown=0\nRemain=0\n") << false << 3624
+        << Raw(56) << QStringLiteral("0,01 €") << QStringLiteral("00:00:00") << Raw(125);
     QTest::newRow("counting up against limit 0")
         << QByteArray("[Default]\nBudget=0\nHourlyRate=25\nCountDown=0\nRemain=0\n") << false << 1 << Raw(69)
         << QStringLiteral("0,01 €") << QStringLiteral("00:00:00") << Raw(138);
     QTest::newRow("counting down from zero at rate 0")
-        << QByteArray("[Default]\nHourlyRate=0\nRemain=0\n") << false << 1 << Raw(0) << QStringLiteral("0,00 €")
-        << QString() << Raw(0);
+        << QByteArray("[Default]\nHourlyRate=0\nRemain=0\n") << false << 1 << Raw(0)
+        << QStringLiteral("0,00 €") << QString() << Raw(0);
     QTest::newRow("time limit of 15 minutes counting down")
-        << QByteArray("[Default]\nHourlyRate=25\nMin=15\n") << true << 906 << Raw(-14) << QStringLiteral("0,00 €")
-        << QStringLiteral("00:00:00") << Raw(55);
+        << QByteArray("[Default]\nHourlyRate=25\nMin=15\n") << true << 906 << Raw(-14)
+        << QStringLiteral("0,00 €") << QStringLiteral("00:00:00") << Raw(55);
 }
 
 void TickTest::shouldAnnounceOnceAndSaveAtThatTick()
@@ -151,7 +169,8 @@ void TickTest::shouldAnnounceOnceAndSaveAtThatTick()
         w.form->timerTimer(nullptr);
     QCOMPARE(w.alarms, 0);
     QCOMPARE(w.file(), file);
-    QCOMPARE(w.form->pTimeHeader->Caption(), w.form->cbCountDown->isChecked() ? QStringLiteral("Restzeit") : QStringLiteral("Dauer:"));
+    QCOMPARE(w.form->pTimeHeader->Caption(),
+             w.form->cbCountDown->isChecked() ? QStringLiteral("Restzeit") : QStringLiteral("Dauer:"));
 
     w.form->timerTimer(nullptr);
     QCOMPARE(w.alarms, 1);
@@ -162,7 +181,8 @@ void TickTest::shouldAnnounceOnceAndSaveAtThatTick()
     QCOMPARE(w.form->pCostHeader->Caption(), QStringLiteral("Budget überschritten um:"));
     QCOMPARE(w.form->pTimeHeader->Caption(), QStringLiteral("Zeit überschritten um:"));
     QCOMPARE(w.form->pCost->Color(), QApplication::palette("QMenu").color(QPalette::WindowText));
-    QCOMPARE(Ini::readMoney(*w.form->Meter.settingsFile, timeLimit ? Keys::RTime : Keys::Remain, 999), amountThen);
+    QCOMPARE(Ini::readMoney(*w.form->Meter.settingsFile, timeLimit ? Keys::RTime : Keys::Remain, 999),
+             amountThen);
     QCOMPARE(w.value(alarmKey), QStringLiteral("1"));
     if (timeLimit)
         QCOMPARE(w.value(QStringLiteral("Remain")), QStringLiteral("<none>"));
@@ -194,7 +214,8 @@ void TickTest::shouldAnnounceStoredAlarmStatesAtFirstTick()
     QFETCH(int, stored);
     QFETCH(int, alarms);
     QFETCH(Raw, amount);
-    Window w(QStringLiteral("[Default]\nBudget=25\nHourlyRate=25\nRemain=30\nBAlarm=%1\n").arg(stored).toUtf8());
+    Window w(
+        QStringLiteral("[Default]\nBudget=25\nHourlyRate=25\nRemain=30\nBAlarm=%1\n").arg(stored).toUtf8());
     QCOMPARE(w.form->pCostHeader->Caption(), QStringLiteral("Budget überschritten um:"));
     w.form->timerTimer(nullptr);
     QCOMPARE(w.alarms, alarms);

@@ -7,7 +7,7 @@
 class ValueFormsTest : public QObject
 {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void formatNumber_data();
     void formatNumber();
     void parseNumber_data();
@@ -35,15 +35,18 @@ void ValueFormsTest::formatNumber_data()
     QTest::newRow("negative zero") << -0.0 << QStringLiteral("0") << QStringLiteral("0");
     QTest::newRow("negative amount") << -0.0056 << QStringLiteral("-0,0056") << QStringLiteral("-0.0056");
     QTest::newRow("smallest fixed form") << 0.0001 << QStringLiteral("0,0001") << QStringLiteral("0.0001");
-    QTest::newRow("below 0.0001 is exponent form") << 0.00001 << QStringLiteral("1E-5") << QStringLiteral("1E-5");
+    QTest::newRow("below 0.0001 is exponent form")
+        << 0.00001 << QStringLiteral("1E-5") << QStringLiteral("1E-5");
     QTest::newRow("one millionth") << 1e-6 << QStringLiteral("1E-6") << QStringLiteral("1E-6");
     QTest::newRow("large exponent") << 1.5e20 << QStringLiteral("1,5E20") << QStringLiteral("1.5E20");
-    QTest::newRow("fifteen integer digits") << 123456789012345.0 << QStringLiteral("123456789012345")
-                                            << QStringLiteral("123456789012345");
+    QTest::newRow("fifteen integer digits")
+        << 123456789012345.0 << QStringLiteral("123456789012345") << QStringLiteral("123456789012345");
     QTest::newRow("sixteen integer digits") << 1234567890123456.0 << QStringLiteral("1,23456789012346E15")
                                             << QStringLiteral("1.23456789012346E15");
-    QTest::newRow("fifteen significant digits") << 0.1 + 0.2 << QStringLiteral("0,3") << QStringLiteral("0.3");
-    QTest::newRow("a third") << 1.0 / 3 << QStringLiteral("0,333333333333333") << QStringLiteral("0.333333333333333");
+    QTest::newRow("fifteen significant digits")
+        << 0.1 + 0.2 << QStringLiteral("0,3") << QStringLiteral("0.3");
+    QTest::newRow("a third") << 1.0 / 3 << QStringLiteral("0,333333333333333")
+                             << QStringLiteral("0.333333333333333");
     QTest::newRow("time-limit amount") << 3.5 << QStringLiteral("3,5") << QStringLiteral("3.5");
 }
 

@@ -10,7 +10,7 @@ using namespace WindowFixture;
 class WindowLayoutTest : public QObject
 {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void shouldStackTheComponentsAtStartSize();
     void moneyAreaHeight_data();

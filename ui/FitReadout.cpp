@@ -47,8 +47,8 @@ namespace {
 double emPerCell(const QFont &base)
 {
     static QHash<QString, double> cache;
-    const QString key = base.family() + QLatin1Char('/') + QString::number(base.weight()) +
-                        QLatin1Char('/') + QString::number(static_cast<int>(base.style()));
+    const QString key = base.family() + QLatin1Char('/') + QString::number(base.weight()) + QLatin1Char('/') +
+                        QString::number(static_cast<int>(base.style()));
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;

@@ -14,13 +14,25 @@ constexpr int Dpi = 96;
 
 // a * b / c in 64 bits, rounded to nearest with halves away from zero.
 int mulDiv(int a, int b, int c);
-inline int heightToSize(int height) { return -mulDiv(height, 72, Dpi); }
-inline int sizeToHeight(int size) { return -mulDiv(size, Dpi, 72); }
+inline int heightToSize(int height)
+{
+    return -mulDiv(height, 72, Dpi);
+}
+inline int sizeToHeight(int size)
+{
+    return -mulDiv(size, Dpi, 72);
+}
 
 // The start height for a panel: (h div 100) * 80.
-inline int startHeight(int panelHeight) { return panelHeight / 100 * 80; }
+inline int startHeight(int panelHeight)
+{
+    return panelHeight / 100 * 80;
+}
 // The widest a fitted text may be: (w div 100) * 90.
-inline int widthLimit(int panelWidth) { return panelWidth / 100 * 90; }
+inline int widthLimit(int panelWidth)
+{
+    return panelWidth / 100 * 90;
+}
 
 struct Result
 {

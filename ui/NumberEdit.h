@@ -12,7 +12,7 @@
 class TNxNumberEdit : public QLineEdit
 {
     Q_OBJECT
-public:
+  public:
     explicit TNxNumberEdit(QWidget *parent = nullptr);
 
     double Value() const { return m_value; }
@@ -27,14 +27,14 @@ public:
     // The text for a value: the number with Precision decimals, then TextAfter.
     QString displayText(double value) const;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void Exit();
 
-protected:
+  protected:
     bool event(QEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
-private:
+  private:
     void takeTypedText();
     double m_value = 0;
     QString m_textAfter;

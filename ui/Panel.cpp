@@ -4,7 +4,8 @@
 #include <QPainter>
 
 TPanel::TPanel(QWidget *parent)
-    : QWidget(parent), m_color(palette().color(QPalette::Window)), m_fontColor(palette().color(QPalette::WindowText))
+    : QWidget(parent), m_color(palette().color(QPalette::Window)),
+      m_fontColor(palette().color(QPalette::WindowText))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -67,7 +68,8 @@ void TPanel::mousePressEvent(QMouseEvent *event)
 
 void TPanel::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     QWidget::mouseReleaseEvent(event);
     if (click)

@@ -11,7 +11,7 @@
 class TPanel : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit TPanel(QWidget *parent = nullptr);
 
     QString Caption() const { return m_caption; }
@@ -27,15 +27,15 @@ public:
 
     std::int32_t Tag = 0;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void clicked();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
-private:
+  private:
     QString m_caption;
     QColor m_color;
     QColor m_fontColor;

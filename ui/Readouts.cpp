@@ -34,8 +34,14 @@ void TForm1::RefreshReadouts()
 
 namespace {
 
-QColor menuColor() { return QApplication::palette("QMenu").color(QPalette::Window); }
-QColor menuTextColor() { return QApplication::palette("QMenu").color(QPalette::WindowText); }
+QColor menuColor()
+{
+    return QApplication::palette("QMenu").color(QPalette::Window);
+}
+QColor menuTextColor()
+{
+    return QApplication::palette("QMenu").color(QPalette::WindowText);
+}
 
 } // namespace
 

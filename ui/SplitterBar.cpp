@@ -8,10 +8,10 @@ namespace {
 // The hatched line shown during a drag.
 class DragLine : public QWidget
 {
-public:
+  public:
     using QWidget::QWidget;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);

@@ -11,7 +11,7 @@
 class TSplitter : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit TSplitter(QWidget *parent = nullptr);
 
     // Turns a dragged height into the height the control above takes.
@@ -19,16 +19,16 @@ public:
     // The control above whose height is dragged.
     QWidget *target = nullptr;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void released(int height);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
-private:
+  private:
     int proposedHeight(int globalY) const;
     QWidget *m_line = nullptr;
     int m_pressOffset = 0;

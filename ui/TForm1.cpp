@@ -2,9 +2,9 @@
 
 #include "app/ErrorReport.h"
 #include "meter/AlarmSound.h"
-#include "settings/KeyAccess.h"
 #include "resources/Texts.h"
 #include "settings/IniFile.h"
+#include "settings/KeyAccess.h"
 #include "statusbar/SMBar.h"
 #include "ui/NumberEdit.h"
 #include "ui/Panel.h"
@@ -210,13 +210,15 @@ void TForm1::createMenus()
 {
     Menu = new QMenu(this);
     Menu->setObjectName(QStringLiteral("Menu"));
-    auto item = [this](const QString &caption, const char *name, QKeySequence shortcut, void (TForm1::*handler)(QObject *)) {
+    auto item = [this](const QString &caption, const char *name, QKeySequence shortcut,
+                       void (TForm1::*handler)(QObject *)) {
         QAction *a = Menu->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         a->setShortcut(shortcut);
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a); // the shortcuts work wherever the focus is in the window
-        connect(a, &QAction::triggered, this, [this, handler, a] { guarded([this, handler, a] { (this->*handler)(a); }); });
+        connect(a, &QAction::triggered, this,
+                [this, handler, a] { guarded([this, handler, a] { (this->*handler)(a); }); });
         return a;
     };
     Start1 = item(Texts::menuStart, "Start1", QKeySequence(Qt::CTRL | Qt::Key_A), &TForm1::Start1Click);
@@ -224,7 +226,8 @@ void TForm1::createMenus()
     Menu->addSeparator()->setObjectName(QStringLiteral("N1"));
     Konfiguration1 = item(Texts::menuConfiguration, "Konfiguration1", QKeySequence(Qt::CTRL | Qt::Key_K),
                           &TForm1::Konfiguration1Click);
-    Neustart1 = item(Texts::menuRestart, "Neustart1", QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::Neustart1Click);
+    Neustart1 =
+        item(Texts::menuRestart, "Neustart1", QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::Neustart1Click);
     Menu->addSeparator()->setObjectName(QStringLiteral("N2"));
     Beenden1 = item(Texts::menuQuit, "Beenden1", QKeySequence(Qt::CTRL | Qt::Key_Q), &TForm1::Beenden1Click);
 
@@ -233,7 +236,8 @@ void TForm1::createMenus()
     auto trayItem = [this](const QString &caption, const char *name, void (TForm1::*handler)(QObject *)) {
         QAction *a = pmTray->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [this, handler, a] { guarded([this, handler, a] { (this->*handler)(a); }); });
+        connect(a, &QAction::triggered, this,
+                [this, handler, a] { guarded([this, handler, a] { (this->*handler)(a); }); });
         return a;
     };
     pmTrayEnde = trayItem(Texts::trayQuit, "pmTrayEnde", &TForm1::Beenden1Click);
@@ -241,7 +245,8 @@ void TForm1::createMenus()
     pmTrayStart = trayItem(Texts::trayStart, "pmTrayStart", &TForm1::Start1Click);
     pmTrayStop = trayItem(Texts::trayStop, "pmTrayStop", &TForm1::Stop1Click);
 
-    Tray = new TTrayIcon(QIcon(QStringLiteral(":/tarvo/icon.png")), QIcon(QStringLiteral(":/tarvo/icon-pencil.png")), this);
+    Tray = new TTrayIcon(QIcon(QStringLiteral(":/tarvo/icon.png")),
+                         QIcon(QStringLiteral(":/tarvo/icon-pencil.png")), this);
     Tray->setObjectName(QStringLiteral("Tray"));
     Tray->setPopupMenu(pmTray);
     Tray->setToolTip(Texts::applicationTitle);
@@ -352,7 +357,8 @@ void TForm1::FormResize(QObject *)
 
 void TForm1::SplitterMoved(QObject *)
 {
-    Meter.splitPercent = static_cast<std::int32_t>(static_cast<long long>(Sizer->height()) * 100 / outerHeight());
+    Meter.splitPercent =
+        static_cast<std::int32_t>(static_cast<long long>(Sizer->height()) * 100 / outerHeight());
     Ini::writeInteger(ini(), Keys::Split, Meter.splitPercent);
     ShowTimeReadout();
     ShowMoneyReadout();
@@ -372,8 +378,23 @@ void TForm1::setStatusWaiting(bool waiting)
     SysBar->setSimpleText(Texts::statusHint + (waiting ? Texts::statusWaitingSuffix : QString()));
 }
 
-std::int32_t TForm1::alarmState() const { return pCost->Tag; }
-void TForm1::setAlarmState(std::int32_t state) { pCost->Tag = state; }
-std::int32_t TForm1::countdownRanOut() const { return pTime->Tag; }
-void TForm1::setCountdownRanOut(std::int32_t value) { pTime->Tag = value; }
-bool TForm1::timeLimitMode() const { return ckTimer->isChecked(); }
+std::int32_t TForm1::alarmState() const
+{
+    return pCost->Tag;
+}
+void TForm1::setAlarmState(std::int32_t state)
+{
+    pCost->Tag = state;
+}
+std::int32_t TForm1::countdownRanOut() const
+{
+    return pTime->Tag;
+}
+void TForm1::setCountdownRanOut(std::int32_t value)
+{
+    pTime->Tag = value;
+}
+bool TForm1::timeLimitMode() const
+{
+    return ckTimer->isChecked();
+}

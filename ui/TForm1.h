@@ -25,7 +25,7 @@ class TTrayIcon;
 class TForm1 : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit TForm1(const QString &settingsPath, QWidget *parent = nullptr);
     ~TForm1() override;
 
@@ -119,18 +119,18 @@ public:
     // How the alarm is played; replaced where the tones are to be recorded.
     std::function<bool()> startAlarm;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // The application is asked to end; main connects it to the event loop.
     void terminateRequested();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void createComponents();
     void createMenus();
     void layoutChildren();

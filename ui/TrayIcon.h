@@ -12,7 +12,7 @@ class QSystemTrayIcon;
 class TTrayIcon : public QObject
 {
     Q_OBJECT
-public:
+  public:
     TTrayIcon(const QIcon &still, const QIcon &second, QObject *parent = nullptr);
 
     bool Animate() const { return m_animate; }
@@ -28,10 +28,10 @@ public:
     int imageIndex() const { return m_index; }
     QSystemTrayIcon *icon() const { return m_icon; }
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void clicked();
 
-private:
+  private:
     void updateTimer();
     void showImage(int index);
 
