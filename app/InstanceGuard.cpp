@@ -1,1 +1,19 @@
 #include "app/InstanceGuard.h"
+
+#include "resources/Texts.h"
+
+#include <QMessageBox>
+
+namespace InstanceGuard {
+
+bool refuseSecondCopy(const InstanceLock &lock)
+{
+    // A failed lock (no socket, say) lets the program run unguarded rather than not at all.
+    if (lock.result() != InstanceLock::Result::AlreadyHeld)
+        return false;
+    QMessageBox box(QMessageBox::Information, Texts::information, Texts::alreadyRunning, QMessageBox::Ok);
+    box.exec();
+    return true;
+}
+
+} // namespace InstanceGuard

@@ -2,7 +2,13 @@
 
 #include "platform/InstanceLock.h"
 
-// The single-instance guard: the name every copy of the program binds to.
+// The single-instance guard: every copy of the program binds the same machine-wide name.
 namespace InstanceGuard {
+
 inline const QString Name = QStringLiteral("Global\\MYAPP");
-}
+
+// For a second copy: tells the user in an information box and returns true; the caller then ends
+// without opening a window or the settings file. Needs the application object.
+bool refuseSecondCopy(const InstanceLock &lock);
+
+} // namespace InstanceGuard

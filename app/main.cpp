@@ -9,7 +9,6 @@
 #include "ui/TForm1.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QSessionManager>
 #include <QSocketNotifier>
 
@@ -52,11 +51,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("tarvo"));
     QApplication::setApplicationDisplayName(Texts::applicationTitle);
 
-    if (instance.result() == InstanceLock::Result::AlreadyHeld) {
-        QMessageBox box(QMessageBox::Information, Texts::information, Texts::alreadyRunning, QMessageBox::Ok);
-        box.exec();
+    if (InstanceGuard::refuseSecondCopy(instance))
         return 0;
-    }
 
     catchEndSignals();
     TForm1 form(SettingsPath::forProgram(QCoreApplication::applicationFilePath()));

@@ -119,10 +119,6 @@ class TForm1 : public QWidget
     // How the alarm is played; replaced where the tones are to be recorded.
     std::function<bool()> startAlarm;
 
-  Q_SIGNALS:
-    // The application is asked to end; main connects it to the event loop.
-    void terminateRequested();
-
   protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
