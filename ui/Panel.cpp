@@ -1,5 +1,6 @@
 #include "ui/Panel.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,12 +11,23 @@ TPanel::TPanel(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+QRect TPanel::captionRect(const QString &caption) const
+{
+    if (caption.isEmpty())
+        return QRect();
+    return QFontMetrics(font())
+        .boundingRect(rect().adjusted(1, 1, -1, -1), Qt::AlignCenter | Qt::TextSingleLine, caption)
+        .adjusted(-2, -2, 2, 2);
+}
+
 void TPanel::setCaption(const QString &caption)
 {
     if (caption == m_caption)
         return;
+    // Only where the old or the new text stands: a large readout need not be drawn whole every second.
+    const QRect dirty = captionRect(m_caption) | captionRect(caption);
     m_caption = caption;
-    update();
+    update(dirty.intersected(rect().adjusted(1, 1, -1, -1)));
 }
 
 void TPanel::setColor(const QColor &color)

@@ -36,6 +36,7 @@ class TPanel : public QWidget
     void mouseReleaseEvent(QMouseEvent *event) override;
 
   private:
+    QRect captionRect(const QString &caption) const;
     QString m_caption;
     QColor m_color;
     QColor m_fontColor;
