@@ -134,7 +134,12 @@ QString TIniFile::ReadString(const QString &section, const QString &key, const Q
 
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
-    const QByteArray old = load();
+    // A file that is there but cannot be read would be replaced by one key: refuse instead.
+    QFile existing(m_fileName);
+    if (existing.exists() && !existing.open(QIODevice::ReadOnly))
+        throw SettingsWriteError(m_fileName);
+    const QByteArray old = existing.isOpen() ? existing.readAll() : QByteArray();
+    existing.close();
     QList<Line> lines = splitLines(old);
     // New lines take the file's own line end.
     const QByteArray eol =

@@ -66,6 +66,7 @@ class IniFileTest : public QObject
     void shouldWriteEachTypeInItsForm();
     void shouldReadEitherDecimalSeparatorUnderAnyLocale();
     void shouldReportUnwritableFolderAndKeepOldFile();
+    void shouldNotReplaceAFileItCannotRead();
     void shouldKeepOldFileWholeWhenWriteIsInterrupted();
     void shouldKeepOldFileWholeWhenProcessDiesBeforeReplacing();
     void shouldSurviveHugeAndBinaryContent();
@@ -225,6 +226,34 @@ void IniFileTest::shouldReportUnwritableFolderAndKeepOldFile()
     QCOMPARE(result, 0);
     QCOMPARE(readAll(path), before);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("tarvo.ini")});
+}
+
+void IniFileTest::shouldNotReplaceAFileItCannotRead()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("unreadable"));
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/tarvo.ini");
+    const QByteArray before = "[Default]\nRemain=12,5\nHourlyRate=80\n";
+    writeAll(path, before);
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(folder).constData(), 0777);
+    ::chmod(QFile::encodeName(path).constData(), 0222);
+    const int result = inChild([&] {
+        TIniFile ini(path, German);
+        if (Ini::readMoney(ini, Keys::HourlyRate) != 250000)
+            return 3; // unreadable reads as missing
+        try {
+            ini.WriteFloat(QStringLiteral("Default"), QStringLiteral("Remain"), 1);
+        } catch (const SettingsWriteError &) {
+            return 0;
+        }
+        return 1;
+    });
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
+    QCOMPARE(result, 0);
+    QCOMPARE(readAll(path), before);
 }
 
 void IniFileTest::shouldKeepOldFileWholeWhenWriteIsInterrupted()
