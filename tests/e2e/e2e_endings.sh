@@ -11,7 +11,7 @@ run_and_end() { # name how-to-end
   local wid
   wid=$(wait_window '^Tarvo$') || fail "$1: no window"
   keys "$wid" ctrl+a
-  sleep 2.4
+  wait_for 5 money_reads "$wid" "98,00 €" || fail "$1: the meter does not run"
   case $2 in
     close) wmctrl -i -c "$wid" ;;
     *) kill "-$2" "$TARVO_PID" ;;
@@ -40,8 +40,8 @@ printf 'pcm.!default { type file; slave.pcm { type null }; file "%s"; format "wa
 ALSA_CONFIG_PATH=$WORK/asound.conf start_tarvo "$dir"
 wid=$(wait_window '^Tarvo$') || fail "alarm: no window"
 keys "$wid" ctrl+a
-sleep 2.5
-[ "$(ini_value "$dir" BAlarm)" = "1" ] || fail "alarm: no overrun announced"
+wait_for 5 ini_is "$dir" BAlarm 1 || fail "alarm: no overrun announced"
+sleep 0.5
 keys "$wid" ctrl+q
 wait_exit "$TARVO_PID" 5; code=$EXIT_CODE
 [ "$code" = "0" ] || fail "alarm: ending during the alarm gave $code"

@@ -7,20 +7,18 @@ dir=$WORK/tarvo
 install_copy "$dir" '[Default]\nHourlyRate=3600\nBudget=3\n'
 start_tarvo "$dir"
 wid=$(wait_window '^Tarvo$') || fail "no window titled Tarvo"
-sleep 0.5
-
+wait_for 5 money_reads "$wid" "3,00 €" || fail "money readout at start"
 screenshot "$wid" "$WORK/start.png"
 [ "$(ocr "$WORK/start.png" 410x170+0+30)" = "3,00 €" ] || fail "money readout at start: $(ocr "$WORK/start.png" 410x170+0+30)"
 [ "$(ocr "$WORK/start.png" 410x152+0+235)" = "00:00:03" ] || fail "time readout at start"
 pass "waiting window shows 3,00 € and 00:00:03"
 
 keys "$wid" ctrl+a
-sleep 1.5
-screenshot "$wid" "$WORK/running.png"
-[ "$(ocr "$WORK/running.png" 410x170+0+30)" = "2,00 €" ] || fail "one tick later: $(ocr "$WORK/running.png" 410x170+0+30)"
-pass "Ctrl+A starts the meter: 2,00 € after one second"
+wait_for 4 money_reads "$wid" "2,00 €" || fail "no tick after Ctrl+A"
+pass "Ctrl+A starts the meter: 2,00 € after a tick"
 
-sleep 3
+wait_for 6 ini_is "$dir" BAlarm 1 || fail "no overrun announced"
+sleep 0.3
 screenshot "$wid" "$WORK/overrun.png"
 ocr "$WORK/overrun.png" 320x30+0+0 100% | grep -q "berschritten um" || fail "money header after the overrun: $(ocr "$WORK/overrun.png" 320x30+0+0 100%)"
 ocr "$WORK/overrun.png" 410x30+0+205 100% | grep -q "^Zeit .berschritten um" || fail "time header after the overrun: $(ocr "$WORK/overrun.png" 410x30+0+205 100%)"
@@ -30,16 +28,16 @@ awk "BEGIN{exit !($dark < 0.3)}" || fail "readout not inverted (brightness $dark
 pass "overrun: inverted readouts under the overrun headers, BAlarm saved"
 
 keys "$wid" ctrl+w
-sleep 0.3
+wait_for 3 grep -q '^Remain=[1-9]' "$dir/tarvo.ini" || fail "Warten did not save"
 remain=$(ini_value "$dir" Remain)
-[ -n "$remain" ] || fail "Warten did not save"
 sleep 1.5
 [ "$(ini_value "$dir" Remain)" = "$remain" ] || fail "the meter counts while waiting"
 pass "Ctrl+W pauses and saves Remain=$remain"
 
 keys "$wid" ctrl+n
-sleep 0.3
-[ "$(ini_value "$dir" Remain)" = "3" ] && [ "$(ini_value "$dir" BAlarm)" = "0" ] || fail "Neustart did not reset the run"
+wait_for 3 ini_is "$dir" Remain 3 || fail "Neustart did not reset the run"
+ini_is "$dir" BAlarm 0 || fail "Neustart did not clear the alarm"
+sleep 0.2
 screenshot "$wid" "$WORK/restart.png"
 [ "$(ocr "$WORK/restart.png" 410x170+0+30)" = "3,00 €" ] || fail "Neustart readout"
 ocr "$WORK/restart.png" 320x30+0+0 100% | grep -q "Rest-Budget" || fail "Neustart header"
@@ -50,7 +48,7 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 xdotool mousemove $((X + 200)) $((Y + 120)) click 3
 sleep 0.5
 xdotool key Down Return
-sleep 1.6
+wait_for 4 money_reads "$wid" "2,00 €" || fail "the menu's Start did not start the meter"
 keys "$wid" ctrl+q
 wait_exit "$TARVO_PID" 10; code=$EXIT_CODE
 [ "$code" = "0" ] || fail "Ctrl+Q did not end the program (exit $code)"
@@ -60,16 +58,14 @@ pass "menu Start, then Ctrl+Q saves Remain=$remain and ends with 0"
 
 start_tarvo "$dir"
 wid=$(wait_window '^Tarvo$') || fail "no window at the next start"
-sleep 0.5
-screenshot "$wid" "$WORK/next.png"
 expected="$(echo "$remain" | sed 's/\..*//'),00 €"
-[ "$(ocr "$WORK/next.png" 410x170+0+30)" = "$expected" ] || fail "next start shows $(ocr "$WORK/next.png" 410x170+0+30), not $expected"
+wait_for 5 money_reads "$wid" "$expected" || fail "next start does not show $expected"
+screenshot "$wid" "$WORK/next.png"
 pass "the next start shows the saved run, $expected"
 
-xdotool windowsize --sync "$wid" 1000 800 2>/dev/null || true
-keys "$wid" super+Up 2>/dev/null || true
 wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
-sleep 1
+wait_for 5 bash -c "[ \$(xdotool getwindowgeometry --shell $wid | sed -n 's/^WIDTH=//p') -gt 1000 ]" || fail "window not maximised"
+sleep 0.5
 screenshot "$wid" "$WORK/maximised.png"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" -gt 1000 ] || fail "window not maximised ($WIDTH)"

@@ -78,6 +78,25 @@ wait_exit() { # pid seconds; sets EXIT_CODE (the exit code, or "timeout")
   wait "$1" || EXIT_CODE=$?
 }
 
+# Retries a command until it succeeds or the seconds run out.
+wait_for() { # seconds command...
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
+# True when the window's money readout reads the text.
+money_reads() { # window text
+  import -window "$1" "$WORK/poll.png" 2>/dev/null || return 1
+  [ "$(ocr "$WORK/poll.png" 410x170+0+30)" = "$2" ]
+}
+
+ini_is() { # folder key value
+  [ "$(ini_value "$1" "$2")" = "$3" ]
+}
+
 ini_value() { # folder key
   sed -n "s/^$2=//p" "$1/tarvo.ini" | tr -d '\r'
 }
