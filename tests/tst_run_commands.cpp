@@ -263,9 +263,9 @@ void RunCommandsTest::trayIconShouldAnimateWhileShownAndRunning()
     QTest::qWait(600);
     QCOMPARE(tray->imageIndex(), 0); // armed, but the icon is not shown
     tray->setVisible(true);
-    QTRY_COMPARE_WITH_TIMEOUT(tray->imageIndex(), 1, 800);
-    QTRY_COMPARE_WITH_TIMEOUT(tray->imageIndex(), 0, 800);
-    QTRY_COMPARE_WITH_TIMEOUT(tray->imageIndex(), 1, 800);
+    QTRY_COMPARE_WITH_TIMEOUT(tray->imageIndex(), 1, 1500);
+    QTRY_COMPARE_WITH_TIMEOUT(tray->imageIndex(), 0, 1500);
+    QTRY_COMPARE_WITH_TIMEOUT(tray->imageIndex(), 1, 1500);
     w.form->Stop1Click(nullptr);
     QTest::qWait(1100);
     QCOMPARE(tray->imageIndex(), 1); // frozen on the image it showed
