@@ -40,6 +40,11 @@ void TNxNumberEdit::setPrecision(int decimals)
 
 void TNxNumberEdit::takeTypedText()
 {
+    // Untouched text is only the shown form of the value, rounded to Precision: keep the value.
+    if (!isModified()) {
+        setText(displayText(m_value));
+        return;
+    }
     QString typed = text().trimmed();
     if (!m_textAfter.trimmed().isEmpty() && typed.endsWith(m_textAfter.trimmed()))
         typed.chop(m_textAfter.trimmed().size());
