@@ -88,7 +88,8 @@ void RunCommandsTest::startShouldHideConfigurationAndTakePendingEntry()
     w.form->edBudget->setFocus();
     QTRY_VERIFY(w.form->edBudget->hasFocus());
     QSignalSpy exits(w.form->edBudget, &TNxNumberEdit::Exit);
-    w.form->edBudget->setText(QStringLiteral("40,5"));
+    w.form->edBudget->selectAll();
+    QTest::keyClicks(w.form->edBudget, QStringLiteral("40,5"));
     w.form->Start1->trigger();
     QVERIFY(w.form->Settings->isHidden());
     QCOMPARE(exits.size(), 1);
