@@ -20,11 +20,22 @@
 
 namespace {
 
-int measurements(const TForm1 &form, TPanel *panel)
+int measurements(const TForm1 &form, const TPanel *panel, const QString &text)
 {
     return Fit::fit(panel->width(), panel->height(), false,
-                    [&](int h) { return Fit::textWidth(form.font(), h, panel->Caption()); })
+                    [&](int h) { return Fit::textWidth(form.font(), h, text); })
         .measurements;
+}
+
+void printMeasurements(const TForm1 &form, const char *where)
+{
+    std::printf("text measurements per fit %s (money panel %d x %d, time panel %d x %d): "
+                "\"25,00 €\" %d, \"01:00:00\" %d, \"100000,00 €\" %d, \"40000:00:00\" %d\n",
+                where, form.pCost->width(), form.pCost->height(), form.pTime->width(), form.pTime->height(),
+                measurements(form, form.pCost, QStringLiteral("25,00 €")),
+                measurements(form, form.pTime, QStringLiteral("01:00:00")),
+                measurements(form, form.pCost, QStringLiteral("100000,00 €")),
+                measurements(form, form.pTime, QStringLiteral("40000:00:00")));
 }
 
 // utime + stime of a process in seconds.
@@ -87,22 +98,19 @@ int main(int argc, char *argv[])
         form.timerTimer(nullptr);
         QApplication::processEvents(); // the two readouts repaint
     });
-    std::printf("one tick at 410 x 410 (arithmetic, both fits, both repaints): median %.1f us, p90 %.1f us\n",
+    std::printf("one tick at 410 x 410 (arithmetic, both fits, both repaints; \"100000,00 €\"): median %.1f "
+                "us, p90 %.1f us\n",
                 tick.median, tick.p90);
-    std::printf("text measurements per fit at 410 x 410: money %d, time %d\n", measurements(form, form.pCost),
-                measurements(form, form.pTime));
+    printMeasurements(form, "at 410 x 410");
     form.showMaximized();
-    form.resize(1920, 1050);
-    QApplication::processEvents();
+    QTest::qWait(500);
     const Timing big = timeIt(1000, [&] {
         form.timerTimer(nullptr);
         QApplication::processEvents();
     });
-    std::printf("one tick at 1920 x 1050: median %.1f us, p90 %.1f us\n", big.median, big.p90);
-    std::printf("text measurements per fit at 1920 x 1050: money %d, time %d\n",
-                measurements(form, form.pCost), measurements(form, form.pTime));
-    form.resize(410, 410);
-    form.ckTimer->setChecked(false);
+    std::printf("one tick maximised (%d x %d): median %.1f us, p90 %.1f us\n", form.width(), form.height(),
+                big.median, big.p90);
+    printMeasurements(form, "maximised");
 
     const int seconds = args.size() == 2 ? args[1].toInt() : 60;
     if (seconds <= 0)
