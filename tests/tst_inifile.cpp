@@ -42,6 +42,30 @@ int inChild(const std::function<int()> &f)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Sets file modes for one test and puts the old ones back when it ends.
+class Modes
+{
+  public:
+    Modes &set(const QString &path, mode_t mode)
+    {
+        struct stat st
+        {
+        };
+        ::stat(QFile::encodeName(path).constData(), &st);
+        m_old.append({path, st.st_mode & 07777});
+        ::chmod(QFile::encodeName(path).constData(), mode);
+        return *this;
+    }
+    ~Modes()
+    {
+        for (auto it = m_old.crbegin(); it != m_old.crend(); ++it)
+            ::chmod(QFile::encodeName(it->first).constData(), it->second);
+    }
+
+  private:
+    QList<QPair<QString, mode_t>> m_old;
+};
+
 struct Interrupted
 {
 };
@@ -209,9 +233,8 @@ void IniFileTest::shouldReportUnwritableFolderAndKeepOldFile()
     const QString path = folder + QStringLiteral("/tarvo.ini");
     const QByteArray before = "[Default]\nRemain=12,5\n";
     writeAll(path, before);
-    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
-    ::chmod(QFile::encodeName(path).constData(), 0666);
-    ::chmod(QFile::encodeName(folder).constData(), 0555);
+    Modes modes;
+    modes.set(m_dir.path(), 0755).set(path, 0666).set(folder, 0555);
     const int result = inChild([&] {
         TIniFile ini(path, German);
         try {
@@ -221,8 +244,6 @@ void IniFileTest::shouldReportUnwritableFolderAndKeepOldFile()
         }
         return 1;
     });
-    ::chmod(QFile::encodeName(folder).constData(), 0755);
-    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
     QCOMPARE(result, 0);
     QCOMPARE(readAll(path), before);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("tarvo.ini")});
@@ -235,9 +256,8 @@ void IniFileTest::shouldNotReplaceAFileItCannotRead()
     const QString path = folder + QStringLiteral("/tarvo.ini");
     const QByteArray before = "[Default]\nRemain=12,5\nHourlyRate=80\n";
     writeAll(path, before);
-    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
-    ::chmod(QFile::encodeName(folder).constData(), 0777);
-    ::chmod(QFile::encodeName(path).constData(), 0222);
+    Modes modes;
+    modes.set(m_dir.path(), 0755).set(folder, 0777).set(path, 0222);
     const int result = inChild([&] {
         TIniFile ini(path, German);
         if (Ini::readMoney(ini, Keys::HourlyRate) != 250000)
@@ -249,9 +269,6 @@ void IniFileTest::shouldNotReplaceAFileItCannotRead()
         }
         return 1;
     });
-    ::chmod(QFile::encodeName(path).constData(), 0644);
-    ::chmod(QFile::encodeName(folder).constData(), 0755);
-    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
     QCOMPARE(result, 0);
     QCOMPARE(readAll(path), before);
 }
@@ -350,9 +367,8 @@ void IniFileTest::shouldFallBackToConfigFolderWhenProgramFolderIsReadOnly()
     const QString program = folder + QStringLiteral("/tarvo");
     const QString config = m_dir.filePath(QStringLiteral("config"));
     QDir().mkpath(config);
-    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
-    ::chmod(QFile::encodeName(config).constData(), 0777);
-    ::chmod(QFile::encodeName(folder).constData(), 0555);
+    Modes modes;
+    modes.set(m_dir.path(), 0755).set(config, 0777).set(folder, 0555);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
     QCoreApplication::setApplicationName(QStringLiteral("tarvo"));
     QCoreApplication::setOrganizationName(QString());
@@ -363,8 +379,6 @@ void IniFileTest::shouldFallBackToConfigFolderWhenProgramFolderIsReadOnly()
     writeAll(folder + QStringLiteral("/tarvo.ini"), "[Default]\n");
     const int existing = inChild(
         [&] { return SettingsPath::forProgram(program) == folder + QStringLiteral("/tarvo.ini") ? 0 : 1; });
-    ::chmod(QFile::encodeName(folder).constData(), 0755);
-    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
     QCOMPARE(result, 0);
     QCOMPARE(existing, 0);
     QCOMPARE(SettingsPath::forProgram(program), folder + QStringLiteral("/tarvo.ini"));
