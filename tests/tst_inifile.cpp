@@ -89,8 +89,8 @@ class IniFileTest : public QObject
     void shouldGiveDefaultsForMissingAndUnparsableValues();
     void shouldWriteEachTypeInItsForm();
     void shouldReadEitherDecimalSeparatorUnderAnyLocale();
-    void shouldReportUnwritableFolderAndKeepOldFile();
-    void shouldNotReplaceAFileItCannotRead();
+    void shouldRefuseWriteAndKeepOldFile_data();
+    void shouldRefuseWriteAndKeepOldFile();
     void shouldKeepOldFileWholeWhenWriteIsInterrupted();
     void shouldKeepOldFileWholeWhenProcessDiesBeforeReplacing();
     void shouldSurviveHugeAndBinaryContent();
@@ -226,17 +226,32 @@ void IniFileTest::shouldReadEitherDecimalSeparatorUnderAnyLocale()
     }
 }
 
-void IniFileTest::shouldReportUnwritableFolderAndKeepOldFile()
+void IniFileTest::shouldRefuseWriteAndKeepOldFile_data()
 {
-    const QString folder = m_dir.filePath(QStringLiteral("locked"));
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<qint64>("rateRead"); // an unreadable file reads as missing
+    QTest::newRow("unwritable folder") << 0555 << 0666 << qint64(800000);
+    QTest::newRow("file that cannot be read") << 0777 << 0222 << qint64(250000);
+}
+
+void IniFileTest::shouldRefuseWriteAndKeepOldFile()
+{
+    QFETCH(int, folderMode);
+    QFETCH(int, fileMode);
+    QFETCH(qint64, rateRead);
+    const QString folder = m_dir.filePath(
+        QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/tarvo.ini");
-    const QByteArray before = "[Default]\nRemain=12,5\n";
+    const QByteArray before = "[Default]\nRemain=12,5\nHourlyRate=80\n";
     writeAll(path, before);
     Modes modes;
-    modes.set(m_dir.path(), 0755).set(path, 0666).set(folder, 0555);
+    modes.set(m_dir.path(), 0755).set(path, mode_t(fileMode)).set(folder, mode_t(folderMode));
     const int result = inChild([&] {
         TIniFile ini(path, German);
+        if (Ini::readMoney(ini, Keys::HourlyRate) != rateRead)
+            return 3;
         try {
             ini.WriteFloat(QStringLiteral("Default"), QStringLiteral("Remain"), 1);
         } catch (const SettingsWriteError &error) {
@@ -247,30 +262,6 @@ void IniFileTest::shouldReportUnwritableFolderAndKeepOldFile()
     QCOMPARE(result, 0);
     QCOMPARE(readAll(path), before);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("tarvo.ini")});
-}
-
-void IniFileTest::shouldNotReplaceAFileItCannotRead()
-{
-    const QString folder = m_dir.filePath(QStringLiteral("unreadable"));
-    QDir().mkpath(folder);
-    const QString path = folder + QStringLiteral("/tarvo.ini");
-    const QByteArray before = "[Default]\nRemain=12,5\nHourlyRate=80\n";
-    writeAll(path, before);
-    Modes modes;
-    modes.set(m_dir.path(), 0755).set(folder, 0777).set(path, 0222);
-    const int result = inChild([&] {
-        TIniFile ini(path, German);
-        if (Ini::readMoney(ini, Keys::HourlyRate) != 250000)
-            return 3; // unreadable reads as missing
-        try {
-            ini.WriteFloat(QStringLiteral("Default"), QStringLiteral("Remain"), 1);
-        } catch (const SettingsWriteError &) {
-            return 0;
-        }
-        return 1;
-    });
-    QCOMPARE(result, 0);
-    QCOMPARE(readAll(path), before);
 }
 
 void IniFileTest::shouldKeepOldFileWholeWhenWriteIsInterrupted()

@@ -12,9 +12,7 @@ void TForm1::FitReadout(const QString &text, TPanel *panel)
     const QFont measuring = font(); // the window's regular face
     const Fit::Result r = Fit::fit(panel->width(), panel->height(), timeLimitMode(),
                                    [&](int height) { return Fit::textWidth(measuring, height, text); });
-    const QFont fitted = Fit::fontForHeight(m_readoutFont, r.height);
-    if (panel->font() != fitted)
-        panel->setFont(fitted);
+    panel->setFont(Fit::fontForHeight(m_readoutFont, r.height));
     panel->setCaption(text);
 }
 
