@@ -8,4 +8,6 @@ class QWidget;
 // everything else go on while it is shown.
 namespace ErrorReport {
 void show(QWidget *parent, const QString &message);
-}
+// The same, waiting until it is closed: for a report just before the program ends.
+void showAndWait(QWidget *parent, const QString &message);
+} // namespace ErrorReport

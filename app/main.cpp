@@ -49,10 +49,11 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarvo"));
-    QApplication::setApplicationDisplayName(Texts::applicationTitle);
 
+    // Before the display name is set: it would be added to the message box's title.
     if (InstanceGuard::refuseSecondCopy(instance))
         return 0;
+    QApplication::setApplicationDisplayName(Texts::applicationTitle);
 
     catchEndSignals();
     TForm1 form(SettingsPath::forProgram(QCoreApplication::applicationFilePath()));

@@ -16,6 +16,12 @@ std::function<void()> &beforeReplaceHook()
     return hook;
 }
 
+std::function<void(const QString &, const QString &)> &writeHook()
+{
+    static std::function<void(const QString &, const QString &)> hook;
+    return hook;
+}
+
 struct Line
 {
     QByteArray text; // without the line end
@@ -109,6 +115,11 @@ void TIniFile::setBeforeReplaceHook(std::function<void()> hook)
     beforeReplaceHook() = std::move(hook);
 }
 
+void TIniFile::setWriteHook(std::function<void(const QString &key, const QString &value)> hook)
+{
+    writeHook() = std::move(hook);
+}
+
 QByteArray TIniFile::load() const
 {
     QFile file(m_fileName);
@@ -134,6 +145,8 @@ QString TIniFile::ReadString(const QString &section, const QString &key, const Q
 
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
+    if (writeHook())
+        writeHook()(key, value);
     // A file that is there but cannot be read would be replaced by one key: refuse instead.
     QFile existing(m_fileName);
     if (existing.exists() && !existing.open(QIODevice::ReadOnly))

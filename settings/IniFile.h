@@ -48,6 +48,9 @@ class TIniFile
     // Runs after the new content is in the temporary file and before it replaces the file. Lets a
     // test interrupt a write at the worst moment.
     static void setBeforeReplaceHook(std::function<void()> hook);
+    // Runs at the start of every write with its key and value text. Lets a test see which keys are
+    // written in which order, and make a chosen write fail.
+    static void setWriteHook(std::function<void(const QString &key, const QString &value)> hook);
 
   private:
     QByteArray load() const;

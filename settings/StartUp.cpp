@@ -1,5 +1,6 @@
-// The start-up: the settings file, the stored rate, budget, time limit and run, and the first
-// readouts of a waiting meter.
+// The start-up: the settings file, every setting and the stored run of the stored limit mode, the
+// mode put into force, and the first readouts of a waiting meter. A box set from the file runs its
+// handler as a click does; a write error anywhere ends the sequence there.
 #include "resources/Texts.h"
 #include "settings/KeyAccess.h"
 #include "ui/NumberEdit.h"
@@ -29,23 +30,37 @@ void TForm1::FormCreate(QObject *)
     Meter.limit = Ini::readMoney(file, Keys::Budget);
     edBudget->setValue(Currency::toUnits(Meter.limit));
 
+    setBoxFromFile(cbCloser, Keys::TrayClose);
+    setBoxFromFile(cbClickstart, Keys::Clickstart);
+
     Meter.alarmHours = Ini::readNumber(file, Keys::Hour);
     Meter.alarmMinutes = Ini::readNumber(file, Keys::Min);
     edStunden->setValue(Meter.alarmHours);
     edMinuten->setValue(Meter.alarmMinutes);
 
-    // The budget run: the stored amount, or the whole budget.
-    Meter.amount = Ini::readMoney(file, Keys::Remain, Currency::toUnits(Meter.limit));
-    setAlarmState(Ini::readInteger(file, Keys::BAlarm));
+    setBoxFromFile(ckTimer, Keys::Timestop);
+
+    if (timeLimitMode()) {
+        Meter.amount = Ini::readMoney(file, Keys::RTime, timeLimitUnits());
+        setAlarmState(Ini::readInteger(file, Keys::TAlarm, 0));
+    } else {
+        Meter.amount = Ini::readMoney(file, Keys::Remain, Currency::toUnits(Meter.limit));
+        setAlarmState(Ini::readInteger(file, Keys::BAlarm, 0));
+    }
     Meter.costPerSecond = Currency::costPerSecond(Meter.hourlyRate);
 
-    cbCountDown->setChecked(Ini::readBool(file, Keys::CountDown));
+    setBoxFromFile(ckTimeReset, Keys::TimeReset);
+    setBoxFromFile(cbCountDown, Keys::CountDown);
 
-    if (alarmState() != AlarmNone)
-        SetOverrunLook();
-    else
-        SetNormalLook();
+    ApplyLimitMode(ckTimer->isChecked());
+
     ShowTimeReadout();
     ShowMoneyReadout();
     setStatusWaiting(true);
+}
+
+void TForm1::setBoxFromFile(QCheckBox *box, const Keys::Key &key)
+{
+    box->setChecked(Ini::readBool(ini(), key));
+    rethrowPendingError();
 }

@@ -9,9 +9,11 @@
 #include "ui/Panel.h"
 #include "ui/TForm1.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,6 +52,41 @@ inline QStringList takeMessages()
     }
     return texts;
 }
+
+// What every start writes into a file that already holds these keys: nothing new. A test that
+// looks at what an operation writes starts from a file that holds them.
+inline const QByteArray startKeys = "TimeReset=1\nCountDown=1\nTimestop=0\n";
+
+// Sets a box without running its handler, to test an operation on its own.
+inline void setQuietly(QAbstractButton *box, bool checked)
+{
+    const QSignalBlocker quiet(box);
+    box->setChecked(checked);
+}
+
+// Records every settings write as "Key=value", in order, while it lives. A write of the key
+// failAt (the first one from the given count on) fails as a full disk would.
+struct WriteLog
+{
+    QStringList writes;
+    QString failAt;
+    int failFrom = 1;
+
+    explicit WriteLog(const QString &failKey = QString(), int failOccurrence = 1)
+        : failAt(failKey), failFrom(failOccurrence)
+    {
+        TIniFile::setWriteHook([this](const QString &key, const QString &value) {
+            if (!failAt.isEmpty() && key == failAt && --failFrom <= 0)
+                throw SettingsWriteError(QStringLiteral("tarvo.ini"));
+            writes << key + QLatin1Char('=') + value;
+        });
+    }
+    ~WriteLog() { TIniFile::setWriteHook(nullptr); }
+    WriteLog(const WriteLog &) = delete;
+    WriteLog &operator=(const WriteLog &) = delete;
+
+    QStringList take() { return std::exchange(writes, {}); }
+};
 
 // A window over a settings file of the given content (none when content is null).
 struct Window

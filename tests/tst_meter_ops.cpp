@@ -29,13 +29,12 @@ void MeterOpsTest::saveMeterTouchesOnlyTheModesKeys_data()
     QTest::addColumn<Raw>("amount");
     QTest::addColumn<int>("alarm");
     QTest::addColumn<QByteArray>("after");
-    const QByteArray before = "[Default]\nRemain=1\nBAlarm=0\nRTime=2\nTAlarm=0\n";
     QTest::newRow("budget mode") << false << Raw(-56) << 1
-                                 << QByteArray("[Default]\nRemain=-0,0056\nBAlarm=1\nRTime=2\nTAlarm=0\n");
+                                 << "[Default]\nRemain=-0,0056\nBAlarm=1\nRTime=2\nTAlarm=0\n" + startKeys;
     QTest::newRow("time-limit mode") << true << Raw(62500) << 0
-                                     << QByteArray("[Default]\nRemain=1\nBAlarm=0\nRTime=6,25\nTAlarm=0\n");
+                                     << "[Default]\nRemain=1\nBAlarm=0\nRTime=6,25\nTAlarm=0\n" + startKeys;
     QTest::newRow("countdown flag is never stored")
-        << true << Raw(125000) << 1 << QByteArray("[Default]\nRemain=1\nBAlarm=0\nRTime=12,5\nTAlarm=1\n");
+        << true << Raw(125000) << 1 << "[Default]\nRemain=1\nBAlarm=0\nRTime=12,5\nTAlarm=1\n" + startKeys;
 }
 
 void MeterOpsTest::saveMeterTouchesOnlyTheModesKeys()
@@ -44,8 +43,8 @@ void MeterOpsTest::saveMeterTouchesOnlyTheModesKeys()
     QFETCH(Raw, amount);
     QFETCH(int, alarm);
     QFETCH(QByteArray, after);
-    Window w("[Default]\nRemain=1\nBAlarm=0\nRTime=2\nTAlarm=0\n");
-    w.form->ckTimer->setChecked(timeLimit);
+    Window w("[Default]\nRemain=1\nBAlarm=0\nRTime=2\nTAlarm=0\n" + startKeys);
+    setQuietly(w.form->ckTimer, timeLimit);
     w.form->Meter.amount = amount;
     w.form->setAlarmState(alarm);
     w.form->setCountdownRanOut(1);
@@ -83,12 +82,12 @@ void MeterOpsTest::reloadMeterInTimeLimitMode_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<Raw>("amount");
     QTest::addColumn<QString>("time");
-    QTest::newRow("stored run") << QByteArray("[Default]\nRTime=3,5\n") << Raw(35000)
+    QTest::newRow("stored run") << "[Default]\nRTime=3,5\n" + startKeys << Raw(35000)
                                 << QStringLiteral("00:08:24");
     QTest::newRow("no run: the full time limit")
-        << QByteArray("[Default]\n") << Raw(62500) << QStringLiteral("00:15:00");
+        << "[Default]\n" + startKeys << Raw(62500) << QStringLiteral("00:15:00");
     QTest::newRow("unparsable run: the full time limit")
-        << QByteArray("[Default]\nRTime=x\n") << Raw(62500) << QStringLiteral("00:15:00");
+        << "[Default]\nRTime=x\n" + startKeys << Raw(62500) << QStringLiteral("00:15:00");
 }
 
 void MeterOpsTest::reloadMeterInTimeLimitMode()
@@ -97,7 +96,7 @@ void MeterOpsTest::reloadMeterInTimeLimitMode()
     QFETCH(Raw, amount);
     QFETCH(QString, time);
     Window w(file);
-    w.form->ckTimer->setChecked(true);
+    setQuietly(w.form->ckTimer, true);
     w.form->ReloadMeter();
     QCOMPARE(w.form->Meter.amount, amount);
     QCOMPARE(w.form->Meter.limit, Raw(62500));
@@ -115,16 +114,16 @@ void MeterOpsTest::resetMeter_data()
     QTest::addColumn<QByteArray>("after");
     QTest::newRow("budget counting down")
         << false << true << Raw(400000) << QStringLiteral("01:36:00") << QStringLiteral("Restzeit")
-        << QByteArray("[Default]\nBudget=40\nRemain=40\nBAlarm=0\n");
+        << "[Default]\nBudget=40\n" + startKeys + "Remain=40\nBAlarm=0\n";
     QTest::newRow("budget counting up")
         << false << false << Raw(0) << QStringLiteral("00:00:00") << QStringLiteral("Dauer:")
-        << QByteArray("[Default]\nBudget=40\nRemain=0\nBAlarm=0\n");
+        << "[Default]\nBudget=40\n" + startKeys + "Remain=0\nBAlarm=0\n";
     QTest::newRow("time limit counting down")
         << true << true << Raw(62500) << QStringLiteral("00:15:00") << QStringLiteral("Restzeit")
-        << QByteArray("[Default]\nBudget=40\nRTime=6,25\nTAlarm=0\n");
+        << "[Default]\nBudget=40\n" + startKeys + "RTime=6,25\nTAlarm=0\n";
     QTest::newRow("time limit counting up")
         << true << false << Raw(0) << QStringLiteral("00:00:00") << QStringLiteral("Dauer:")
-        << QByteArray("[Default]\nBudget=40\nRTime=0\nTAlarm=0\n");
+        << "[Default]\nBudget=40\n" + startKeys + "RTime=0\nTAlarm=0\n";
 }
 
 void MeterOpsTest::resetMeter()
@@ -135,9 +134,9 @@ void MeterOpsTest::resetMeter()
     QFETCH(QString, time);
     QFETCH(QString, timeHeader);
     QFETCH(QByteArray, after);
-    Window w("[Default]\nBudget=40\n");
-    w.form->ckTimer->setChecked(timeLimit);
-    w.form->cbCountDown->setChecked(countDown);
+    Window w("[Default]\nBudget=40\n" + startKeys);
+    setQuietly(w.form->ckTimer, timeLimit);
+    setQuietly(w.form->cbCountDown, countDown);
     w.form->Meter.amount = 12345;
     w.form->setAlarmState(1);
     w.form->setCountdownRanOut(1);
@@ -159,6 +158,8 @@ void MeterOpsTest::shouldReportWriteErrorAndStopTheHandler()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/tarvo.ini"));
     TForm1 form(path);
+    // The start-up's first write fails already and is reported.
+    QCOMPARE(takeMessages(), QStringList{QStringLiteral("In %1 kann nicht geschrieben werden").arg(path)});
     form.Meter.amount = 777;
     QVERIFY(!form.guarded([&] { form.Stop1Click(nullptr); }));
     QCOMPARE(takeMessages(), QStringList{QStringLiteral("In %1 kann nicht geschrieben werden").arg(path)});

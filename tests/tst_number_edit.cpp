@@ -18,27 +18,39 @@ void NumberEditTest::shouldTakeOrRefuseTypedText_data()
     QTest::addColumn<QString>("unit");
     QTest::addColumn<int>("precision");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("field"); // what the field holds after the keys, before leaving
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("German decimal") << QStringLiteral("€") << 2 << QStringLiteral("12,5") << 12.5
+    const QString euro = QStringLiteral("€");
+    QTest::newRow("German decimal") << euro << 2 << QStringLiteral("12,5") << QStringLiteral("12,5") << 12.5
                                     << QStringLiteral("12,50€");
-    QTest::newRow("point decimal") << QStringLiteral("€") << 2 << QStringLiteral("12.5") << 12.5
+    QTest::newRow("point decimal") << euro << 2 << QStringLiteral("12.5") << QStringLiteral("12.5") << 12.5
                                    << QStringLiteral("12,50€");
-    QTest::newRow("with its unit") << QStringLiteral("€") << 2 << QStringLiteral("40,00€") << 40.0
-                                   << QStringLiteral("40,00€");
-    QTest::newRow("negative") << QStringLiteral("€") << 2 << QStringLiteral("-3") << -3.0
+    QTest::newRow("with its unit") << QStringLiteral(" m") << 0 << QStringLiteral("40 m")
+                                   << QStringLiteral("40 m") << 40.0 << QStringLiteral("40 m");
+    QTest::newRow("nothing after the unit") << QStringLiteral(" m") << 0 << QStringLiteral("40 m5")
+                                            << QStringLiteral("40 m") << 40.0 << QStringLiteral("40 m");
+    QTest::newRow("negative") << euro << 2 << QStringLiteral("-3") << QStringLiteral("-3") << -3.0
                               << QStringLiteral("-3,00€");
-    QTest::newRow("empty is zero") << QStringLiteral("€") << 2 << QString() << 0.0 << QStringLiteral("0,00€");
-    QTest::newRow("words are refused")
-        << QStringLiteral("€") << 2 << QStringLiteral("abc") << 25.0 << QStringLiteral("25,00€");
-    QTest::newRow("beyond the meter is refused")
-        << QStringLiteral("€") << 2 << QStringLiteral("1e300") << 25.0 << QStringLiteral("25,00€");
-    QTest::newRow("no thousands separator") << QStringLiteral("€") << 2 << QStringLiteral("1234567")
-                                            << 1234567.0 << QStringLiteral("1234567,00€");
-    QTest::newRow("hours") << QStringLiteral(" h") << 0 << QStringLiteral("3 h") << 3.0
-                           << QStringLiteral("3 h");
-    QTest::newRow("fractional minutes")
-        << QStringLiteral(" m") << 0 << QStringLiteral("7,5") << 7.5 << QStringLiteral("8 m");
+    QTest::newRow("empty is zero") << euro << 2 << QString() << QString() << 0.0 << QStringLiteral("0,00€");
+    QTest::newRow("words are refused as typed")
+        << euro << 2 << QStringLiteral("abc") << QStringLiteral("25,00€") << 25.0 << QStringLiteral("25,00€");
+    QTest::newRow("letters within a number are refused")
+        << euro << 2 << QStringLiteral("1e3x") << QStringLiteral("13") << 13.0 << QStringLiteral("13,00€");
+    QTest::newRow("a second separator is refused")
+        << euro << 2 << QStringLiteral("1,2.5") << QStringLiteral("1,25") << 1.25 << QStringLiteral("1,25€");
+    QTest::newRow("a sign only in front")
+        << euro << 2 << QStringLiteral("+7-") << QStringLiteral("+7") << 7.0 << QStringLiteral("7,00€");
+    QTest::newRow("beyond the meter is refused on leaving")
+        << euro << 2 << QStringLiteral("99999999999999999999") << QStringLiteral("99999999999999999999")
+        << 25.0 << QStringLiteral("25,00€");
+    QTest::newRow("no thousands separator")
+        << euro << 2 << QStringLiteral("1234567") << QStringLiteral("1234567") << 1234567.0
+        << QStringLiteral("1234567,00€");
+    QTest::newRow("hours") << QStringLiteral(" h") << 0 << QStringLiteral("3 h") << QStringLiteral("3 h")
+                           << 3.0 << QStringLiteral("3 h");
+    QTest::newRow("fractional minutes") << QStringLiteral(" m") << 0 << QStringLiteral("7,5")
+                                        << QStringLiteral("7,5") << 7.5 << QStringLiteral("8 m");
 }
 
 void NumberEditTest::shouldTakeOrRefuseTypedText()
@@ -46,6 +58,7 @@ void NumberEditTest::shouldTakeOrRefuseTypedText()
     QFETCH(QString, unit);
     QFETCH(int, precision);
     QFETCH(QString, typed);
+    QFETCH(QString, field);
     QFETCH(double, value);
     QFETCH(QString, shown);
     QWidget window;
@@ -60,8 +73,13 @@ void NumberEditTest::shouldTakeOrRefuseTypedText()
     edit->setFocus();
     QTRY_VERIFY(edit->hasFocus());
     QSignalSpy exits(edit, &TNxNumberEdit::Exit);
-    edit->clear();
-    edit->insert(typed);
+    // As a person types: the shown text selected, then the keys over it.
+    edit->selectAll();
+    if (typed.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), field);
     other->setFocus();
     QTRY_COMPARE(exits.size(), 1);
     QCOMPARE(edit->Value(), value);

@@ -110,12 +110,12 @@ void RunCommandsTest::waitShouldSaveAndShowOnlyTheMoney()
     QVERIFY(!w.form->Tray->Animate());
     QCOMPARE(w.money(), QStringLiteral("12,50 €"));
     QCOMPARE(w.time(), timeBefore);
-    QCOMPARE(w.file(), QByteArray("[Default]\nHourlyRate=25\nRemain=12,5\nBAlarm=0\n"));
+    QCOMPARE(w.file(), "[Default]\nHourlyRate=25\n" + startKeys + "Remain=12,5\nBAlarm=0\n");
     QCOMPARE(w.form->SysBar->SimpleText(), Waiting);
     // Waiting again saves again.
     w.form->Meter.amount = 10000;
     w.form->Stop1Click(nullptr);
-    QCOMPARE(w.file(), QByteArray("[Default]\nHourlyRate=25\nRemain=1\nBAlarm=0\n"));
+    QCOMPARE(w.file(), "[Default]\nHourlyRate=25\n" + startKeys + "Remain=1\nBAlarm=0\n");
 }
 
 void RunCommandsTest::waitShouldNotChargeThePartOfASecond()
@@ -153,7 +153,7 @@ void RunCommandsTest::restartShouldKeepTheClocksState()
     QCOMPARE(w.time(), QStringLiteral("01:00:00"));
     QCOMPARE(w.form->pCostHeader->Caption(), Texts::headerRemainingBudget);
     QCOMPARE(w.form->alarmState(), 0);
-    QCOMPARE(w.file(), QByteArray("[Default]\nHourlyRate=25\nBudget=25\nRemain=25\nBAlarm=0\n"));
+    QCOMPARE(w.file(), "[Default]\nHourlyRate=25\nBudget=25\nRemain=25\nBAlarm=0\n" + startKeys);
     if (running) {
         w.form->timerTimer(nullptr);
         QCOMPARE(w.form->Meter.amount, Raw(249931));
@@ -168,7 +168,7 @@ void RunCommandsTest::quitShouldSaveAndEndTheEventLoop()
     QTimer::singleShot(0, w.form.get(), [&] { w.form->Beenden1->trigger(); });
     QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); }); // the loop must end before this
     QCOMPARE(QCoreApplication::exec(), 0);
-    QCOMPARE(w.file(), QByteArray("[Default]\nRemain=0,5\nBAlarm=0\n"));
+    QCOMPARE(w.file(), "[Default]\n" + startKeys + "Remain=0,5\nBAlarm=0\n");
 }
 
 void RunCommandsTest::clickOnReadoutShouldToggleOnlyWithItsBox()
@@ -176,7 +176,7 @@ void RunCommandsTest::clickOnReadoutShouldToggleOnlyWithItsBox()
     Window w("[Default]\n", true);
     QTest::mouseClick(w.form->pCost, Qt::LeftButton);
     QVERIFY(!w.form->running());
-    QCOMPARE(w.file(), QByteArray("[Default]\n"));
+    QCOMPARE(w.file(), "[Default]\n" + startKeys);
     w.form->cbClickstart->setChecked(true);
     QTest::mouseClick(w.form->pCost, Qt::LeftButton);
     QVERIFY(w.form->running());

@@ -1,9 +1,12 @@
 #include "WindowFixture.h"
 
+#include "statusbar/SMBar.h"
+
 #include <QCheckBox>
 #include <QLabel>
 
 using namespace WindowFixture;
+using Currency::Raw;
 
 class StartUpTest : public QObject
 {
@@ -13,6 +16,8 @@ class StartUpTest : public QObject
     void shouldShowDefaultsOnFirstStart();
     void shouldBringBackStoredRun_data();
     void shouldBringBackStoredRun();
+    void shouldEndTheSequenceAtAFailedWrite_data();
+    void shouldEndTheSequenceAtAFailedWrite();
     void shouldStartWithDefaultsOnBadInputAndChangeNothing_data();
     void shouldStartWithDefaultsOnBadInputAndChangeNothing();
     void shouldLabelVersionInLocale();
@@ -40,49 +45,151 @@ void StartUpTest::shouldShowDefaultsOnFirstStart()
     QVERIFY(takeMessages().isEmpty());
 }
 
+namespace {
+
+// What a start shows, row by row.
+struct Outcome
+{
+    bool timeLimit = false;
+    Raw amount = 250000;
+    int alarm = 0;
+    QString money, time;
+    QString moneyHeader = QStringLiteral("Rest-Budget"), timeHeader = QStringLiteral("Restzeit");
+};
+
+const QString exceededBudget = QStringLiteral("Budget überschritten um:");
+const QString exceededTime = QStringLiteral("Zeit überschritten um:");
+
+} // namespace
+
+Q_DECLARE_METATYPE(Outcome)
+
 void StartUpTest::shouldBringBackStoredRun_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("money");
-    QTest::addColumn<QString>("time");
-    QTest::addColumn<QString>("moneyHeader");
-    QTest::addColumn<bool>("overrun");
-    QTest::newRow("budget run counting down")
-        << QByteArray("[Default]\nHourlyRate=25\nBudget=200\nRemain=100\nBAlarm=0\nCountDown=1\n")
-        << QStringLiteral("100,00 €") << QStringLiteral("04:00:00") << QStringLiteral("Rest-Budget") << false;
-    QTest::newRow("budget run counting up")
-        << QByteArray("[Default]\nHourlyRate=25\nRemain=12,5\nCountDown=0\n") << QStringLiteral("12,50 €")
-        << QStringLiteral("00:30:00") << QStringLiteral("Kosten:") << false;
-    QTest::newRow("budget overrun") << QByteArray("[Default]\nHourlyRate=25\nRemain=0,0069\nBAlarm=1\n")
-                                    << QStringLiteral("0,01 €") << QStringLiteral("00:00:00")
-                                    << QStringLiteral("Budget überschritten um:") << true;
-    QTest::newRow("no Remain takes the budget")
-        << QByteArray("[Default]\nHourlyRate=50\nBudget=40\n") << QStringLiteral("40,00 €")
-        << QStringLiteral("00:48:00") << QStringLiteral("Rest-Budget") << false;
-    QTest::newRow("English written file reads the same")
-        << QByteArray("[Default]\nHourlyRate=25.5\nRemain=12.75\n") << QStringLiteral("12,75 €")
-        << QStringLiteral("00:30:00") << QStringLiteral("Rest-Budget") << false;
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QStringList>("written");
+    auto row = [](const char *name, const QByteArray &file, Outcome o, const QStringList &written) {
+        QTest::newRow(name) << file << o << written;
+    };
+    row("no file", QByteArray(), {false, 250000, 0, QStringLiteral("25,00 €"), QStringLiteral("01:00:00")},
+        {QStringLiteral("TimeReset=1"), QStringLiteral("CountDown=1"), QStringLiteral("Timestop=0")});
+    row("budget run counting down",
+        "[Default]\nTimestop=0\nHourlyRate=25\nBudget=200\nRemain=100\nBAlarm=0\nCountDown=1\nTimeReset=0\n",
+        {false, 1000000, 0, QStringLiteral("100,00 €"), QStringLiteral("04:00:00")},
+        {QStringLiteral("CountDown=1"), QStringLiteral("Timestop=0")});
+    row("budget run counting up", "[Default]\nHourlyRate=25\nRemain=12,5\nCountDown=0\n",
+        {false, 125000, 0, QStringLiteral("12,50 €"), QStringLiteral("00:30:00"), QStringLiteral("Kosten:"),
+         QStringLiteral("Dauer:")},
+        {QStringLiteral("TimeReset=1"), QStringLiteral("Timestop=0")});
+    row("budget overrun", "[Default]\nHourlyRate=25\nRemain=0,5\nBAlarm=1\n",
+        {false, 5000, 1, QStringLiteral("0,50 €"), QStringLiteral("00:01:12"), exceededBudget, exceededTime},
+        {QStringLiteral("TimeReset=1"), QStringLiteral("CountDown=1"), QStringLiteral("Timestop=0")});
+    row("no Remain takes the budget", "[Default]\nHourlyRate=50\nBudget=40\n",
+        {false, 400000, 0, QStringLiteral("40,00 €"), QStringLiteral("00:48:00")},
+        {QStringLiteral("TimeReset=1"), QStringLiteral("CountDown=1"), QStringLiteral("Timestop=0")});
+    row("English written file reads the same", "[Default]\nHourlyRate=25.5\nRemain=12.75\n",
+        {false, 127500, 0, QStringLiteral("12,75 €"), QStringLiteral("00:30:00")},
+        {QStringLiteral("TimeReset=1"), QStringLiteral("CountDown=1"), QStringLiteral("Timestop=0")});
+    // Time-limit mode: the box's own handler applies the mode once, the sequence's end once more.
+    row("time-limit run without Zeit Reset",
+        "[Default]\nTimestop=1\nTimeReset=0\nHourlyRate=25\nRTime=3,5\nTAlarm=0\nRemain=40\nBAlarm=1\n",
+        {true, 35000, 0, QStringLiteral("3,50 €"), QStringLiteral("00:08:24")},
+        {QStringLiteral("Timestop=1"), QStringLiteral("CountDown=1"), QStringLiteral("Timestop=1")});
+    row("time-limit overrun without Zeit Reset", "[Default]\nTimestop=1\nTimeReset=0\nRTime=0,5\nTAlarm=1\n",
+        {true, 5000, 1, QStringLiteral("0,50 €"), QStringLiteral("00:01:12"), exceededBudget, exceededTime},
+        {QStringLiteral("Timestop=1"), QStringLiteral("CountDown=1"), QStringLiteral("Timestop=1")});
+    row("Zeit Reset starts the full time limit and stores it",
+        "[Default]\nTimestop=1\nTimeReset=1\nMin=15\nRTime=0,5\nTAlarm=1\n",
+        {true, 62500, 0, QStringLiteral("6,25 €"), QStringLiteral("00:15:00")},
+        {QStringLiteral("Timestop=1"), QStringLiteral("TimeReset=1"), QStringLiteral("CountDown=1"),
+         QStringLiteral("Timestop=1"), QStringLiteral("RTime=6,25"), QStringLiteral("TAlarm=0")});
+    row("Zeit Reset counting up starts from zero",
+        "[Default]\nTimestop=1\nCountDown=0\nHour=1\nMin=0\nRTime=3\n",
+        {true, 0, 0, QStringLiteral("0,00 €"), QStringLiteral("00:00:00"), QStringLiteral("Kosten:"),
+         QStringLiteral("Dauer:")},
+        {QStringLiteral("Timestop=1"), QStringLiteral("TimeReset=1"), QStringLiteral("Timestop=1"),
+         QStringLiteral("RTime=0"), QStringLiteral("TAlarm=0")});
+    row("boxes stored as 2 are rewritten as 1",
+        "[Default]\nTrayClose=2\nClickstart=1\nCountDown=0\nTimeReset=0\n",
+        {false, 250000, 0, QStringLiteral("25,00 €"), QStringLiteral("01:00:00"), QStringLiteral("Kosten:"),
+         QStringLiteral("Dauer:")},
+        {QStringLiteral("TrayClose=1"), QStringLiteral("Clickstart=1"), QStringLiteral("Timestop=0")});
 }
 
 void StartUpTest::shouldBringBackStoredRun()
 {
     QFETCH(QByteArray, file);
-    QFETCH(QString, money);
-    QFETCH(QString, time);
-    QFETCH(QString, moneyHeader);
-    QFETCH(bool, overrun);
-    Window w(file);
-    QCOMPARE(w.money(), money);
-    QCOMPARE(w.time(), time);
-    QCOMPARE(w.form->pCostHeader->Caption(), moneyHeader);
-    QCOMPARE(w.form->alarmState() != 0, overrun);
+    QFETCH(Outcome, outcome);
+    QFETCH(QStringList, written);
+    WriteLog log;
+    Window w(file, true);
+    QCOMPARE(log.take(), written);
+    TForm1 &f = *w.form;
+    QCOMPARE(f.ckTimer->isChecked(), outcome.timeLimit);
+    QCOMPARE(f.Meter.amount, outcome.amount);
+    QCOMPARE(f.alarmState(), outcome.alarm);
+    QCOMPARE(w.money(), outcome.money);
+    QCOMPARE(w.time(), outcome.time);
+    QCOMPARE(f.pCostHeader->Caption(), outcome.moneyHeader);
+    QCOMPARE(f.pTimeHeader->Caption(), outcome.timeHeader);
     // The overrun look is the normal look inverted.
     const QColor menu = QApplication::palette("QMenu").color(QPalette::Window);
-    QCOMPARE(w.form->pCost->Color(),
-             overrun ? QApplication::palette("QMenu").color(QPalette::WindowText) : menu);
-    QCOMPARE(w.form->pTime->FontColor(),
-             overrun ? menu : QApplication::palette("QMenu").color(QPalette::WindowText));
-    QCOMPARE(w.file(), file);
+    const QColor menuText = QApplication::palette("QMenu").color(QPalette::WindowText);
+    QCOMPARE(f.pCost->Color(), outcome.alarm ? menuText : menu);
+    QCOMPARE(f.pTime->FontColor(), outcome.alarm ? menu : menuText);
+    // Placement and enabled inputs follow the mode.
+    QCOMPARE(f.Sizer->isVisible(), !outcome.timeLimit);
+    QCOMPARE(f.splitterHeight(), outcome.timeLimit ? 0 : 5);
+    QCOMPARE(f.pTimeHeader->y(), outcome.timeLimit ? 0 : f.Sizer->height() + 5);
+    TPanel *marks = outcome.timeLimit ? f.pTimeHeader : f.pCostHeader;
+    QCOMPARE(f.imgOrlaLogo->parentWidget(), marks);
+    QCOMPARE(f.lbVersionshinweis->parentWidget(), marks);
+    QVERIFY(f.imgOrlaLogo->isVisible());
+    for (QWidget *input :
+         std::initializer_list<QWidget *>{f.ckTimeReset, f.AlarmLabel, f.edStunden, f.edMinuten, f.AlarmPlus})
+        QCOMPARE(input->isEnabled(), outcome.timeLimit);
+    QCOMPARE(f.lbBudget->isEnabled(), !outcome.timeLimit);
+    QCOMPARE(f.edBudget->isEnabled(), !outcome.timeLimit);
+    QVERIFY(f.modeApplied());
+    QVERIFY(!f.running());
+    QCOMPARE(f.SysBar->SimpleText(), QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben | WARTE"));
+    QVERIFY(takeMessages().isEmpty());
+}
+
+void StartUpTest::shouldEndTheSequenceAtAFailedWrite_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("failAt");
+    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<bool>("modeApplied");
+    QTest::newRow("Count Down of a first start")
+        << QByteArray() << QStringLiteral("CountDown") << QStringList{QStringLiteral("TimeReset=1")} << false;
+    QTest::newRow("the box of the time limit")
+        << QByteArray("[Default]\nTimestop=1\n") << QStringLiteral("Timestop") << QStringList() << false;
+    QTest::newRow("a box read as set")
+        << QByteArray("[Default]\nTrayClose=1\n") << QStringLiteral("TrayClose") << QStringList() << false;
+}
+
+void StartUpTest::shouldEndTheSequenceAtAFailedWrite()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, failAt);
+    QFETCH(QStringList, written);
+    QFETCH(bool, modeApplied);
+    WriteLog log(failAt);
+    Window w(file);
+    QCOMPARE(log.take(), written);
+    QCOMPARE(takeMessages(), QStringList{QStringLiteral("In tarvo.ini kann nicht geschrieben werden")});
+    // The later steps did not run: no readouts yet, the designed status text.
+    QCOMPARE(w.form->modeApplied(), modeApplied);
+    QCOMPARE(w.time(), QString());
+    QCOMPARE(w.form->SysBar->SimpleText(), QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben"));
+    // The window still shows, and its first layout draws the readouts.
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    QVERIFY(!w.money().isEmpty());
+    QVERIFY(!w.form->running());
 }
 
 void StartUpTest::shouldStartWithDefaultsOnBadInputAndChangeNothing_data()
@@ -123,10 +230,14 @@ void StartUpTest::shouldStartWithDefaultsOnBadInputAndChangeNothing()
     Window w(file, true);
     QCOMPARE(w.money(), money);
     QCOMPARE(w.time(), time);
+    // Every stored byte stays; the start only adds its own keys.
+    const QByteArray started = w.file();
+    QVERIFY(started.startsWith(file));
+    QCOMPARE(started.mid(file.size()).count("="), 3);
     // Resizing refits both readouts without a write.
     w.form->resize(600, 700);
     QTest::qWait(20);
-    QCOMPARE(w.file(), file);
+    QCOMPARE(w.file(), started);
     QVERIFY(takeMessages().isEmpty());
 }
 

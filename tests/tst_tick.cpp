@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
+
 #include "meter/Tick.h"
+#include <QDir>
 
 #include <QCheckBox>
 
@@ -108,6 +110,7 @@ void TickTest::shouldChargeRoundedSecondsOverAnHour()
     QFETCH(Raw, rate);
     QFETCH(Raw, hour);
     Window w(QByteArray("[Default]\nBudget=1000000\nCountDown=0\nRemain=0\n"));
+    const QByteArray started = w.file();
     w.form->Meter.hourlyRate = rate;
     w.form->Meter.costPerSecond = Currency::costPerSecond(rate);
     for (int tick = 0; tick < 3600; ++tick)
@@ -116,7 +119,7 @@ void TickTest::shouldChargeRoundedSecondsOverAnHour()
     QCOMPARE(w.form->alarmState(), 0);
     QCOMPARE(w.money(), MeterTexts::moneyText(hour, QLocale()));
     // Ticks write nothing.
-    QCOMPARE(w.file(), QByteArray("[Default]\nBudget=1000000\nCountDown=0\nRemain=0\n"));
+    QCOMPARE(w.file(), started);
 }
 
 void TickTest::shouldAnnounceOnceAndSaveAtThatTick_data()
@@ -159,10 +162,10 @@ void TickTest::shouldAnnounceOnceAndSaveAtThatTick()
     QFETCH(Raw, amountNext);
     Window w(file);
     if (timeLimit) {
-        w.form->ckTimer->setChecked(true);
+        setQuietly(w.form->ckTimer, true);
         w.form->ResetMeter();
-        file = w.file();
     }
+    file = w.file();
     const QString amountKey = timeLimit ? QStringLiteral("RTime") : QStringLiteral("Remain");
     const QString alarmKey = timeLimit ? QStringLiteral("TAlarm") : QStringLiteral("BAlarm");
     for (int tick = 1; tick < announcedAt; ++tick)
@@ -227,8 +230,11 @@ void TickTest::shouldAnnounceStoredAlarmStatesAtFirstTick()
 void TickTest::shouldKeepCountingWhenAnnouncementCannotBeSaved()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("missing/tarvo.ini"));
+    const QString path = dir.filePath(QStringLiteral("gone/tarvo.ini"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("gone")));
     TForm1 form(path);
+    // The folder goes away under the running program; no user can write there any more.
+    QVERIFY(QDir(dir.filePath(QStringLiteral("gone"))).removeRecursively());
     int alarms = 0;
     form.startAlarm = [&] { return ++alarms, true; };
     form.Meter.amount = 50;

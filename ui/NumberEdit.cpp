@@ -6,11 +6,55 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QValidator>
+
+namespace {
+
+// A number as a person types it, with or without the unit after it.
+class NumberValidator : public QValidator
+{
+  public:
+    explicit NumberValidator(TNxNumberEdit *edit) : QValidator(edit), m_edit(edit) {}
+
+    State validate(QString &input, int &) const override
+    {
+        static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]*(?:[.,][0-9]*)?$"));
+        QString typed = input.trimmed();
+        const QString unit = m_edit->TextAfter().trimmed();
+        if (!unit.isEmpty() && typed.endsWith(unit))
+            typed.chop(unit.size());
+        return number.match(typed.trimmed()).hasMatch() ? Acceptable : Invalid;
+    }
+
+  private:
+    const TNxNumberEdit *m_edit;
+};
+
+} // namespace
 
 TNxNumberEdit::TNxNumberEdit(QWidget *parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignCenter);
+    setValidator(new NumberValidator(this));
     setText(displayText(m_value));
+}
+
+QSize TNxNumberEdit::sizeHint() const
+{
+    ensurePolished();
+    // As QLineEdit measures itself, but for the shown text instead of seventeen x's.
+    const QFontMetrics fm(font());
+    const QMargins margins = textMargins();
+    constexpr int innerHorizontal = 2, innerVertical = 1, cursor = 2;
+    const int w =
+        fm.horizontalAdvance(text()) + 2 * innerHorizontal + cursor + margins.left() + margins.right();
+    const int h = std::max(fm.height(), 14) + 2 * innerVertical + margins.top() + margins.bottom();
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(w, h), this);
 }
 
 QString TNxNumberEdit::displayText(double value) const

@@ -7,6 +7,9 @@
 // a number the meter cannot hold, is refused and the previous value comes back. Exit is emitted
 // on every loss of focus, changed or not.
 //
+// Only what a number can be is taken as typed: a sign, digits, one decimal separator ("," or "."),
+// and the unit; other keys are refused at once. Its size hint is what its shown text needs.
+//
 // Key combinations that are shortcuts of the window's actions are left to the window, so Ctrl+A
 // starts the meter instead of selecting the text.
 class TNxNumberEdit : public QLineEdit
@@ -26,6 +29,9 @@ class TNxNumberEdit : public QLineEdit
 
     // The text for a value: the number with Precision decimals, then TextAfter.
     QString displayText(double value) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
   Q_SIGNALS:
     void Exit();

@@ -87,3 +87,10 @@ void TPanel::mouseReleaseEvent(QMouseEvent *event)
     if (click)
         Q_EMIT clicked();
 }
+
+void TPanel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click is no click: a double click toggles once.
+    m_pressed = false;
+    event->accept();
+}

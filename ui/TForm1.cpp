@@ -26,8 +26,8 @@
 namespace {
 
 constexpr int HeaderHeight = 30;
-constexpr int SplitterHeight = 5;
-constexpr int SettingsHeight = 108;
+constexpr int SetupMargin = 3;
+constexpr int SetupHeight = 100;
 constexpr int StatusBarHeight = 17;
 constexpr int StatusBarMargin = 3;
 constexpr int MinReadoutHeight = 50;
@@ -70,7 +70,12 @@ TForm1::TForm1(const QString &settingsPath, QWidget *parent)
     guarded([this] { FormCreate(this); });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The inputs lose the focus while the window is taken apart; that is no exit to handle.
+    for (QObject *edit : {edStunde, edBudget, edStunden, edMinuten})
+        disconnect(edit, nullptr, this, nullptr);
+}
 
 TIniFile &TForm1::ini()
 {
@@ -79,13 +84,41 @@ TIniFile &TForm1::ini()
 
 bool TForm1::guarded(const std::function<void()> &handler)
 {
+    struct Depth
+    {
+        int &depth;
+        explicit Depth(int &d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } depth(m_handlerDepth);
     try {
         handler();
+        rethrowPendingError();
         return true;
     } catch (const SettingsWriteError &error) {
+        m_pendingError = nullptr;
         ErrorReport::show(this, error.message());
         return false;
     }
+}
+
+void TForm1::fromSignal(const std::function<void()> &handler)
+{
+    if (m_handlerDepth == 0) {
+        guarded(handler);
+        return;
+    }
+    try {
+        handler();
+    } catch (const SettingsWriteError &) {
+        if (!m_pendingError)
+            m_pendingError = std::current_exception();
+    }
+}
+
+void TForm1::rethrowPendingError()
+{
+    if (std::exception_ptr error = std::exchange(m_pendingError, nullptr))
+        std::rethrow_exception(error);
 }
 
 void TForm1::createComponents()
@@ -128,7 +161,9 @@ void TForm1::createComponents()
     Splitter->setObjectName(QStringLiteral("Splitter"));
     Splitter->target = Sizer;
     Splitter->clampHeight = [this](int proposed) {
-        const int h = std::min(proposed, height() - 190);
+        // The strip counts even while hidden.
+        const int h = std::min(proposed, height() - 30 - SplitterHeight - HeaderHeight - StatusBarHeight -
+                                             settingsHeight());
         return h <= 30 ? 0 : h;
     };
     connect(Splitter, &TSplitter::released, this, [this](int h) {
@@ -195,6 +230,28 @@ void TForm1::createComponents()
     setTabOrder(edMinuten, cbCountDown);
     setTabOrder(cbCountDown, cbCloser);
     setTabOrder(cbCloser, cbClickstart);
+
+    // A box runs its handler on every change, from a click or from code.
+    auto onToggle = [this](QCheckBox *b, void (TForm1::*handler)(QObject *)) {
+        connect(b, &QCheckBox::toggled, this,
+                [this, b, handler] { fromSignal([=, this] { (this->*handler)(b); }); });
+    };
+    onToggle(ckTimer, &TForm1::ckTimerClick);
+    onToggle(ckTimeReset, &TForm1::ckTimeResetClick);
+    onToggle(cbCountDown, &TForm1::cbCountDownClick);
+    onToggle(cbCloser, &TForm1::cbCloserClick);
+    onToggle(cbClickstart, &TForm1::cbClickstartClick);
+    auto onExit = [this](TNxNumberEdit *e, void (TForm1::*handler)(QObject *)) {
+        connect(e, &TNxNumberEdit::Exit, this, [this, e, handler] {
+            fromSignal([=, this] { (this->*handler)(e); });
+            if (!Settings->isHidden())
+                layoutChildren(); // the shown number may need more room
+        });
+    };
+    onExit(edStunde, &TForm1::edStundeExit);
+    onExit(edBudget, &TForm1::edBudgetExit);
+    onExit(edStunden, &TForm1::edStundenExit);
+    onExit(edMinuten, &TForm1::edMinutenExit);
 
     SysBar = new TSystembar(this);
     SysBar->setObjectName(QStringLiteral("SysBar"));
@@ -284,9 +341,8 @@ void TForm1::layoutChildren()
     imgOrlaLogo->move(imgOrlaLogo->parentWidget()->width() - 5 - imgOrlaLogo->width(), 8);
     lbVersionshinweis->adjustSize();
 
-    const int splitter = Sizer->isHidden() ? 0 : SplitterHeight;
-    Splitter->setGeometry(0, y, w, splitter);
-    y += splitter;
+    Splitter->setGeometry(0, y, w, m_splitterHeight);
+    y += m_splitterHeight;
     pTimeHeader->setGeometry(0, y, w, HeaderHeight);
     y += HeaderHeight;
 
@@ -294,9 +350,11 @@ void TForm1::layoutChildren()
     SysBar->setGeometry(StatusBarMargin, bottom, w - 2 * StatusBarMargin, StatusBarHeight);
     bottom -= StatusBarMargin;
     if (!Settings->isHidden()) {
-        bottom -= SettingsHeight;
-        Settings->setGeometry(0, bottom, w, SettingsHeight);
-        Setup->setGeometry(3, 3, std::max(150, w - 6), 100);
+        layoutStrip();
+        bottom -= m_stripHeight;
+        Settings->setGeometry(0, bottom, w, m_stripHeight);
+        Setup->setGeometry(SetupMargin, SetupMargin, std::max(150, w - 2 * SetupMargin),
+                           m_stripHeight - 2 * SetupMargin - 2);
     }
     // The readout keeps its minimum and overlaps what lies below when the window is too small.
     pTime->setGeometry(0, y, w, std::max(MinReadoutHeight, bottom - y));
@@ -311,25 +369,43 @@ void TForm1::resizeEvent(QResizeEvent *event)
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    // The 410 x 410 minimum is for the outer window, frame and title bar included.
+    placeWindow();
+}
+
+bool TForm1::event(QEvent *event)
+{
+    const bool done = QWidget::event(event);
+    // Under a window manager the frame is known only once the window is framed, after the show.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible())
+        placeWindow();
+    return done;
+}
+
+void TForm1::placeWindow()
+{
+    // Placed at the show, and once more when a window manager has put its frame around it.
     const QSize frame = frameGeometry().size() - size();
+    if (m_placedFrame.isValid() && !(m_placedFrame.isNull() && !frame.isNull()))
+        return;
+    m_placedFrame = frame;
+    // The 410 x 410 minimum and the centring are of the outer window, frame and title bar included.
     setMinimumSize(410 - frame.width(), 410 - frame.height());
     if (const QScreen *s = screen()) {
         const QRect area = s->availableGeometry();
-        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        const QSize outer = size() + frame;
+        move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
     }
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // Every ordinary end keeps the run; a failed save keeps the window, as Beenden does.
-    if (guarded([this] { SaveMeter(); }))
-        event->accept();
-    else
-        event->ignore();
+    // Closing always ends the program; a run that cannot be saved is reported first.
+    try {
+        SaveMeter();
+    } catch (const SettingsWriteError &error) {
+        ErrorReport::showAndWait(this, error.message());
+    }
+    event->accept();
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent *event)
@@ -397,4 +473,68 @@ void TForm1::setCountdownRanOut(std::int32_t value)
 bool TForm1::timeLimitMode() const
 {
     return ckTimer->isChecked();
+}
+bool TForm1::modeApplied() const
+{
+    return Setup->Tag != 0;
+}
+
+int TForm1::settingsHeight() const
+{
+    return m_stripHeight;
+}
+
+void TForm1::layoutStrip()
+{
+    // The strip keeps its arrangement: same rows, same order. A control takes at least its designed
+    // size and as much as its text needs; a column moves right as far as an earlier one grew.
+    auto need = [](QWidget *w, int width, int height) {
+        return QSize(width, height).expandedTo(w->sizeHint());
+    };
+    auto place = [](QWidget *w, int x, int y, QSize size) {
+        w->setGeometry(x, y, size.width(), size.height());
+        return QRect(x, y, size.width(), size.height());
+    };
+    auto besideLabel = [](QSize label, const QRect &edit) {
+        return edit.top() + (edit.height() - label.height()) / 2;
+    };
+
+    // Rate and budget: labels, then their inputs.
+    const QSize label1 = need(Label1, 64, 13), budgetLabel = need(lbBudget, 38, 13);
+    const QSize money = need(edStunde, 79, 21).expandedTo(need(edBudget, 79, 21));
+    const int xEdits = std::max(73, 2 + std::max(label1.width(), budgetLabel.width()) + 7);
+    const QRect rate = place(edStunde, xEdits, 11, money);
+    const QRect budget = place(edBudget, xEdits, std::max(37, rate.bottom() + 5), money);
+    place(Label1, 2, besideLabel(label1, rate), label1);
+    place(lbBudget, 2, besideLabel(budgetLabel, budget), budgetLabel);
+
+    // The three boxes of the limit modes, one under the other.
+    const int xBoxes = std::max(168, rate.right() + 1 + 16);
+    const QSize timer = need(ckTimer, 68, 17), reset = need(ckTimeReset, 68, 17),
+                down = need(cbCountDown, 81, 17);
+    const QRect timerBox = place(ckTimer, xBoxes, 13, timer);
+    const QRect resetBox = place(ckTimeReset, xBoxes, std::max(31, timerBox.bottom() + 2), reset);
+    const QRect downBox = place(cbCountDown, xBoxes, std::max(50, resetBox.bottom() + 2), down);
+
+    // The time limit: "Alarm nach", then hours + minutes.
+    const int xAlarm = std::max(286, xBoxes + std::max({timer.width(), reset.width(), down.width()}) + 12);
+    const QSize alarm = need(AlarmLabel, 53, 13);
+    const QRect alarmLabel = place(AlarmLabel, xAlarm, 14, alarm);
+    const QSize hours = need(edStunden, 35, 21), minutes = need(edMinuten, 44, 21),
+                plus = need(AlarmPlus, 8, 13);
+    const int yLimit = std::max(37, alarmLabel.bottom() + 1 + 10);
+    const QRect hoursEdit = place(edStunden, xAlarm, yLimit, hours.expandedTo(QSize(0, minutes.height())));
+    const QRect plusLabel = place(AlarmPlus, hoursEdit.right() + 1 + 6, besideLabel(plus, hoursEdit), plus);
+    const QRect minutesEdit =
+        place(edMinuten, plusLabel.right() + 1 + 6, yLimit, minutes.expandedTo(QSize(0, hours.height())));
+
+    // The bottom row, under everything above it.
+    const int above = std::max({budget.bottom(), downBox.bottom(), minutesEdit.bottom(), hoursEdit.bottom()});
+    const int yBottom = std::max(76, above + 1 + 3);
+    const QRect closer = place(cbCloser, 2, yBottom, need(cbCloser, 129, 17));
+    const QRect click =
+        place(cbClickstart, std::max(137, closer.right() + 1 + 6), yBottom, need(cbClickstart, 136, 17));
+
+    const int setupHeight = std::max(SetupHeight, std::max(closer.bottom(), click.bottom()) + 1 + 3);
+    m_stripHeight = setupHeight + 2 * SetupMargin + 2;
 }

@@ -6,7 +6,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
+
+namespace Keys {
+struct Key;
+}
 
 class QAction;
 class QCheckBox;
@@ -30,6 +35,8 @@ class TForm1 : public QWidget
     ~TForm1() override;
 
     MeterState Meter;
+
+    static constexpr int SplitterHeight = 5;
 
     // Components, named as in the window's design.
     TPanel *Sizer = nullptr;
@@ -98,8 +105,25 @@ class TForm1 : public QWidget
     void Beenden1Click(QObject *Sender);
     void clickstart(QObject *Sender);
 
+    // The limit modes and the configuration strip.
+    void ApplyLimitMode(bool timeLimit);
+    void ckTimerClick(QObject *Sender);
+    void cbCountDownClick(QObject *Sender);
+    void ckTimeResetClick(QObject *Sender);
+    void edStundeExit(QObject *Sender);
+    void edBudgetExit(QObject *Sender);
+    void edStundenExit(QObject *Sender);
+    void edMinutenExit(QObject *Sender);
+    void cbCloserClick(QObject *Sender);
+    void cbClickstartClick(QObject *Sender);
+
     // Runs a handler; a settings-write error ends it and is reported. True when it ran through.
     bool guarded(const std::function<void()> &handler);
+    // Runs a handler reached through a Qt signal (a box set, an input left). Inside another handler
+    // its error is kept for that handler, since it must not unwind through Qt's code.
+    void fromSignal(const std::function<void()> &handler);
+    // Raises the error kept by fromSignal, so the handler that caused the signal stops there.
+    void rethrowPendingError();
 
     // The alarm state and the count-down flag, held in the readouts' tags.
     std::int32_t alarmState() const;
@@ -108,18 +132,27 @@ class TForm1 : public QWidget
     void setCountdownRanOut(std::int32_t value);
 
     bool timeLimitMode() const;
+    // Set by the first ApplyLimitMode; held in the Setup panel's tag.
+    bool modeApplied() const;
+    // The money the time limit costs at the current rate: as Currency, and unrounded in units.
+    Currency::Raw timeLimitValue() const;
+    double timeLimitUnits() const;
     bool running() const { return timer.isActive(); }
 
     // The money area's height for an outer window height: (h div 100) * percent, at least 50.
     static int moneyAreaHeight(int outerHeight, int splitPercent);
     int outerHeight() const;
     int sizerHeight() const { return m_sizerHeight; }
+    int splitterHeight() const { return m_splitterHeight; }
+    // The configuration strip's height: 108, or more when its font needs it.
+    int settingsHeight() const;
     void setSizerHeight(int height);
 
     // How the alarm is played; replaced where the tones are to be recorded.
     std::function<bool()> startAlarm;
 
   protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -131,11 +164,21 @@ class TForm1 : public QWidget
     void createMenus();
     void layoutChildren();
     void setStatusWaiting(bool waiting);
+    void layoutStrip();
+    void moveHeaderMarks(TPanel *header);
+    void timeLimitEdited(const TNxNumberEdit *edit, double &part, const Keys::Key &key);
+    void setBoxFromFile(QCheckBox *box, const Keys::Key &key);
+    void placeWindow();
     TIniFile &ini();
 
     QString m_settingsPath;
     QLocale m_locale;
     QFont m_readoutFont;
     int m_sizerHeight = 0;
-    bool m_placed = false;
+    int m_splitterHeight = 5;
+    int m_stripHeight = 108;
+    bool m_appliedMode = false;
+    int m_handlerDepth = 0;
+    std::exception_ptr m_pendingError;
+    QSize m_placedFrame;
 };
