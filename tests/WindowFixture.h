@@ -117,6 +117,20 @@ struct Window
     {
         return form->Meter.settingsFile->ReadString(QStringLiteral("Default"), key, QStringLiteral("<none>"));
     }
+    // Types into an input of the shown strip as a person does, then leaves it with Tab.
+    void enter(TNxNumberEdit *edit, const QString &typed)
+    {
+        if (form->Settings->isHidden())
+            form->Konfiguration1Click(nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QTRY_VERIFY(!edit->hasFocus());
+    }
+
     QString money() const { return form->pCost->Caption(); }
     QString time() const { return form->pTime->Caption(); }
 };

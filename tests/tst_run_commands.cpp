@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -32,6 +33,8 @@ class RunCommandsTest : public QObject
     void restartShouldKeepTheClocksState();
     void quitShouldSaveAndEndTheEventLoop();
     void clickOnReadoutShouldToggleOnlyWithItsBox();
+    void doubleClickOnReadoutShouldToggleOnce();
+    void closeShouldEndEvenWhenTheRunCannotBeSaved();
     void shortcutsShouldWorkFromAFocusedNumberEdit_data();
     void shortcutsShouldWorkFromAFocusedNumberEdit();
     void rightClickShouldOpenTheMenu();
@@ -189,6 +192,44 @@ void RunCommandsTest::clickOnReadoutShouldToggleOnlyWithItsBox()
     QTest::mouseClick(w.form->pTime, Qt::RightButton);
     QVERIFY(!w.form->running());
     w.form->Menu->hide();
+}
+
+void RunCommandsTest::doubleClickOnReadoutShouldToggleOnce()
+{
+    Window w("[Default]\nClickstart=1\n", true);
+    // As the system delivers a double click: press, release, double-click press, release.
+    auto doubleClick = [](QWidget *panel) {
+        const QPointF at(20, 20);
+        const QPointF global = panel->mapToGlobal(at);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(panel, &event);
+        }
+    };
+    doubleClick(w.form->pCost);
+    QVERIFY(w.form->running());
+    doubleClick(w.form->pTime);
+    QVERIFY(!w.form->running());
+}
+
+void RunCommandsTest::closeShouldEndEvenWhenTheRunCannotBeSaved()
+{
+    Window w("[Default]\n", true);
+    w.form->Start1Click(nullptr);
+    WriteLog log(QStringLiteral("Remain"));
+    QStringList shown;
+    // The report waits for its OK; a person reads it and presses OK.
+    QTimer::singleShot(100, w.form.get(), [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown << box->text();
+            box->accept();
+        }
+    });
+    QVERIFY(w.form->close());
+    QCOMPARE(shown, QStringList{QStringLiteral("In tarvo.ini kann nicht geschrieben werden")});
+    QVERIFY(!w.form->isVisible());
 }
 
 void RunCommandsTest::shortcutsShouldWorkFromAFocusedNumberEdit_data()

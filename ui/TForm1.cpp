@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 
@@ -369,16 +370,10 @@ void TForm1::resizeEvent(QResizeEvent *event)
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Under a window manager the frame is known only once the window is framed and shown.
+    if (QWindow *w = windowHandle())
+        w->installEventFilter(this);
     placeWindow();
-}
-
-bool TForm1::event(QEvent *event)
-{
-    const bool done = QWidget::event(event);
-    // Under a window manager the frame is known only once the window is framed, after the show.
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible())
-        placeWindow();
-    return done;
 }
 
 void TForm1::placeWindow()
@@ -393,7 +388,9 @@ void TForm1::placeWindow()
     if (const QScreen *s = screen()) {
         const QRect area = s->availableGeometry();
         const QSize outer = size() + frame;
-        move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+        // Centred; a window larger than the screen keeps its title bar on it.
+        move(std::max(area.x(), area.x() + (area.width() - outer.width()) / 2),
+             std::max(area.y(), area.y() + (area.height() - outer.height()) / 2));
     }
 }
 
@@ -415,6 +412,8 @@ void TForm1::contextMenuEvent(QContextMenuEvent *event)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        placeWindow();
     if (watched == imgOrlaLogo && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         QDesktopServices::openUrl(QUrl(QStringLiteral(TARVO_WEB_PAGE)));

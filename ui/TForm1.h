@@ -152,7 +152,6 @@ class TForm1 : public QWidget
     std::function<bool()> startAlarm;
 
   protected:
-    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

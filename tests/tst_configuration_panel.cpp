@@ -1,0 +1,281 @@
+#include "WindowFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+using namespace WindowFixture;
+using Currency::Raw;
+
+// The configuration strip driven with keys: each input is stored when it is left, and the meter
+// follows it. Also how the strip is laid out in the font at hand.
+class ConfigurationPanelTest : public QObject
+{
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void shouldStoreAnInputAndFollowIt_data();
+    void shouldStoreAnInputAndFollowIt();
+    void shouldKeepTheRunCountedSoFar_data();
+    void shouldKeepTheRunCountedSoFar();
+    void shouldStopAtAFailedWrite_data();
+    void shouldStopAtAFailedWrite();
+    void boxesShouldStoreThemselves();
+    void stripShouldHoldEveryTextWithoutOverlap();
+    void stripShouldKeepItsTabOrder();
+    void hidingTheStripShouldTakeTheEntry();
+};
+
+void ConfigurationPanelTest::shouldStoreAnInputAndFollowIt_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("typed"); // empty: left without a change
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<QString>("money");
+    QTest::addColumn<QString>("time");
+    const QByteArray timeLimit = "[Default]\nTimestop=1\nTimeReset=0\nHourlyRate=25\nMin=15\n";
+    QTest::newRow("rate 25 to 50 keeps the 15 minutes of the time-limit run")
+        << timeLimit + "RTime=6,25\n"
+        << QStringLiteral("edStunde") << QStringLiteral("50")
+        << QStringList{QStringLiteral("RTime=12,5"), QStringLiteral("HourlyRate=50")}
+        << QStringLiteral("12,50 €") << QStringLiteral("00:15:00");
+    QTest::newRow("rate 25 to 50 in budget mode halves the time, first change before any RTime")
+        << QByteArray("[Default]\nHourlyRate=25\nMin=15\nRemain=40\n") << QStringLiteral("edStunde")
+        << QStringLiteral("50") << QStringList{QStringLiteral("RTime=12,5"), QStringLiteral("HourlyRate=50")}
+        << QStringLiteral("40,00 €") << QStringLiteral("00:48:00");
+    QTest::newRow("rate left unchanged writes again")
+        << timeLimit + "RTime=3,5\n"
+        << QStringLiteral("edStunde") << QString()
+        << QStringList{QStringLiteral("RTime=3,5"), QStringLiteral("HourlyRate=25")}
+        << QStringLiteral("3,50 €") << QStringLiteral("00:08:24");
+    QTest::newRow("from a stored rate of 0: the full time limit at the new rate")
+        << QByteArray("[Default]\nTimestop=1\nTimeReset=0\nHourlyRate=0\nMin=15\nRTime=5\n")
+        << QStringLiteral("edStunde") << QStringLiteral("25")
+        << QStringList{QStringLiteral("RTime=6,25"), QStringLiteral("HourlyRate=25")}
+        << QStringLiteral("6,25 €") << QStringLiteral("00:15:00");
+    QTest::newRow("hours 0 to 1 with 15 minutes, counting down")
+        << timeLimit + "RTime=3,5\n"
+        << QStringLiteral("edStunden") << QStringLiteral("1")
+        << QStringList{QStringLiteral("Hour=1"), QStringLiteral("RTime=31,25"), QStringLiteral("TAlarm=0")}
+        << QStringLiteral("31,25 €") << QStringLiteral("01:15:00");
+    QTest::newRow("minutes left unchanged while counting down start the limit again")
+        << timeLimit + "RTime=1\nTAlarm=1\n"
+        << QStringLiteral("edMinuten") << QString()
+        << QStringList{QStringLiteral("Min=15"), QStringLiteral("RTime=6,25"), QStringLiteral("TAlarm=0")}
+        << QStringLiteral("6,25 €") << QStringLiteral("00:15:00");
+    QTest::newRow("minutes while counting up keep the time spent")
+        << timeLimit + "CountDown=0\nRTime=2\n"
+        << QStringLiteral("edMinuten") << QStringLiteral("30") << QStringList{QStringLiteral("Min=30")}
+        << QStringLiteral("2,00 €") << QStringLiteral("00:04:48");
+    QTest::newRow("budget while waiting keeps the amount")
+        << QByteArray("[Default]\nHourlyRate=25\nRemain=10\n") << QStringLiteral("edBudget")
+        << QStringLiteral("60") << QStringList{QStringLiteral("Budget=60")} << QStringLiteral("10,00 €")
+        << QStringLiteral("00:24:00");
+    QTest::newRow("budget without a stored run becomes the run")
+        << QByteArray("[Default]\nHourlyRate=25\n") << QStringLiteral("edBudget") << QStringLiteral("60")
+        << QStringList{QStringLiteral("Budget=60")} << QStringLiteral("60,00 €")
+        << QStringLiteral("02:24:00");
+}
+
+void ConfigurationPanelTest::shouldStoreAnInputAndFollowIt()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, input);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, writes);
+    QFETCH(QString, money);
+    QFETCH(QString, time);
+    Window w(file, true);
+    auto *edit = w.form->findChild<TNxNumberEdit *>(input);
+    QVERIFY(edit && edit->isEnabled());
+    WriteLog log;
+    if (typed.isEmpty()) {
+        w.form->Konfiguration1Click(nullptr);
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_Tab);
+    } else {
+        w.enter(edit, typed);
+    }
+    QTRY_COMPARE(log.writes, writes);
+    QCOMPARE(w.money(), money);
+    QCOMPARE(w.time(), time);
+    QVERIFY(takeMessages().isEmpty());
+}
+
+void ConfigurationPanelTest::shouldKeepTheRunCountedSoFar_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<Raw>("amount");
+    QTest::addColumn<Raw>("limit");
+    // 3600 per hour: one euro a tick; two ticks from 40.
+    QTest::newRow("rate") << QByteArray("[Default]\nHourlyRate=3600\nBudget=40\nMin=1\n")
+                          << QStringLiteral("edStunde") << QStringLiteral("7200")
+                          << QStringList{QStringLiteral("Remain=38"), QStringLiteral("BAlarm=0"),
+                                         QStringLiteral("RTime=120"), QStringLiteral("HourlyRate=7200")}
+                          << Raw(380000) << Raw(400000);
+    QTest::newRow("budget") << QByteArray("[Default]\nHourlyRate=3600\nBudget=40\n")
+                            << QStringLiteral("edBudget") << QStringLiteral("60")
+                            << QStringList{QStringLiteral("Remain=38"), QStringLiteral("BAlarm=0"),
+                                           QStringLiteral("Budget=60")}
+                            << Raw(380000) << Raw(600000);
+    QTest::newRow("minutes counting up")
+        << QByteArray("[Default]\nHourlyRate=3600\nTimestop=1\nTimeReset=0\nCountDown=0\nRTime=0\nMin=1\n")
+        << QStringLiteral("edMinuten") << QStringLiteral("2")
+        << QStringList{QStringLiteral("RTime=2"), QStringLiteral("TAlarm=0"), QStringLiteral("Min=2")}
+        << Raw(20000) << Raw(1200000);
+}
+
+void ConfigurationPanelTest::shouldKeepTheRunCountedSoFar()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, input);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, writes);
+    QFETCH(Raw, amount);
+    QFETCH(Raw, limit);
+    Window w(file, true);
+    TForm1 &f = *w.form;
+    f.Start1Click(nullptr);
+    f.timer.stop(); // the test ticks by hand
+    f.timerTimer(nullptr);
+    f.timerTimer(nullptr);
+    f.timer.start();
+    WriteLog log;
+    w.enter(f.findChild<TNxNumberEdit *>(input), typed);
+    QCOMPARE(log.take(), writes);
+    QVERIFY(f.running());
+    QCOMPARE(f.Meter.amount, amount);
+    QCOMPARE(f.Meter.limit, limit);
+    f.Stop1Click(nullptr);
+}
+
+void ConfigurationPanelTest::shouldStopAtAFailedWrite_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("failAt");
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<QString>("money"); // not reloaded: as before
+    QTest::newRow("rate at the time-limit run")
+        << QStringLiteral("edStunde") << QStringLiteral("RTime") << QStringList() << QStringLiteral("6,25 €");
+    QTest::newRow("rate at the rate")
+        << QStringLiteral("edStunde") << QStringLiteral("HourlyRate")
+        << QStringList{QStringLiteral("RTime=12,5")} << QStringLiteral("6,25 €");
+    QTest::newRow("hours at the hours")
+        << QStringLiteral("edStunden") << QStringLiteral("Hour") << QStringList() << QStringLiteral("6,25 €");
+    QTest::newRow("hours at the run") << QStringLiteral("edStunden") << QStringLiteral("RTime")
+                                      << QStringList{QStringLiteral("Hour=50")} << QStringLiteral("6,25 €");
+}
+
+void ConfigurationPanelTest::shouldStopAtAFailedWrite()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, failAt);
+    QFETCH(QStringList, writes);
+    QFETCH(QString, money);
+    Window w("[Default]\nTimestop=1\nTimeReset=0\nHourlyRate=25\nMin=15\nRTime=6,25\n", true);
+    TForm1 &f = *w.form;
+    const QByteArray before = w.file();
+    WriteLog log(failAt);
+    w.enter(f.findChild<TNxNumberEdit *>(input), QStringLiteral("50"));
+    QCOMPARE(log.take(), writes);
+    QCOMPARE(takeMessages(), QStringList{QStringLiteral("In tarvo.ini kann nicht geschrieben werden")});
+    QCOMPARE(w.money(), money);
+    // What the handler changed in memory before the failure stays changed.
+    if (input == QStringLiteral("edStunde"))
+        QCOMPARE(f.Meter.hourlyRate, Raw(500000));
+    else
+        QCOMPARE(f.Meter.alarmHours, 50.0);
+    if (writes.isEmpty())
+        QCOMPARE(w.file(), before);
+}
+
+void ConfigurationPanelTest::boxesShouldStoreThemselves()
+{
+    Window w("[Default]\n", true);
+    WriteLog log;
+    w.form->cbCloser->click();
+    w.form->cbClickstart->click();
+    w.form->cbCloser->click();
+    QCOMPARE(log.take(), (QStringList{QStringLiteral("TrayClose=1"), QStringLiteral("Clickstart=1"),
+                                      QStringLiteral("TrayClose=0")}));
+    QVERIFY(w.form->cbClickstart->isChecked());
+}
+
+void ConfigurationPanelTest::stripShouldHoldEveryTextWithoutOverlap()
+{
+    // Long numbers too: each input grows to its text.
+    Window w("[Default]\nHourlyRate=123456,78\nBudget=9999999\nHour=1000\nMin=59\n", true);
+    TForm1 &f = *w.form;
+    f.Konfiguration1Click(nullptr);
+    QVERIFY(f.Settings->isVisible());
+    const QList<QWidget *> controls{f.Label1,      f.edStunde,   f.lbBudget,    f.edBudget,  f.ckTimer,
+                                    f.ckTimeReset, f.AlarmLabel, f.edStunden,   f.AlarmPlus, f.edMinuten,
+                                    f.cbCountDown, f.cbCloser,   f.cbClickstart};
+    for (QWidget *c : controls) {
+        const QSize need = c->sizeHint();
+        QVERIFY2(c->width() >= need.width() && c->height() >= need.height(),
+                 qPrintable(c->objectName() + QStringLiteral(" is smaller than its text")));
+        QVERIFY2(f.Setup->rect().contains(c->geometry()),
+                 qPrintable(c->objectName() + QStringLiteral(" is cut off")));
+    }
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        for (qsizetype j = i + 1; j < controls.size(); ++j)
+            QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                     qPrintable(controls[i]->objectName() + QStringLiteral(" overlaps ") +
+                                controls[j]->objectName()));
+    // The arrangement stays: rows and order left to right.
+    QVERIFY(f.Label1->x() < f.edStunde->x() && f.edStunde->x() < f.ckTimer->x() &&
+            f.ckTimer->x() < f.AlarmLabel->x());
+    QVERIFY(f.edStunden->x() < f.AlarmPlus->x() && f.AlarmPlus->x() < f.edMinuten->x());
+    QVERIFY(f.ckTimer->y() < f.ckTimeReset->y() && f.ckTimeReset->y() < f.cbCountDown->y());
+    QVERIFY(f.cbCountDown->y() < f.cbCloser->y() && f.cbCloser->x() < f.cbClickstart->x());
+    QCOMPARE(f.cbCloser->y(), f.cbClickstart->y());
+    // Room below the strip for the status bar, the time readout above it.
+    QCOMPARE(f.Settings->geometry().bottom(), f.height() - 23 - 1);
+    QCOMPARE(f.Settings->height(), f.settingsHeight());
+    QVERIFY(f.Settings->height() >= 108);
+}
+
+void ConfigurationPanelTest::stripShouldKeepItsTabOrder()
+{
+    Window w("[Default]\nTimestop=1\n", true);
+    TForm1 &f = *w.form;
+    f.Konfiguration1Click(nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.edStunde->setFocus();
+    QTRY_VERIFY(f.edStunde->hasFocus());
+    // edBudget is disabled in time-limit mode and is passed over.
+    const QList<QWidget *> order{f.ckTimer,     f.ckTimeReset, f.edStunden,   f.edMinuten,
+                                 f.cbCountDown, f.cbCloser,    f.cbClickstart};
+    for (QWidget *next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), next);
+    }
+    // Each label's mnemonic leads to its input.
+    QCOMPARE(f.AlarmLabel->buddy(), f.edStunden);
+    QCOMPARE(f.AlarmPlus->buddy(), f.edMinuten);
+}
+
+void ConfigurationPanelTest::hidingTheStripShouldTakeTheEntry()
+{
+    Window w("[Default]\nHourlyRate=25\nRemain=10\n", true);
+    TForm1 &f = *w.form;
+    f.Konfiguration1Click(nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.edBudget->setFocus();
+    QTRY_VERIFY(f.edBudget->hasFocus());
+    f.edBudget->selectAll();
+    QTest::keyClicks(f.edBudget, QStringLiteral("70"));
+    WriteLog log;
+    f.Konfiguration1->trigger();
+    QVERIFY(f.Settings->isHidden());
+    QCOMPARE(log.take(), QStringList{QStringLiteral("Budget=70")});
+    QCOMPARE(f.Meter.limit, Raw(700000));
+}
+
+QTEST_MAIN(ConfigurationPanelTest)
+#include "tst_configuration_panel.moc"
