@@ -12,7 +12,9 @@ install_copy "$WORK/second" '[Default]\nRemain=9\n'
 before=$(md5sum < "$WORK/second/tarvo.ini")
 start_tarvo "$WORK/second"
 second=$TARVO_PID
-box=$(wait_window '^Informationen$') || fail "the second copy shows no message"
+box=$(wait_window '^Informationen') || fail "the second copy shows no message"
+title=$(xprop -id "$box" _NET_WM_NAME | sed 's/^[^=]*= //')
+[ "$title" = '"Informationen"' ] || fail "the message box is titled $title"
 import -window "$box" "$WORK/box.png"
 convert "$WORK/box.png" -colorspace Gray -normalize "$WORK/box-gray.png"
 tesseract "$WORK/box-gray.png" stdout 2>/dev/null | grep -q "Der Tarvo ist bereits gestartet!" || fail "the message reads: $(tesseract "$WORK/box-gray.png" stdout 2>/dev/null)"
