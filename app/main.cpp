@@ -56,7 +56,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(Texts::applicationTitle);
 
     catchEndSignals();
-    TForm1 form(SettingsPath::forProgram(QCoreApplication::applicationFilePath()));
+    const QString settingsPath = SettingsPath::forProgram(QCoreApplication::applicationFilePath());
+    TIniFile::removeStaleTemporaries(settingsPath);
+    TForm1 form(settingsPath);
 
     QSocketNotifier *notifier = nullptr;
     if (signalPipe[1] >= 0) {

@@ -3,10 +3,16 @@
 #include "resources/Texts.h"
 #include "settings/ValueForms.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -188,13 +194,86 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     for (const Line &line : lines)
         data += line.text + line.end;
 
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+    replaceFile(data);
+}
+
+void TIniFile::replaceFile(const QByteArray &data) const
+{
+    // The whole new content reaches the disk in a temporary file beside the old one before it
+    // takes the old one's place; a full disk or any other failure leaves the old file as it was.
+    const QByteArray path = QFile::encodeName(m_fileName);
+    struct Temporary
+    {
+        QByteArray name;
+        int fd = -1;
+        bool renamed = false;
+        ~Temporary()
+        {
+            if (fd >= 0)
+                ::close(fd);
+            if (!renamed)
+                ::unlink(name.constData());
+        }
+    } temporary{path + ".XXXXXX"};
+    temporary.fd = ::mkostemp(temporary.name.data(), O_CLOEXEC);
+    if (temporary.fd < 0) {
+        temporary.renamed = true; // nothing was created
+        throw SettingsWriteError(m_fileName);
+    }
+    struct stat old = {};
+    mode_t mode = 0;
+    if (::stat(path.constData(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(temporary.fd, mode) != 0)
+        throw SettingsWriteError(m_fileName);
+    for (qsizetype done = 0; done < data.size();) {
+        const ssize_t n =
+            ::write(temporary.fd, data.constData() + done, static_cast<size_t>(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw SettingsWriteError(m_fileName);
+        done += n;
+    }
+    const int fd = std::exchange(temporary.fd, -1);
+    if (::fsync(fd) != 0) {
+        ::close(fd);
+        throw SettingsWriteError(m_fileName);
+    }
+    if (::close(fd) != 0)
         throw SettingsWriteError(m_fileName);
     if (beforeReplaceHook())
         beforeReplaceHook()();
-    if (!file.commit())
+    if (::rename(temporary.name.constData(), path.constData()) != 0)
         throw SettingsWriteError(m_fileName);
+    temporary.renamed = true;
+    // The rename itself is made lasting with the folder.
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_fileName).absolutePath());
+    if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+int TIniFile::removeStaleTemporaries(const QString &fileName)
+{
+    // Our temporary files are the file's name, a dot and six letters or digits.
+    const QFileInfo info(fileName);
+    const QRegularExpression ours(QStringLiteral("^") + QRegularExpression::escape(info.fileName()) +
+                                  QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    int removed = 0;
+    const QDir folder = info.absoluteDir();
+    for (const QString &name :
+         folder.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden)) {
+        if (ours.match(name).hasMatch() && QFile::remove(folder.filePath(name)))
+            ++removed;
+    }
+    return removed;
 }
 
 std::int32_t TIniFile::ReadInteger(const QString &section, const QString &key,

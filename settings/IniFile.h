@@ -21,8 +21,9 @@ class SettingsWriteError : public std::runtime_error
 
 // An INI file read and written one key at a time, with nothing cached: every read looks at the file
 // and every write replaces the file at once. Section and key names match without regard to case;
-// a write keeps every other line as it was. Replacement is atomic (temporary file, then rename), so
-// the file is either the old one or the new one, never torn.
+// a write keeps every other line as it was. Replacement is atomic and durable (temporary file
+// written whole and synced, then renamed), so the file is either the old one or the new one, never
+// torn, also on a full disk.
 //
 // It does not interpret comments beyond skipping lines that start with ';' or '#', and when a key or
 // section appears twice the first one counts.
@@ -52,8 +53,13 @@ class TIniFile
     // written in which order, and make a chosen write fail.
     static void setWriteHook(std::function<void(const QString &key, const QString &value)> hook);
 
+    // Removes temporary files of ours that a killed process left beside the file; only one copy of
+    // the program runs, so any such file is stale. Returns how many were removed.
+    static int removeStaleTemporaries(const QString &fileName);
+
   private:
     QByteArray load() const;
+    void replaceFile(const QByteArray &data) const;
     QString m_fileName;
     QLocale m_locale;
 };

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,12 +29,12 @@ void writeAll(const QString &path, const QByteArray &data)
 }
 
 // Runs f in a child process, as an unprivileged user when this process is root (root writes
-// through folder permissions). Returns f's result as the child's exit code.
-int inChild(const std::function<int()> &f)
+// through folder permissions) unless asked not to. Returns f's result as the child's exit code.
+int inChild(const std::function<int()> &f, bool unprivileged = true)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+        if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(99);
         ::_exit(f());
     }
@@ -92,6 +93,9 @@ class IniFileTest : public QObject
     void shouldRefuseWriteAndKeepOldFile_data();
     void shouldRefuseWriteAndKeepOldFile();
     void shouldKeepOldFileWholeWhenWriteIsInterrupted();
+    void shouldKeepOldFileWholeWhenTheDiskIsFull_data();
+    void shouldKeepOldFileWholeWhenTheDiskIsFull();
+    void shouldRemoveOnlyOurStaleTemporaries();
     void shouldKeepOldFileWholeWhenProcessDiesBeforeReplacing();
     void shouldSurviveHugeAndBinaryContent();
     void shouldDeclareFourteenKeys();
@@ -285,6 +289,63 @@ void IniFileTest::shouldKeepOldFileWholeWhenWriteIsInterrupted()
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("tarvo.ini")});
     ini.WriteFloat(QStringLiteral("Default"), QStringLiteral("Remain"), 99);
     QCOMPARE(readAll(path), QByteArray("[Default]\nRemain=99\nBAlarm=0\n"));
+}
+
+void IniFileTest::shouldKeepOldFileWholeWhenTheDiskIsFull_data()
+{
+    QTest::addColumn<int>("room"); // bytes a file may take
+    QTest::newRow("no room at all") << 0;
+    QTest::newRow("room for half the file") << 4096;
+    QTest::newRow("one byte short") << 8159;
+}
+
+void IniFileTest::shouldKeepOldFileWholeWhenTheDiskIsFull()
+{
+    QFETCH(int, room);
+    const QString folder = m_dir.filePath(QStringLiteral("full%1").arg(room));
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/tarvo.ini");
+    QByteArray before = "[Default]\nHourlyRate=25\nBudget=40\nRemain=12,5\nNote=";
+    before += QByteArray(8156 - before.size() - 1, 'x') + '\n';
+    QCOMPARE(before.size(), 8156);
+    writeAll(path, before);
+    // A file size limit fails the writes as a full disk does: a part is written, then an error.
+    const int result = inChild(
+        [&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(room), static_cast<rlim_t>(room)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            TIniFile ini(path, German);
+            try {
+                ini.WriteInteger(QStringLiteral("Default"), QStringLiteral("BAlarm"), 1);
+            } catch (const SettingsWriteError &) {
+                return 0;
+            }
+            return 1;
+        },
+        false);
+    QCOMPARE(result, 0);
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("tarvo.ini")});
+}
+
+void IniFileTest::shouldRemoveOnlyOurStaleTemporaries()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("stale"));
+    QDir().mkpath(folder + QStringLiteral("/tarvo.ini.Dir123"));
+    const QStringList ours{QStringLiteral("tarvo.ini.AbC123"), QStringLiteral("tarvo.ini.zzzzzz")};
+    const QStringList others{QStringLiteral("tarvo.ini"),        QStringLiteral("tarvo.ini.bak"),
+                             QStringLiteral("tarvo.ini.AbC12"),  QStringLiteral("tarvo.ini.AbC1234"),
+                             QStringLiteral("tarvo.ini.AbC-12"), QStringLiteral("other.ini.AbC123"),
+                             QStringLiteral("xtarvo.ini.AbC123")};
+    for (const QString &name : ours + others)
+        writeAll(folder + QLatin1Char('/') + name, "[Default]\n");
+    QCOMPARE(TIniFile::removeStaleTemporaries(folder + QStringLiteral("/tarvo.ini")), 2);
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    QStringList expected = others + QStringList{QStringLiteral("tarvo.ini.Dir123")};
+    left.sort();
+    expected.sort();
+    QCOMPARE(left, expected);
 }
 
 void IniFileTest::shouldKeepOldFileWholeWhenProcessDiesBeforeReplacing()

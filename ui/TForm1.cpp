@@ -124,7 +124,7 @@ void TForm1::rethrowPendingError()
 
 void TForm1::createComponents()
 {
-    auto panel = [this](QWidget *parent, const char *name) {
+    auto panel = [](QWidget *parent, const char *name) {
         auto *p = new TPanel(parent);
         p->setObjectName(QString::fromLatin1(name));
         return p;
