@@ -27,6 +27,8 @@ awk "BEGIN{exit !($dark < 0.3)}" || fail "readout not inverted (brightness $dark
 [ "$(ini_value "$dir" BAlarm)" = "1" ] || fail "the announcement was not saved"
 pass "overrun: inverted readouts under the overrun headers, BAlarm saved"
 
+# A tick after the announcement the excess is on the meter; then wait.
+wait_for 4 money_reads "$wid" "1,00 €" || fail "the excess does not count after the overrun"
 keys "$wid" ctrl+w
 wait_for 3 grep -q '^Remain=[1-9]' "$dir/tarvo.ini" || fail "Warten did not save"
 remain=$(ini_value "$dir" Remain)

@@ -11,6 +11,14 @@ unset WAYLAND_DISPLAY
 PIDS=()
 
 cleanup() {
+  # Asked to end first, so Xvfb removes its display lock; whatever still runs after a second is killed.
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for _ in $(seq 10); do
+    local alive=0
+    for pid in "${PIDS[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    [ $alive = 0 ] && break
+    sleep 0.1
+  done
   for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   case "$WORK" in
@@ -23,14 +31,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }
 
 start_display() {
-  for n in $(seq 120 220); do
-    [ -e /tmp/.X$n-lock ] && continue
-    export DISPLAY=:$n
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    PIDS+=($!)
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-    xdpyinfo >/dev/null 2>&1 && break
-  done
+  # Xvfb picks a free display itself and names it once it accepts clients.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$WORK/display" >/dev/null 2>&1 &
+  PIDS+=($!)
+  for _ in $(seq 200); do [ -s "$WORK/display" ] && break; sleep 0.05; done
+  [ -s "$WORK/display" ] || fail "Xvfb did not start"
+  export DISPLAY=:$(head -n1 "$WORK/display")
   openbox >/dev/null 2>&1 &
   PIDS+=($!)
   trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# A full disk: the settings file lies on a small tmpfs that is filled up. Waiting must report that
+# the run cannot be saved, leave the old file byte for byte, and the program goes on; with room
+# again the next wait saves. Runs in a mount namespace of its own; skipped (77) where mounting is
+# not permitted.
+if [ -z "${TARVO_IN_MOUNT_NS:-}" ]; then
+  for how in "-m" "-rm"; do
+    if unshare $how --propagation private true 2>/dev/null; then
+      TARVO_IN_MOUNT_NS=1 exec unshare $how --propagation private bash "$0" "$@"
+    fi
+  done
+  echo "skipped: no mount namespace can be made here (unshare -m and -rm refused)"
+  exit 77
+fi
+source "$(dirname "$0")/lib.sh"
+start_display
+
+disk=$WORK/disk
+mkdir -p "$disk"
+# Room for the program beside its settings file, and 64 KiB more.
+mount -t tmpfs -o size=$(($(stat -c %s "$PROGRAM") / 1024 + 64))k tmpfs "$disk" || { echo "skipped: tmpfs cannot be mounted"; exit 77; }
+dir=$disk/tarvo
+install_copy "$dir" '[Default]\nHourlyRate=3600\nBudget=50\nRemain=40\nBAlarm=0\n'
+start_tarvo "$dir"
+wid=$(wait_window '^Tarvo$') || fail "no window"
+wait_for 5 money_reads "$wid" "40,00 €" || fail "money readout at start"
+dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null || true
+[ "$(df --output=avail "$disk" | tail -n1 | tr -d ' ')" = "0" ] || fail "the disk is not full"
+before=$(md5sum < "$dir/tarvo.ini")
+
+keys "$wid" ctrl+a
+wait_for 4 money_reads "$wid" "39,00 €" || fail "the meter does not run"
+keys "$wid" ctrl+w
+box=$(wait_window '^Tarvo$' 5 >/dev/null; xdotool search --onlyvisible --name '^Tarvo$' | grep -v "^$wid$" | head -n1)
+[ -n "$box" ] || fail "no message when the run cannot be saved"
+import -window "$box" "$WORK/box.png"
+convert "$WORK/box.png" -colorspace Gray -resize 200% -normalize "$WORK/box-gray.png"
+tesseract "$WORK/box-gray.png" stdout 2>/dev/null | tr '\n' ' ' | grep -q "kann nicht geschrieben werden" ||
+  fail "the message reads: $(tesseract "$WORK/box-gray.png" stdout 2>/dev/null)"
+[ "$(md5sum < "$dir/tarvo.ini")" = "$before" ] || fail "the settings file changed on a full disk"
+[ -z "$(ls "$dir" | grep '^tarvo\.ini\.')" ] || fail "a temporary file was left: $(ls "$dir")"
+kill -0 "$TARVO_PID" || fail "the program ended"
+pass "full disk: the message is shown, the old file is kept byte for byte, the program goes on"
+
+keys "$box" Return
+rm -f "$disk/filler"
+keys "$wid" ctrl+w
+wait_for 5 bash -c "grep -q '^Remain=3[0-9]' '$dir/tarvo.ini'" || fail "with room again Warten did not save"
+pass "with room again Warten saves Remain=$(ini_value "$dir" Remain)"
+keys "$wid" ctrl+q
+wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "Ctrl+Q gave $EXIT_CODE"
+umount "$disk" 2>/dev/null || true
+echo "1 passed, 0 failed"
