@@ -32,6 +32,9 @@ inline Currency::Raw readMoney(const TIniFile &ini, const Keys::Key &key)
     return readMoney(ini, key, key.defaultValue);
 }
 
+// True when the amount fits the meter and its text in the file reads back as the same money.
+bool storableMoney(double units);
+
 inline void writeInteger(TIniFile &ini, const Keys::Key &key, std::int32_t value)
 {
     ini.WriteInteger(Keys::Section, key.Name(), value);

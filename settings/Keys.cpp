@@ -20,4 +20,14 @@ Currency::Raw readMoney(const TIniFile &ini, const Keys::Key &key, double fallba
     return Currency::fromUnits(fallbackUnits).value_or(0);
 }
 
+bool storableMoney(double units)
+{
+    const auto raw = Currency::fromUnits(units);
+    if (!raw)
+        return false;
+    const auto back =
+        ValueForms::parseNumber(ValueForms::formatNumber(Currency::toUnits(*raw), QLocale::c()));
+    return back && Currency::fromUnits(*back) == raw;
+}
+
 } // namespace Ini

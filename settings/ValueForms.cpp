@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace ValueForms {
@@ -143,6 +144,10 @@ QString formatNumber(double value, const QLocale &locale)
         return QStringLiteral("0");
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", value);
+    // Near the largest double, 15 digits round up beyond it and would not read back: those few
+    // values keep all 17 digits.
+    if (!std::isfinite(std::strtod(buf, nullptr)))
+        std::snprintf(buf, sizeof buf, "%.16e", value);
     // buf: [-]d.dddddddddddddde[+-]xx
     std::string s(buf);
     const bool negative = s[0] == '-';

@@ -20,7 +20,8 @@ QString formatInteger(std::int32_t value);
 std::optional<double> parseNumber(const QString &text);
 
 // General form with at most 15 significant digits and the locale's decimal separator; exponent
-// form below 0.0001 or beyond 15 integer digits (1E-6, 1,5E20).
+// form below 0.0001 or beyond 15 integer digits (1E-6, 1,5E20). Every finite value reads back as
+// a finite one: where 15 digits would round beyond the largest double, all 17 are written.
 QString formatNumber(double value, const QLocale &locale);
 
 // The value as it is read: blanks around it dropped, then one pair of enclosing quotes.

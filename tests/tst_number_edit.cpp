@@ -44,6 +44,12 @@ void NumberEditTest::shouldTakeOrRefuseTypedText_data()
     QTest::newRow("beyond the meter is refused on leaving")
         << euro << 2 << QStringLiteral("99999999999999999999") << QStringLiteral("99999999999999999999")
         << 25.0 << QStringLiteral("25,00€");
+    QTest::newRow("the largest amount the file keeps")
+        << euro << 2 << QStringLiteral("922337203685477") << QStringLiteral("922337203685477")
+        << 922337203685477.0 << QStringLiteral("922337203685477,00€");
+    QTest::newRow("beyond what the file reads back is refused")
+        << euro << 2 << QStringLiteral("922337203685477,9") << QStringLiteral("922337203685477,9") << 25.0
+        << QStringLiteral("25,00€");
     QTest::newRow("no thousands separator")
         << euro << 2 << QStringLiteral("1234567") << QStringLiteral("1234567") << 1234567.0
         << QStringLiteral("1234567,00€");

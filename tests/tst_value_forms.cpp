@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 class ValueFormsTest : public QObject
@@ -16,6 +18,8 @@ class ValueFormsTest : public QObject
     void parseInteger();
     void shouldKeepFourDecimalMoneyThroughWriteAndRead_data();
     void shouldKeepFourDecimalMoneyThroughWriteAndRead();
+    void shouldReadBackEveryFiniteValue_data();
+    void shouldReadBackEveryFiniteValue();
     void unquote_data();
     void unquote();
 };
@@ -151,6 +155,34 @@ void ValueFormsTest::shouldKeepFourDecimalMoneyThroughWriteAndRead()
             QCOMPARE(*back, v);
             v = *back;
         }
+    }
+}
+
+void ValueFormsTest::shouldReadBackEveryFiniteValue_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("exact"); // at most 15 digits: the same double; else the nearest 15-digit one
+    QTest::newRow("largest") << std::numeric_limits<double>::max() << true;
+    QTest::newRow("most negative") << -std::numeric_limits<double>::max() << true;
+    QTest::newRow("just under the largest")
+        << std::nextafter(std::numeric_limits<double>::max(), 0.0) << true;
+    QTest::newRow("smallest normal") << std::numeric_limits<double>::min() << false;
+    QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min() << false;
+    QTest::newRow("1e308") << 1e308 << true;
+}
+
+void ValueFormsTest::shouldReadBackEveryFiniteValue()
+{
+    QFETCH(double, value);
+    QFETCH(bool, exact);
+    for (const QLocale &locale : {German, C}) {
+        const QString text = ValueForms::formatNumber(value, locale);
+        const auto back = ValueForms::parseNumber(text);
+        QVERIFY2(back, qPrintable(text));
+        if (exact)
+            QCOMPARE(*back, value);
+        else
+            QVERIFY(std::abs(*back - value) <= std::abs(value) * 1e-14);
     }
 }
 

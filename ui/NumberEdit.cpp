@@ -1,6 +1,7 @@
 #include "ui/NumberEdit.h"
 
 #include "meter/Currency.h"
+#include "settings/KeyAccess.h"
 #include "settings/ValueForms.h"
 
 #include <QAction>
@@ -95,7 +96,7 @@ void TNxNumberEdit::takeTypedText()
     typed = typed.trimmed();
     if (typed.isEmpty()) {
         m_value = 0;
-    } else if (const auto number = ValueForms::parseNumber(typed); number && Currency::fromUnits(*number)) {
+    } else if (const auto number = ValueForms::parseNumber(typed); number && Ini::storableMoney(*number)) {
         m_value = *number;
     }
     setText(displayText(m_value));

@@ -4,8 +4,8 @@
 
 // A number input: a double Value shown with Precision decimals in the locale's form and a unit
 // text after it. Typed text is taken when the input loses the focus; a text that is no number, or
-// a number the meter cannot hold, is refused and the previous value comes back. Exit is emitted
-// on every loss of focus, changed or not.
+// a number the meter cannot hold or the settings file cannot keep, is refused and the previous value comes
+// back. Exit is emitted on every loss of focus, changed or not.
 //
 // Only what a number can be is taken as typed: a sign, digits, one decimal separator ("," or "."),
 // and the unit; other keys are refused at once. Its size hint is what its shown text needs.
