@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ clang libclang-rt-14-dev cmake ninja-build pkg-config
   qt6-base-dev libasound2-dev libx11-dev
   fontconfig fonts-dejavu-core
   xvfb xauth openbox trayer xdotool wmctrl x11-utils imagemagick tesseract-ocr

@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: unit and window tests offscreen, end-to-end
-# tests under Xvfb with a window manager and a notification area. Ends with CTest's summary.
+# Installs what is missing, builds, and runs every test twice: in the normal build (g++), and in a
+# clang build with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, which also
+# replays the fuzz corpora. Unit and window tests run offscreen; end-to-end tests under Xvfb with a
+# window manager and a notification area. Ends with CTest's summary of each build.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh"
-cd "$here/build"
+(cd "$here/build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+
+echo "The same suite with the sanitizers (clang):"
+sanitize="$here/build-sanitize"
+[ -f "$sanitize/CMakeCache.txt" ] || CXX=clang++ cmake -S "$here" -B "$sanitize" -G Ninja -DTARVO_SANITIZE=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$sanitize" --parallel "$(nproc)"
+cd "$sanitize"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600

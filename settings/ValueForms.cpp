@@ -1,10 +1,12 @@
 #include "settings/ValueForms.h"
 
-#include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include <locale.h>
 
 namespace ValueForms {
 
@@ -128,12 +130,12 @@ std::optional<double> parseNumber(const QString &text)
     }
     if (i != t.size())
         return std::nullopt;
-    double value = 0;
-    const char *begin = plain.data();
-    const char *end = begin + plain.size();
-    const auto [ptr, ec] = std::from_chars(begin, end, value);
-    // from_chars reports out-of-range results instead of returning an infinity.
-    if (ec != std::errc() || ptr != end || !std::isfinite(value))
+    // The nearest double, in the C locale whatever the user's is: a value too small for a double
+    // is 0 (or the nearest subnormal), one too large for it does not parse.
+    static const locale_t c = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    char *end = nullptr;
+    const double value = ::strtod_l(plain.c_str(), &end, c);
+    if (end != plain.c_str() + plain.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

@@ -85,6 +85,8 @@ void ValueFormsTest::parseNumber_data()
     QTest::newRow("inf") << QStringLiteral("inf") << false << 0.0;
     QTest::newRow("infinity") << QStringLiteral("-Infinity") << false << 0.0;
     QTest::newRow("overflows a double") << QStringLiteral("1e400") << false << 0.0;
+    QTest::newRow("too small for a double is zero") << QStringLiteral("353E-353581") << true << 0.0;
+    QTest::newRow("subnormal") << QStringLiteral("4,9E-324") << true << 4.9e-324;
     QTest::newRow("two separators") << QStringLiteral("1,234.5") << false << 0.0;
     QTest::newRow("hexadecimal") << QStringLiteral("0x10") << false << 0.0;
     QTest::newRow("exponent without digits") << QStringLiteral("1e") << false << 0.0;

@@ -71,7 +71,12 @@ wait_window() { # title-regex [seconds]
 
 keys() { # window keys...
   local wid=$1; shift
-  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+  # Keys go to the focused window: make sure it is this one before typing.
+  for _ in $(seq 50); do
+    xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ] && break
+    sleep 0.1
+  done
   xdotool key --clearmodifiers "$@"
 }
 

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs the fuzz targets for a while (MINUTES in all, shared between them; default 2) on the
+# sanitized clang build, and prints executions and findings. New inputs go to a work folder, not
+# into the repository's corpus.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+minutes=${1:-2}
+"$here/scripts/setup.sh"
+build="$here/build-sanitize"
+[ -f "$build/CMakeCache.txt" ] || CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DTARVO_SANITIZE=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target fuzz_inifile fuzz_value_forms
+work=$(mktemp -d)
+targets=(inifile value_forms)
+seconds=$((minutes * 60 / ${#targets[@]}))
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$here/tests/lsan.supp
+for t in "${targets[@]}"; do
+  mkdir -p "$work/$t/corpus" "$work/$t/findings"
+  cp "$here/fuzz/corpus/$t/"* "$work/$t/corpus/"
+  (cd "$work/$t/findings" && "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=4096 \
+    -print_final_stats=1 "$work/$t/corpus" >"$work/$t/log" 2>&1) || true
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$t/log")
+  found=$(find "$work/$t/findings" -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' | wc -l)
+  echo "fuzz_$t: ${seconds} s, ${execs:-?} executions, $(ls "$work/$t/corpus" | wc -l) inputs in the corpus, $found findings"
+  [ "$found" = 0 ] || { echo "  findings and log in $work/$t"; tail -n 30 "$work/$t/log"; }
+done
+echo "work folder: $work"
