@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# A settings file that cannot be written (a read-only folder, the program run as an unprivileged
+# user): Warten reports it and the program goes on with the old file whole; Beenden reports it and
+# stays; closing the window reports it and ends the program.
+source "$(dirname "$0")/lib.sh"
+start_display
+dir=$WORK/readonly
+install_copy "$dir" '[Default]\nHourlyRate=3600\nBudget=50\nRemain=40\nBAlarm=0\nTimeReset=1\nCountDown=1\nTimestop=0\n'
+as_user=()
+if [ "$(id -u)" = 0 ]; then
+  # Root writes through folder permissions: the program runs as nobody.
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+  chmod 755 "$WORK"
+  chown 65534 "$XDG_RUNTIME_DIR"
+fi
+chmod 644 "$dir/tarvo.ini"
+chmod 555 "$dir"
+before=$(md5sum < "$dir/tarvo.ini")
+(cd "$dir" && exec "${as_user[@]}" ./tarvo >"$WORK/out.log" 2>&1) &
+TARVO_PID=$!
+PIDS+=($TARVO_PID)
+# Both the main window and the report of the start's first failed write are titled Tarvo; the
+# main window is the tall one.
+main_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '^Tarvo$' 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    [ "$HEIGHT" -ge 300 ] && echo "$w" && return 0
+  done
+  return 1
+}
+wait_for 10 main_window >/dev/null || fail "no window"
+wid=$(main_window)
+message_box() { # the first shown window titled Tarvo other than the main window
+  xdotool search --onlyvisible --name '^Tarvo$' 2>/dev/null | grep -v "^$wid$" | head -n1
+}
+wait_for 5 test -n "$(message_box)" || fail "start: no message that the settings file cannot be written"
+keys "$(message_box)" Return
+wait_for 5 test -z "$(message_box)" || fail "the message did not close"
+wait_for 5 money_reads "$wid" "40,00 €" || fail "money readout at start"
+pass "start: the failed write is reported, the window shows the stored run"
+read_box() { # window -> its text
+  import -window "$1" "$WORK/box.png"
+  convert "$WORK/box.png" -colorspace Gray -resize 200% -normalize "$WORK/box-gray.png"
+  tesseract "$WORK/box-gray.png" stdout 2>/dev/null | tr '\n' ' '
+}
+
+# The start ended at its first write, before the count direction was read: the meter counts up.
+keys "$wid" ctrl+a
+wait_for 4 money_reads "$wid" "41,00 €" || fail "the meter does not run"
+keys "$wid" ctrl+w
+wait_for 5 test -n "$(message_box)" || fail "Warten: no message"
+box=$(message_box)
+read_box "$box" | grep -q "kann nicht geschrieben werden" || fail "Warten: the message reads $(read_box "$box")"
+[ "$(md5sum < "$dir/tarvo.ini")" = "$before" ] || fail "the settings file changed"
+kill -0 "$TARVO_PID" || fail "the program ended"
+pass "Warten on an unwritable file: the message, the old file whole, the program goes on"
+keys "$box" Return
+wait_for 5 test -z "$(message_box)" || fail "the message did not close"
+
+keys "$wid" ctrl+q
+wait_for 5 test -n "$(message_box)" || fail "Beenden: no message"
+sleep 0.5
+kill -0 "$TARVO_PID" || fail "Beenden ended the program though the run was not saved"
+keys "$(message_box)" Return
+wait_for 5 test -z "$(message_box)" || fail "the message did not close"
+pass "Beenden reports the failed save and keeps the program"
+
+wmctrl -i -c "$wid"
+wait_for 5 test -n "$(message_box)" || fail "closing: no message"
+box=$(message_box)
+read_box "$box" | grep -q "kann nicht geschrieben werden" || fail "closing: the message reads $(read_box "$box")"
+keys "$box" Return
+wait_exit "$TARVO_PID" 10
+[ "$EXIT_CODE" = "0" ] || fail "closing did not end the program (exit $EXIT_CODE)"
+[ "$(md5sum < "$dir/tarvo.ini")" = "$before" ] || fail "the settings file changed"
+pass "closing the window reports the failed save, then ends the program with 0"
+echo "1 passed, 0 failed"
