@@ -99,6 +99,10 @@ bool TForm1::guarded(const std::function<void()> &handler)
         m_pendingError = nullptr;
         ErrorReport::show(this, error.message());
         return false;
+    } catch (const TrayError &error) {
+        m_pendingError = nullptr;
+        ErrorReport::show(this, error.message());
+        return false;
     }
 }
 
@@ -111,6 +115,9 @@ void TForm1::fromSignal(const std::function<void()> &handler)
     try {
         handler();
     } catch (const SettingsWriteError &) {
+        if (!m_pendingError)
+            m_pendingError = std::current_exception();
+    } catch (const TrayError &) {
         if (!m_pendingError)
             m_pendingError = std::current_exception();
     }
@@ -308,6 +315,7 @@ void TForm1::createMenus()
     Tray->setObjectName(QStringLiteral("Tray"));
     Tray->setPopupMenu(pmTray);
     Tray->setToolTip(Texts::applicationTitle);
+    connect(Tray, &TTrayIcon::clicked, this, [this] { guarded([this] { TrayClick(Tray); }); });
 }
 
 int TForm1::moneyAreaHeight(int outerHeight, int splitPercent)
@@ -396,7 +404,12 @@ void TForm1::placeWindow()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // Closing always ends the program; a run that cannot be saved is reported first.
+    if (cbCloser->isChecked()) {
+        event->ignore();
+        guarded([this] { hideInTray(); });
+        return;
+    }
+    // Closing ends the program even when the run cannot be saved; that is reported first.
     try {
         SaveMeter();
     } catch (const SettingsWriteError &error) {
@@ -416,7 +429,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         placeWindow();
     if (watched == imgOrlaLogo && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        QDesktopServices::openUrl(QUrl(QStringLiteral(TARVO_WEB_PAGE)));
+        imgOrlaLogoClick(imgOrlaLogo);
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -14,6 +14,7 @@ struct Key;
 }
 
 class QAction;
+class QUrl;
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -117,6 +118,15 @@ class TForm1 : public QWidget
     void cbCloserClick(QObject *Sender);
     void cbClickstartClick(QObject *Sender);
 
+    // The notification area and the web link.
+    void TrayClick(QObject *Sender);
+    void imgOrlaLogoClick(QObject *Sender);
+    // Shows the icon, then hides the window; without a notification area it raises TrayError.
+    void hideInTray();
+    // The address the logo opens: the build's setting, or the manual beside the program when the
+    // setting names a local file that is not there (a program run from its build folder).
+    static QUrl webPage();
+
     // Runs a handler; a settings-write error ends it and is reported. True when it ran through.
     bool guarded(const std::function<void()> &handler);
     // Runs a handler reached through a Qt signal (a box set, an input left). Inside another handler
@@ -155,6 +165,7 @@ class TForm1 : public QWidget
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

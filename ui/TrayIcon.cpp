@@ -1,13 +1,18 @@
 #include "ui/TrayIcon.h"
 
+#include "resources/Texts.h"
+
 #include <QSystemTrayIcon>
+
+TrayError::TrayError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
+{}
 
 TTrayIcon::TTrayIcon(const QIcon &still, const QIcon &second, QObject *parent)
     : QObject(parent), m_icon(new QSystemTrayIcon(this)), m_images{still, second}
 {
     m_icon->setIcon(m_images[0]);
     m_timer.setInterval(500);
-    connect(&m_timer, &QTimer::timeout, this, [this] { showImage((m_index + 1) % 2); });
+    connect(&m_timer, &QTimer::timeout, this, &TTrayIcon::nextImage);
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
             Q_EMIT clicked();
@@ -18,6 +23,11 @@ void TTrayIcon::setAnimate(bool on)
 {
     m_animate = on;
     updateTimer();
+}
+
+void TTrayIcon::nextImage()
+{
+    showImage((m_index + 1) % 2);
 }
 
 void TTrayIcon::setVisible(bool shown)

@@ -4,8 +4,21 @@
 #include <QObject>
 #include <QTimer>
 
+#include <stdexcept>
+
 class QMenu;
 class QSystemTrayIcon;
+
+// Raised when the notification area refuses the icon; the text is the user's message.
+class TrayError : public std::runtime_error
+{
+  public:
+    explicit TrayError(const QString &message);
+    QString message() const { return m_message; }
+
+  private:
+    QString m_message;
+};
 
 // The notification-area icon with its two-image animation. The animation runs only while it is
 // switched on and the icon is shown; switching it off freezes the icon on its current image.
@@ -20,6 +33,11 @@ class TTrayIcon : public QObject
 
     bool Visible() const { return m_visible; }
     void setVisible(bool shown);
+
+    // Whether the images are changing now: switched on and shown.
+    bool animating() const { return m_timer.isActive(); }
+    // What the animation does every 500 ms: the next image, after the last the first.
+    void nextImage();
 
     void setPopupMenu(QMenu *menu);
     void setToolTip(const QString &tip);

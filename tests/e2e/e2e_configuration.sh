@@ -12,8 +12,7 @@ wait_for 5 money_reads "$wid" "25,00 €" || fail "money readout at start"
 
 # The frame counts: outer size at least 410 x 410, centred on the 1280 x 1024 screen.
 outer() { # window -> sets OX OY OW OH
-  eval "$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *\(-*[0-9]*\)/CX=\1/p;
-    s/^ *Absolute upper-left Y: *\(-*[0-9]*\)/CY=\1/p; s/^ *Width: *\([0-9]*\)/CW=\1/p; s/^ *Height: *\([0-9]*\)/CH=\1/p')"
+  client "$1"
   read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
   OX=$((CX - l)) OY=$((CY - t)) OW=$((CW + l + r)) OH=$((CH + t + b))
 }

@@ -112,6 +112,12 @@ ini_value() { # folder key
   sed -n "s/^$2=//p" "$1/tarvo.ini" | tr -d '\r'
 }
 
+# The window's client area on the screen: sets CX CY CW CH.
+client() { # window
+  eval "$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *\(-*[0-9]*\)/CX=\1/p;
+    s/^ *Absolute upper-left Y: *\(-*[0-9]*\)/CY=\1/p; s/^ *Width: *\([0-9]*\)/CW=\1/p; s/^ *Height: *\([0-9]*\)/CH=\1/p')"
+}
+
 screenshot() { # window file
   import -window "$1" "$2"
 }

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The notification area as a person uses it: minimise and close hide the window there, a click on
+# the icon brings it back as it was, the icon's menu runs the meter while the window is hidden, the
+# icon animates while the meter runs and comes back when the notification area restarts. Without
+# a notification area minimise works as usual and close reports that the icon cannot be made.
+source "$(dirname "$0")/lib.sh"
+start_display
+dir=$WORK/tarvo
+install_copy "$dir" '[Default]\nHourlyRate=3600\nBudget=500\n'
+start_tarvo "$dir"
+wid=$(wait_window '^Tarvo$') || fail "no window"
+wait_for 5 money_reads "$wid" "500,00 €" || fail "money readout at start"
+
+mapped() { xwininfo -id "$wid" | grep -q "IsViewable"; }
+# The icon: the window named Tarvo inside the notification area's panel; sets IX IY.
+icon() {
+  local line
+  line=$(xwininfo -root -tree | awk '/"panel": \("panel" "trayer"\)/{p=1; next} p && /"Tarvo"/{print; exit}')
+  [ -n "$line" ] || return 1
+  read -r IX IY < <(sed 's/.* +\([0-9-]*\)+\([0-9-]*\)$/\1 \2/' <<<"$line")
+  IX=$((IX + 11)) IY=$((IY + 11))
+}
+icon_image() { # a checksum of the icon's pixels
+  import -window root "$WORK/root.png"
+  convert "$WORK/root.png" -crop 16x16+$((IX - 8))+$((IY - 8)) +repage rgb:- | md5sum
+}
+message_box() {
+  xdotool search --onlyvisible --name '^Tarvo$' 2>/dev/null | grep -v "^$wid$" | head -n1
+}
+
+keys "$wid" ctrl+k
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+size="${WIDTH}x$HEIGHT"
+xdotool windowminimize "$wid"
+wait_for 5 bash -c "! xwininfo -id $wid | grep -q IsViewable" || fail "minimise left the window on the screen"
+wait_for 5 icon || fail "minimise showed no icon in the notification area"
+import -window root "$WORK/tray.png"
+pass "minimise: the window is hidden and the icon is in the notification area"
+
+xdotool mousemove "$IX" "$IY" click 1
+wait_for 5 mapped || fail "a click on the icon did not bring the window back"
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+[ "${WIDTH}x$HEIGHT" = "$size" ] || fail "the window came back as ${WIDTH}x$HEIGHT, not $size"
+screenshot "$wid" "$WORK/restored.png"
+ocr "$WORK/restored.png" 90x24+0+$((HEIGHT - 23 - 108 + 12)) 300% | grep -q "Stundensatz" || fail "the strip is not shown"
+wait_for 3 bash -c "! xwininfo -root -tree | grep -A3 '\"panel\"' | grep -q '\"Tarvo\"'" || fail "the icon stayed"
+pass "a click on the icon brings the window back with its size and the strip, and removes the icon"
+
+# With "Schließen in den Tray" the close command hides the window too.
+keys "$wid" ctrl+a
+wait_for 4 money_reads "$wid" "499,00 €" || fail "the meter does not run"
+keys "$wid" ctrl+k # Start hid the strip
+sleep 0.3
+client "$wid"
+xdotool mousemove $((CX + 12)) $((CY + CH - 23 - 108 + 3 + 76 + 9)) click 1
+wait_for 3 ini_is "$dir" TrayClose 1 || fail "the box was not ticked"
+wmctrl -i -c "$wid"
+wait_for 5 icon || fail "close with the box showed no icon"
+mapped && fail "close with the box left the window on the screen"
+kill -0 "$TARVO_PID" || fail "close with the box ended the program"
+pass "close with \"Schließen in den Tray\" hides the window in the notification area"
+
+# Running and hidden: the icon alternates; "Stop" freezes it, "Start" animates it again.
+animated() { # more than one image in about a second
+  local seen=()
+  for _ in 1 2 3 4 5; do seen+=("$(icon_image)"); sleep 0.15; done
+  [ "$(printf '%s\n' "${seen[@]}" | sort -u | wc -l)" -gt 1 ]
+}
+wait_for 3 animated || fail "the icon does not animate while the meter runs"
+tray_menu() { # item: number of Up presses from the bottom
+  xdotool mousemove "$IX" "$IY" click 3
+  sleep 0.5
+  for _ in $(seq "$1"); do xdotool key Up; done
+  xdotool key Return
+  sleep 0.3
+}
+tray_menu 1 # Stop
+animated && fail "Stop in the icon's menu did not freeze the icon"
+still=$(icon_image)
+sleep 1.2
+[ "$(icon_image)" = "$still" ] || fail "the frozen icon changed"
+tray_menu 2 # Start
+wait_for 3 animated || fail "Start in the icon's menu did not animate the icon again"
+pass "hidden: the icon animates while the meter runs, Stop freezes it, Start animates it again"
+
+# The notification area goes away and comes back: the icon is shown again.
+pkill -x trayer || true
+sleep 0.5
+trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
+PIDS+=($!)
+wait_for 10 icon || fail "the icon did not come back to the new notification area"
+pass "the icon comes back when the notification area restarts"
+
+sleep 2 # the meter counts while hidden
+xdotool mousemove "$IX" "$IY" click 3
+sleep 0.5
+xdotool key Down Return # Beenden, the first item
+wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "Beenden from the icon's menu gave $EXIT_CODE"
+remain=$(ini_value "$dir" Remain)
+awk "BEGIN{exit !($remain <= 495)}" || fail "the meter did not count while hidden (Remain=$remain)"
+pass "Beenden in the icon's menu saves the run counted while hidden (Remain=$remain)"
+
+# No notification area at all.
+pkill -x trayer || true
+sleep 0.5
+start_tarvo "$dir"
+wid=$(wait_window '^Tarvo$') || fail "no window without a notification area"
+sleep 0.5
+xdotool windowminimize "$wid"
+wait_for 5 bash -c "xprop -id $wid WM_STATE | grep -q Iconic" || fail "without a notification area minimise did not minimise"
+kill -0 "$TARVO_PID" || fail "the program ended"
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || wmctrl -i -a "$wid"
+wait_for 5 mapped || fail "the minimised window did not come back"
+pass "without a notification area minimise minimises the window as usual"
+wmctrl -i -c "$wid"
+wait_for 5 test -n "$(message_box)" || fail "close with the box and no notification area: no message"
+box=$(message_box)
+import -window "$box" "$WORK/box.png"
+convert "$WORK/box.png" -colorspace Gray -resize 200% -normalize "$WORK/box-gray.png"
+tesseract "$WORK/box-gray.png" stdout 2>/dev/null | tr '\n' ' ' | grep -q "kann nicht erstellt werden" ||
+  fail "the message reads: $(tesseract "$WORK/box-gray.png" stdout 2>/dev/null)"
+mapped || fail "the window was hidden without an icon"
+pass "close with the box and no notification area: \"Shell-Benachrichtigungssymbol kann nicht erstellt werden\", the window stays"
+cp "$WORK"/*.png "${SHOTS:-$WORK}/" 2>/dev/null || true
+keys "$box" Return
+keys "$wid" ctrl+q
+wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "Ctrl+Q gave $EXIT_CODE"
+echo "1 passed, 0 failed"

@@ -1,0 +1,69 @@
+// The window in the notification area: minimise (and close, with "Schließen in den Tray") hide it
+// there, a click on the icon brings it back. And the logo's web link.
+#include "resources/Texts.h"
+#include "ui/TForm1.h"
+#include "ui/TrayIcon.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QUrl>
+#include <QWindowStateChangeEvent>
+
+void TForm1::hideInTray()
+{
+    // The window is hidden only once the icon is in place.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        throw TrayError(Texts::trayCannotCreate);
+    Tray->setVisible(true);
+    hide();
+}
+
+void TForm1::TrayClick(QObject *)
+{
+    // Back with the state, place, size and layout it had.
+    show();
+    raise();
+    activateWindow();
+    Tray->setVisible(false);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized())
+        return;
+    // Without a notification area the window minimises as usual.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    // Not minimised after all: back to its state, then into the notification area. Done after
+    // this event, so the window system has settled the minimising first.
+    const Qt::WindowStates before =
+        static_cast<QWindowStateChangeEvent *>(event)->oldState() & ~Qt::WindowMinimized;
+    QTimer::singleShot(0, this, [this, before] {
+        setWindowState(before);
+        guarded([this] { hideInTray(); });
+    });
+}
+
+QUrl TForm1::webPage()
+{
+    const QUrl page(QStringLiteral(TARVO_WEB_PAGE));
+    if (page.isLocalFile() && !QFileInfo::exists(page.toLocalFile())) {
+        const QString beside =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("doc/index.html"));
+        if (QFileInfo::exists(beside))
+            return QUrl::fromLocalFile(beside);
+    }
+    return page;
+}
+
+void TForm1::imgOrlaLogoClick(QObject *)
+{
+    // Without a browser nothing happens, and nothing is reported.
+    QDesktopServices::openUrl(webPage());
+}
