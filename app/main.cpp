@@ -1,7 +1,9 @@
 // The program body: the single-instance guard first, then the window and its event loop. Every
 // ordinary end saves the meter: Beenden, closing the window, the session ending, and SIGTERM,
 // SIGINT or SIGHUP.
+#include "app/CommandLine.h"
 #include "app/InstanceGuard.h"
+#include "app/QtTranslations.h"
 #include "meter/AlarmSound.h"
 #include "resources/Texts.h"
 #include "settings/IniFile.h"
@@ -9,6 +11,7 @@
 #include "ui/TForm1.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QSessionManager>
 #include <QSocketNotifier>
 
@@ -44,10 +47,16 @@ void catchEndSignals()
 
 int main(int argc, char *argv[])
 {
+    if (const auto code = CommandLine::handle(argc, argv))
+        return *code;
+
     // Before anything else: the marker is machine-wide and dies with this process.
     const InstanceLock instance(InstanceGuard::Name);
 
-    QApplication app(argc, argv);
+    // Arguments change nothing, Qt's own included.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QtTranslations::load(QLocale::system());
     QApplication::setApplicationName(QStringLiteral("tarvo"));
 
     // Before the display name is set: it would be added to the message box's title.

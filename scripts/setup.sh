@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libasound2-dev libx11-dev
   fontconfig fonts-dejavu-core
   xvfb xauth openbox trayer xdotool wmctrl x11-utils imagemagick tesseract-ocr
+  qt6-translations-l10n desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

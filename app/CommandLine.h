@@ -1,0 +1,10 @@
+#pragma once
+
+#include <optional>
+
+// What the command line asks before any window: "--version" and "--help" print one short text and
+// end the program; without a reachable display the program says so and ends. Other arguments are
+// ignored. Returns the exit code when the program is to end now.
+namespace CommandLine {
+std::optional<int> handle(int argc, char *argv[]);
+}

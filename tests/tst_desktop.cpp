@@ -1,0 +1,88 @@
+#include "WindowFixture.h"
+#include "app/QtTranslations.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QProcess>
+#include <QPushButton>
+
+using namespace WindowFixture;
+
+// What a Linux desktop expects of the program outside its window: the command line a user tries,
+// a clear line instead of an abort without a display, and Qt's own texts in the user's language.
+class DesktopTest : public QObject
+{
+    Q_OBJECT
+  private Q_SLOTS:
+    void commandLine_data();
+    void commandLine();
+    void qtTextsShouldFollowTheUsersLanguage();
+};
+
+void DesktopTest::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("display"); // "-": DISPLAY unset
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << QStringLiteral("-") << 0
+                               << QStringLiteral("Tarvo 2.51\n") << QString();
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << QStringLiteral("-") << 0
+                            << QStringLiteral("Aufruf: tarvo [--help] [--version]") << QString();
+    QTest::newRow("--version wins over other arguments")
+        << QStringList{QStringLiteral("-x"), QStringLiteral("--version")} << QStringLiteral(":0") << 0
+        << QStringLiteral("Tarvo 2.51\n") << QString();
+    QTest::newRow("no display") << QStringList() << QStringLiteral("-") << 1 << QString()
+                                << QStringLiteral(
+                                       "tarvo: keine Anzeige gefunden (DISPLAY ist nicht gesetzt)");
+    QTest::newRow("a display that does not answer")
+        << QStringList{QStringLiteral("irgendwas")} << QStringLiteral(":987") << 1 << QString()
+        << QStringLiteral("tarvo: die Anzeige ist nicht erreichbar (DISPLAY=:987)");
+}
+
+void DesktopTest::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, display);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (display == QStringLiteral("-"))
+        env.remove(QStringLiteral("DISPLAY"));
+    else
+        env.insert(QStringLiteral("DISPLAY"), display);
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("tarvo"));
+    QVERIFY(QFile::copy(QStringLiteral(TARVO_PROGRAM), program));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), exitCode);
+    const QString stdOut = QString::fromUtf8(p.readAllStandardOutput());
+    const QString stdErr = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(out.isEmpty() ? stdOut.isEmpty() : stdOut.startsWith(out), qPrintable(stdOut));
+    QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr.startsWith(err) && stdErr.count(u'\n') == 1,
+             qPrintable(stdErr));
+    // Nothing was started: no settings file.
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("tarvo.ini"))));
+}
+
+void DesktopTest::qtTextsShouldFollowTheUsersLanguage()
+{
+    QVERIFY(QtTranslations::load(QLocale(QLocale::German, QLocale::Germany)));
+    Window w;
+    QCOMPARE(w.form->Start1->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+A"));
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+    // Our own texts stay as they are.
+    QCOMPARE(w.form->Start1->text(), QStringLiteral("&Start"));
+}
+
+QTEST_MAIN(DesktopTest)
+#include "tst_desktop.moc"
