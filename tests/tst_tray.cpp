@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "resources/Pictures.h"
 #include "ui/TrayIcon.h"
 
 #include <QCheckBox>
@@ -45,10 +46,9 @@ void TrayTest::animationShouldFollowItsRules()
     QFETCH(QString, after);
     const QStringList expected = after.split(QLatin1Char(' '));
     QCOMPARE(expected.size(), events.size());
-    const QImage images[2] = {QIcon(QStringLiteral(":/tarvo/icon.png")).pixmap(16).toImage(),
-                              QIcon(QStringLiteral(":/tarvo/icon-pencil.png")).pixmap(16).toImage()};
-    TTrayIcon tray(QIcon(QStringLiteral(":/tarvo/icon.png")),
-                   QIcon(QStringLiteral(":/tarvo/icon-pencil.png")));
+    const QImage images[2] = {Pictures::programIcon().pixmap(16).toImage(),
+                              Pictures::pencilIcon().pixmap(16).toImage()};
+    TTrayIcon tray(Pictures::programIcon(), Pictures::pencilIcon());
     for (qsizetype i = 0; i < events.size(); ++i) {
         const QString &e = events[i];
         if (e == QStringLiteral("on") || e == QStringLiteral("off"))

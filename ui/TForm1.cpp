@@ -2,6 +2,7 @@
 
 #include "app/ErrorReport.h"
 #include "meter/AlarmSound.h"
+#include "resources/Pictures.h"
 #include "resources/Texts.h"
 #include "settings/IniFile.h"
 #include "settings/KeyAccess.h"
@@ -57,7 +58,7 @@ TForm1::TForm1(const QString &settingsPath, QWidget *parent)
     startAlarm = startAlarmSoundThread;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Texts::applicationTitle);
-    setWindowIcon(QIcon(QStringLiteral(":/tarvo/icon.png")));
+    setWindowIcon(Pictures::programIcon());
     setFont(tahoma(11, false));
     setAutoFillBackground(true);
     createComponents();
@@ -148,7 +149,7 @@ void TForm1::createComponents()
 
     imgOrlaLogo = new QLabel(pCostHeader);
     imgOrlaLogo->setObjectName(QStringLiteral("imgOrlaLogo"));
-    imgOrlaLogo->setPixmap(QPixmap(QStringLiteral(":/tarvo/logo.png")));
+    imgOrlaLogo->setPixmap(Pictures::logo(devicePixelRatioF()));
     imgOrlaLogo->setFixedSize(80, 15);
     imgOrlaLogo->setCursor(Qt::PointingHandCursor);
     imgOrlaLogo->setToolTip(Texts::logoHint);
@@ -310,8 +311,7 @@ void TForm1::createMenus()
     pmTrayStart = trayItem(Texts::trayStart, "pmTrayStart", &TForm1::Start1Click);
     pmTrayStop = trayItem(Texts::trayStop, "pmTrayStop", &TForm1::Stop1Click);
 
-    Tray = new TTrayIcon(QIcon(QStringLiteral(":/tarvo/icon.png")),
-                         QIcon(QStringLiteral(":/tarvo/icon-pencil.png")), this);
+    Tray = new TTrayIcon(Pictures::programIcon(), Pictures::pencilIcon(), this);
     Tray->setObjectName(QStringLiteral("Tray"));
     Tray->setPopupMenu(pmTray);
     Tray->setToolTip(Texts::applicationTitle);

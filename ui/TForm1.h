@@ -123,8 +123,8 @@ class TForm1 : public QWidget
     void imgOrlaLogoClick(QObject *Sender);
     // Shows the icon, then hides the window; without a notification area it raises TrayError.
     void hideInTray();
-    // The address the logo opens: the build's setting, or the manual beside the program when the
-    // setting names a local file that is not there (a program run from its build folder).
+    // The address the logo opens: the build's setting, or, when that names a local file that is not
+    // there, the manual where a build folder or a package puts it beside the program.
     static QUrl webPage();
 
     // Runs a handler; a settings-write error ends it and is reported. True when it ran through.

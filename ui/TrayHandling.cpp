@@ -53,11 +53,14 @@ void TForm1::changeEvent(QEvent *event)
 QUrl TForm1::webPage()
 {
     const QUrl page(QStringLiteral(TARVO_WEB_PAGE));
-    if (page.isLocalFile() && !QFileInfo::exists(page.toLocalFile())) {
-        const QString beside =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("doc/index.html"));
-        if (QFileInfo::exists(beside))
-            return QUrl::fromLocalFile(beside);
+    if (!page.isLocalFile() || QFileInfo::exists(page.toLocalFile()))
+        return page;
+    // The manual beside a program run from its build folder, or where a package put it.
+    const QDir program(QCoreApplication::applicationDirPath());
+    for (const QString &candidate :
+         {QStringLiteral("doc/index.html"), QStringLiteral("../share/doc/tarvo/index.html")}) {
+        if (QFileInfo::exists(program.filePath(candidate)))
+            return QUrl::fromLocalFile(QFileInfo(program.filePath(candidate)).canonicalFilePath());
     }
     return page;
 }
