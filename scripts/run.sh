@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts Tarvo. Without a display it starts Tarvo on a virtual
-# one (Xvfb), saves a screenshot and prints its path.
+# Installs what is missing, builds the program (only the program: the first build takes about two
+# minutes on two cores, later ones seconds) and starts it. Without a display it starts Tarvo on a
+# virtual one (Xvfb) with a window manager and a notification area, saves a screenshot and prints
+# its path.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
-"$here/scripts/build.sh"
+[ -f "$here/build/CMakeCache.txt" ] || echo "First build: about two minutes on two cores."
+[ -f "$here/build/CMakeCache.txt" ] ||
+  cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$here/build" --target tarvo --parallel "$(nproc)"
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$here/build/tarvo"
@@ -12,22 +17,42 @@ fi
 
 echo "No display is available: starting Tarvo on a virtual display (Xvfb)."
 work="$(mktemp -d)"
-display=":$((100 + RANDOM % 500))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-tarvo= wm=
-trap 'kill $tarvo $wm $xvfb 2>/dev/null || true' EXIT
+xvfb= wm= tray= tarvo=
+end() {
+  for pid in $tarvo $tray $wm $xvfb; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap end EXIT
 trap 'exit 130' INT TERM
-for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-DISPLAY=$display openbox >/dev/null 2>&1 &
+# Xvfb picks a free display and names it once it is up.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "Xvfb did not start."; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox >/dev/null 2>&1 &
 wm=$!
+trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
+tray=$!
 sleep 0.5
-DISPLAY=$display XDG_RUNTIME_DIR="$work" "$here/build/tarvo" &
+mkdir -m 700 "$work/runtime"
+XDG_RUNTIME_DIR="$work/runtime" "$here/build/tarvo" >"$work/tarvo.log" 2>&1 &
 tarvo=$!
-for _ in $(seq 50); do DISPLAY=$display xdotool search --name '^Tarvo$' >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name '^(Tarvo|Informationen)$' >/dev/null 2>&1 && break
+  kill -0 $tarvo 2>/dev/null || break
+  sleep 0.1
+done
+if xdotool search --onlyvisible --name '^Informationen$' >/dev/null 2>&1; then
+  echo "Tarvo is already running on this machine: only one copy runs at a time, so this one was refused."
+  exit 1
+fi
+if ! kill -0 $tarvo 2>/dev/null; then
+  echo "Tarvo ended at once:"; cat "$work/tarvo.log"; exit 1
+fi
 sleep 1
 shot="$work/tarvo.png"
-DISPLAY=$display import -window root "$shot"
+import -window root "$shot"
 echo "Screenshot: $shot"
-echo "Tarvo keeps running on the virtual display $display; press Ctrl+C to end it."
+echo "Tarvo keeps running on the virtual display $DISPLAY; press Ctrl+C to end it."
 wait $tarvo
