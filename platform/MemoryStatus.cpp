@@ -31,8 +31,18 @@ std::size_t readSmallFile(const char *path, char *buf, std::size_t size)
 
 } // namespace
 
+namespace {
+std::uint64_t reads = 0;
+}
+
+std::uint64_t memoryStatusReads()
+{
+    return reads;
+}
+
 MemoryStatus readMemoryStatus()
 {
+    ++reads;
     MemoryStatus s;
     char buf[8192];
     if (readSmallFile("/proc/meminfo", buf, sizeof buf) > 0) {

@@ -16,3 +16,5 @@ struct MemoryStatus
 
 // Reads /proc/meminfo and /proc/self/statm; figures it cannot read stay 0.
 MemoryStatus readMemoryStatus();
+// How often readMemoryStatus has run in this process.
+std::uint64_t memoryStatusReads();

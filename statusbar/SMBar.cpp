@@ -36,9 +36,32 @@ TSystembar::TSystembar(QWidget *parent)
     : QWidget(parent), m_clock([] { return QDateTime::currentDateTime(); })
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_timer.setInterval(200);
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &TSystembar::Tick);
-    m_timer.start();
+    scheduleTick();
+}
+
+bool TSystembar::showsMemory() const
+{
+    for (int m = pmTotalPageFile; m <= pmMemoryInUse; ++m)
+        if (m_modes.contains(static_cast<TPanelMode>(m)))
+            return true;
+    return false;
+}
+
+void TSystembar::scheduleTick()
+{
+    // Only when a shown text can change: memory and lock keys may change at any moment, so they
+    // are looked at every 200 ms; date and time change on the second.
+    const bool polled = showsMemory() || m_modes.contains(pmKeyStatus);
+    if (polled) {
+        m_timer.start(200);
+    } else if (m_modes.contains(pmTime) || m_modes.contains(pmDate)) {
+        m_timer.start(1000 - QTime::currentTime().msec());
+    } else {
+        m_timer.stop();
+    }
 }
 
 void TSystembar::setAlignment(TPanelAlignment alignment)
@@ -116,7 +139,7 @@ void TSystembar::Tick()
                (keys.caps ? QStringLiteral(" CAPS") : QStringLiteral("     ")) +
                (keys.scroll ? QStringLiteral(" SCRL") : QStringLiteral("     "));
     });
-    const MemoryStatus memory = readMemoryStatus();
+    const MemoryStatus memory = showsMemory() ? readMemoryStatus() : MemoryStatus{};
     const QString percent = QStringLiteral("%");
     take(pmGDIResource, [&] { return Labels[pmGDIResource] + percent; });
     take(pmSystemResource, [&] { return Labels[pmSystemResource] + percent; });
@@ -130,6 +153,7 @@ void TSystembar::Tick()
     take(pmMemoryInUse, [&] { return Labels[pmMemoryInUse] + QString::number(memory.memoryLoad) + percent; });
     if (changed)
         repaint();
+    scheduleTick();
 }
 
 void TSystembar::computeCells(const QFontMetrics &metrics)

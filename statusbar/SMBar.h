@@ -52,8 +52,9 @@ class TSystembar;
 using TDrawPanelEvent = std::function<void(TSystembar *StatusBar, TPanelMode Panel, const QRect &Rect)>;
 
 // A status bar: a free text beside a row of cells of system information (memory figures, lock
-// keys, date, time). It refreshes the cell texts from its own 200 ms timer and repaints only when a
-// text changed. It knows nothing of the window that holds it.
+// keys, date, time). It refreshes the cell texts from its own timer, only when a shown text can
+// change: every 200 ms while memory or lock-key cells are shown, else on the next whole second for
+// date and time; and repaints only when a text changed. It knows nothing of the window that holds it.
 class TSystembar : public QWidget
 {
     Q_OBJECT
@@ -116,7 +117,13 @@ class TSystembar : public QWidget
     std::array<int, PanelModeCount> m_lefts{};
     std::array<int, PanelModeCount> m_widths{};
     QPair<int, int> m_textRange{0, 0};
+    void scheduleTick();
+    bool showsMemory() const;
     QTimer m_timer;
+
+  public:
+    // Milliseconds until the next refresh, -1 when none is due.
+    int nextTickIn() const { return m_timer.isActive() ? m_timer.remainingTime() : -1; }
     std::function<QDateTime()> m_clock;
     QPainter *m_canvas = nullptr;
     bool m_loading = false;

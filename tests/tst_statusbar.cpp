@@ -1,9 +1,12 @@
+#include "platform/MemoryStatus.h"
 #include "statusbar/SMBar.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <cstdlib>
 
 namespace {
 
@@ -64,7 +67,9 @@ class StatusBarTest : public QObject
     void shouldDrawCellsAndBevelsWhereTheTableSays();
     void shouldDrawTheProgramsConfigurationWithoutBevel();
     void shouldRaiseResizeExceptWhileLoading();
-    void shouldRefreshByItselfFiveTimesASecond();
+    void shouldWakeOnlyWhenAShownTextCanChange_data();
+    void shouldWakeOnlyWhenAShownTextCanChange();
+    void shouldRefreshTheTimeOnTheSecond();
 };
 
 void StatusBarTest::shouldStartWithItsDefaults()
@@ -322,7 +327,48 @@ void StatusBarTest::shouldRaiseResizeExceptWhileLoading()
     b.bar.setLoading(false);
 }
 
-void StatusBarTest::shouldRefreshByItselfFiveTimesASecond()
+void StatusBarTest::shouldWakeOnlyWhenAShownTextCanChange_data()
+{
+    QTest::addColumn<TPanelModes>("modes");
+    QTest::addColumn<bool>("onTheSecond"); // else every 200 ms; no modes that change: no wake-up
+    QTest::addColumn<bool>("wakes");
+    QTest::addColumn<bool>("readsMemory");
+    QTest::newRow("date and time: on the next whole second")
+        << TPanelModes{pmDate, pmTime} << true << true << false;
+    QTest::newRow("time alone") << TPanelModes{pmTime} << true << true << false;
+    QTest::newRow("a memory cell: every 200 ms")
+        << TPanelModes{pmAvailMemory, pmTime} << false << true << true;
+    QTest::newRow("lock keys: every 200 ms") << TPanelModes{pmKeyStatus} << false << true << false;
+    QTest::newRow("fixed texts only: never") << TPanelModes{pmGDIResource} << false << false << false;
+    QTest::newRow("no cells: never") << TPanelModes{} << false << false << false;
+}
+
+void StatusBarTest::shouldWakeOnlyWhenAShownTextCanChange()
+{
+    QFETCH(TPanelModes, modes);
+    QFETCH(bool, onTheSecond);
+    QFETCH(bool, wakes);
+    QFETCH(bool, readsMemory);
+    TSystembar bar;
+    bar.setPanelModes(modes);
+    const std::uint64_t reads = memoryStatusReads();
+    bar.Tick();
+    QCOMPARE(memoryStatusReads() > reads, readsMemory);
+    const int next = bar.nextTickIn();
+    const int msec = QTime::currentTime().msec();
+    if (!wakes) {
+        QCOMPARE(next, -1);
+    } else if (onTheSecond) {
+        QVERIFY2(next > 0 && next <= 1000, qPrintable(QString::number(next)));
+        // The wake-up lands on the next whole second (a few milliseconds of slack).
+        QVERIFY2(std::abs((msec + next) % 1000) <= 20 || (msec + next) % 1000 >= 980,
+                 qPrintable(QStringLiteral("%1 + %2").arg(msec).arg(next)));
+    } else {
+        QVERIFY(next > 150 && next <= 200);
+    }
+}
+
+void StatusBarTest::shouldRefreshTheTimeOnTheSecond()
 {
     TSystembar bar;
     bar.setPanelModes({pmTime});
@@ -331,7 +377,7 @@ void StatusBarTest::shouldRefreshByItselfFiveTimesASecond()
     bar.setClock([&] { return now; });
     bar.Tick();
     now = now.addSecs(1);
-    QTRY_COMPARE_WITH_TIMEOUT(bar.panelTexts()[pmTime], QStringLiteral("09:05:08"), 400);
+    QTRY_COMPARE_WITH_TIMEOUT(bar.panelTexts()[pmTime], QStringLiteral("09:05:08"), 1100);
 }
 
 QTEST_MAIN(StatusBarTest)
