@@ -46,6 +46,14 @@ struct Result
 // the smallest positive height, 2, since a logical height has no lower bound of its own.
 Result fit(int panelWidth, int panelHeight, bool timeLimit, const std::function<int(int height)> &measure);
 
+// The same result with few measurements. The loop walks down a 2-pixel grid of heights and stops
+// at the first whose width fits; since a text's width only falls as its height falls, that step
+// is found by a search on the grid. It starts next to the step of the last fit of the same panel
+// (hint, updated): from one second to the next that is usually the answer, checked by two
+// measurements.
+Result fitSearched(int panelWidth, int panelHeight, bool timeLimit,
+                   const std::function<int(int height)> &measure, int &hint);
+
 // base with its height set by the logical-font convention.
 QFont fontForHeight(const QFont &base, int height);
 

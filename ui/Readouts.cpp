@@ -10,8 +10,10 @@
 void TForm1::FitReadout(const QString &text, TPanel *panel)
 {
     const QFont measuring = font(); // the window's regular face
-    const Fit::Result r = Fit::fit(panel->width(), panel->height(), timeLimitMode(),
-                                   [&](int height) { return Fit::textWidth(measuring, height, text); });
+    // The loop's result, found from where this panel's last fit ended.
+    const Fit::Result r = Fit::fitSearched(
+        panel->width(), panel->height(), timeLimitMode(),
+        [&](int height) { return Fit::textWidth(measuring, height, text); }, m_fitHints[panel]);
     panel->setFont(Fit::fontForHeight(m_readoutFont, r.height));
     panel->setCaption(text);
 }

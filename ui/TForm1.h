@@ -2,6 +2,7 @@
 
 #include "meter/MeterState.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QTimer>
 #include <QWidget>
@@ -191,4 +192,5 @@ class TForm1 : public QWidget
     int m_handlerDepth = 0;
     std::exception_ptr m_pendingError;
     QSize m_placedFrame;
+    QHash<const TPanel *, int> m_fitHints;
 };
