@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QScreen>
 
 using namespace WindowFixture;
 
@@ -21,7 +23,26 @@ class WindowLayoutTest : public QObject
     void dragOnSplitter();
     void configurationStripShouldTakeItsHeightFromTheTimeReadout();
     void shouldKeepTheTimeReadoutsMinimumWhenMoneyAreaIsLarge();
+    void readoutsShouldLookAsAFullRepaintAfterEachTick_data();
+    void readoutsShouldLookAsAFullRepaintAfterEachTick();
 };
+
+namespace {
+
+// The areas a widget was asked to paint.
+class PaintAreas : public QObject
+{
+  public:
+    QList<QRect> areas;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            areas << static_cast<QPaintEvent *>(event)->rect();
+        return false;
+    }
+};
+
+} // namespace
 
 void WindowLayoutTest::shouldStackTheComponentsAtStartSize()
 {
@@ -153,6 +174,50 @@ void WindowLayoutTest::shouldKeepTheTimeReadoutsMinimumWhenMoneyAreaIsLarge()
     QCOMPARE(w.form->pTime->height(), 50);
     QCOMPARE(w.form->pTime->Caption(), QStringLiteral("01:00:00"));
     QCOMPARE(w.form->pTime->font().pixelSize(), 11); // under 100 pixels: the face's default height
+}
+
+void WindowLayoutTest::readoutsShouldLookAsAFullRepaintAfterEachTick_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("410 x 410, 96,00 €")
+        << QSize(410, 410) << QByteArray("[Default]\nHourlyRate=3599\nRemain=96\n");
+    QTest::newRow("large, 96,00 €") << QSize(1280, 1005)
+                                    << QByteArray("[Default]\nHourlyRate=3599\nRemain=96\n");
+    QTest::newRow("large, overrun look")
+        << QSize(1280, 1005) << QByteArray("[Default]\nHourlyRate=61\nRemain=1,5\nBAlarm=1\n");
+}
+
+void WindowLayoutTest::readoutsShouldLookAsAFullRepaintAfterEachTick()
+{
+    QFETCH(QSize, size);
+    QFETCH(QByteArray, file);
+    Window w(file, true);
+    w.form->resize(size);
+    QTest::qWait(50);
+    PaintAreas painted;
+    w.form->pCost->installEventFilter(&painted);
+    const QRect readout = w.form->pCost->rect();
+    qsizetype partial = 0;
+    for (int tick = 0; tick < 12; ++tick) {
+        painted.areas.clear();
+        w.form->timerTimer(nullptr);
+        QCoreApplication::processEvents();
+        for (const QRect &r : painted.areas)
+            if (r.width() * 3 < w.form->pCost->width())
+                ++partial;
+        // What the window shows, as the screen has it after the partial repaints...
+        const QImage shown = w.form->screen()
+                                 ->grabWindow(w.form->winId(), w.form->pCost->x(), w.form->pCost->y(),
+                                              readout.width(), readout.height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        // ...and the readout drawn whole.
+        const QImage whole = w.form->pCost->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown, whole);
+    }
+    // Most ticks change a glyph or two, and only they were painted.
+    QVERIFY2(partial >= 6, qPrintable(QString::number(partial)));
 }
 
 QTEST_MAIN(WindowLayoutTest)

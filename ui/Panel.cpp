@@ -1,8 +1,12 @@
 #include "ui/Panel.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 TPanel::TPanel(QWidget *parent)
     : QWidget(parent), m_color(palette().color(QPalette::Window)),
@@ -20,12 +24,48 @@ QRect TPanel::captionRect(const QString &caption) const
         .adjusted(-2, -2, 2, 2);
 }
 
+QRect TPanel::changedGlyphsRect(const QString &from, const QString &to) const
+{
+    // Only when both texts stand at the same place: same length, same width.
+    const QFontMetricsF fm(font());
+    if (from.size() != to.size() || from.isEmpty() || fm.horizontalAdvance(from) != fm.horizontalAdvance(to))
+        return QRect();
+    qsizetype first = 0, last = from.size() - 1;
+    while (first <= last && from[first] == to[first])
+        ++first;
+    while (last >= first && from[last] == to[last])
+        --last;
+    if (first > last)
+        return QRect();
+    const QRectF area = rect().adjusted(1, 1, -1, -1);
+    const qreal x = area.x() + (area.width() - fm.horizontalAdvance(from)) / 2;
+    // The ink of the changed glyphs, old and new, which may reach past their advances.
+    qreal left = area.right(), right = area.left();
+    for (const QString *text : {&from, &to}) {
+        for (qsizetype k = first; k <= last; ++k) {
+            const QChar c = text->at(k);
+            const qreal pen = x + fm.horizontalAdvance(text->left(k));
+            left = std::min(left, pen + std::min(fm.leftBearing(c), qreal(0)));
+            right = std::max(right, pen + fm.horizontalAdvance(c) - std::min(fm.rightBearing(c), qreal(0)));
+        }
+    }
+    const qreal overhang = 2; // antialiasing and rounding
+    left -= overhang;
+    right += overhang;
+    const QRect line = captionRect(from) | captionRect(to);
+    return QRect(QPoint(static_cast<int>(std::floor(left)), line.top()),
+                 QPoint(static_cast<int>(std::ceil(right)), line.bottom()));
+}
+
 void TPanel::setCaption(const QString &caption)
 {
     if (caption == m_caption)
         return;
-    // Only where the old or the new text stands: a large readout need not be drawn whole every second.
-    const QRect dirty = captionRect(m_caption) | captionRect(caption);
+    // Only where the text changed: from one second to the next that is a glyph or two, and a large
+    // readout need not be drawn whole. Else where the old or the new text stands.
+    QRect dirty = changedGlyphsRect(m_caption, caption);
+    if (dirty.isNull())
+        dirty = captionRect(m_caption) | captionRect(caption);
     m_caption = caption;
     update(dirty.intersected(rect().adjusted(1, 1, -1, -1)));
 }

@@ -38,6 +38,7 @@ class TPanel : public QWidget
 
   private:
     QRect captionRect(const QString &caption) const;
+    QRect changedGlyphsRect(const QString &from, const QString &to) const;
     QString m_caption;
     QColor m_color;
     QColor m_fontColor;
