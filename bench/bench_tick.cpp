@@ -1,6 +1,6 @@
-// One tick of the meter on a shown window: the arithmetic, both fits and both repaints. Then the
-// text measurements per fit, and the CPU a running meter uses over 60 s next to a bare Qt program
-// that updates one label every second.
+// One tick of the meter on a shown window, the handler (arithmetic, both fits) and the painting
+// apart, with the texts a user sees. Then the text measurements per fit, and the CPU a running meter uses
+// over 60 s next to a bare Qt program that updates one label every second.
 #include "BenchUtil.h"
 #include "ui/FitReadout.h"
 #include "ui/Panel.h"
@@ -9,33 +9,68 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
 
-int measurements(const TForm1 &form, const TPanel *panel, const QString &text)
+// Measurements of one fit: the literal loop, and the search from the panel's last fit (the steady
+// case of a running meter: the same text length at the same size).
+std::pair<int, int> measurements(const TForm1 &form, const TPanel *panel, const QString &text)
 {
-    return Fit::fit(panel->width(), panel->height(), false,
-                    [&](int h) { return Fit::textWidth(form.font(), h, text); })
-        .measurements;
+    auto measure = [&](int h) { return Fit::textWidth(form.font(), h, text); };
+    const int loop = Fit::fit(panel->width(), panel->height(), false, measure).measurements;
+    int hint = 0;
+    Fit::fitSearched(panel->width(), panel->height(), false, measure, hint);
+    const int searched = Fit::fitSearched(panel->width(), panel->height(), false, measure, hint).measurements;
+    return {loop, searched};
 }
 
 void printMeasurements(const TForm1 &form, const char *where)
 {
-    std::printf("text measurements per fit %s (money panel %d x %d, time panel %d x %d): "
-                "\"25,00 €\" %d, \"01:00:00\" %d, \"100000,00 €\" %d, \"40000:00:00\" %d\n",
-                where, form.pCost->width(), form.pCost->height(), form.pTime->width(), form.pTime->height(),
-                measurements(form, form.pCost, QStringLiteral("25,00 €")),
-                measurements(form, form.pTime, QStringLiteral("01:00:00")),
-                measurements(form, form.pCost, QStringLiteral("100000,00 €")),
-                measurements(form, form.pTime, QStringLiteral("40000:00:00")));
+    std::printf("text measurements per fit %s (money panel %d x %d, time panel %d x %d), loop -> search:",
+                where, form.pCost->width(), form.pCost->height(), form.pTime->width(), form.pTime->height());
+    const std::pair<const TPanel *, QString> cases[] = {{form.pCost, QStringLiteral("96,00 €")},
+                                                        {form.pTime, QStringLiteral("01:00:00")},
+                                                        {form.pCost, QStringLiteral("100000,00 €")},
+                                                        {form.pTime, QStringLiteral("40000:00:00")}};
+    for (const auto &[panel, text] : cases) {
+        const auto [loop, searched] = measurements(form, panel, text);
+        std::printf(" \"%s\" %d -> %d", qPrintable(text), loop, searched);
+    }
+    std::printf("\n");
+}
+
+// One tick apart: the handler (arithmetic, both fits, the repaint requests), then the painting.
+void timeTicks(TForm1 &form, int rounds, const char *where)
+{
+    QList<double> handler, paint;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        form.timerTimer(nullptr);
+        const qint64 a = t.nsecsElapsed();
+        QApplication::processEvents();
+        const qint64 b = t.nsecsElapsed();
+        handler << a / 1000.0;
+        paint << (b - a) / 1000.0;
+    }
+    auto median = [](QList<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf("one tick %s (%d x %d, %s, \"%s\"): handler %.1f us, painting %.1f us (medians of %d)\n",
+                where, form.width(), form.height(),
+                qPrintable(QString::fromLatin1(qgetenv("QT_QPA_PLATFORM"))),
+                qPrintable(form.pCost->Caption()), median(handler), median(paint), rounds);
 }
 
 // utime + stime of a process in seconds.
@@ -92,24 +127,16 @@ int main(int argc, char *argv[])
     form.startAlarm = [] { return true; };
     form.show();
     (void)QTest::qWaitForWindowExposed(&form);
-    form.Meter.amount = 1000000000; // a long count-down: no announcement during the run
+    // The texts a user sees: 96 euros at 25 an hour, a cent less each second.
+    form.Meter.hourlyRate = 250000;
+    form.Meter.costPerSecond = Currency::costPerSecond(250000);
+    form.Meter.amount = 960000;
     QApplication::processEvents();
-    const Timing tick = timeIt(3000, [&] {
-        form.timerTimer(nullptr);
-        QApplication::processEvents(); // the two readouts repaint
-    });
-    std::printf("one tick at 410 x 410 (arithmetic, both fits, both repaints; \"100000,00 €\"): median %.1f "
-                "us, p90 %.1f us\n",
-                tick.median, tick.p90);
+    timeTicks(form, 2000, "at 410 x 410");
     printMeasurements(form, "at 410 x 410");
     form.showMaximized();
     QTest::qWait(500);
-    const Timing big = timeIt(1000, [&] {
-        form.timerTimer(nullptr);
-        QApplication::processEvents();
-    });
-    std::printf("one tick maximised (%d x %d): median %.1f us, p90 %.1f us\n", form.width(), form.height(),
-                big.median, big.p90);
+    timeTicks(form, 1000, "maximised");
     printMeasurements(form, "maximised");
 
     const int seconds = args.size() == 2 ? args[1].toInt() : 60;
