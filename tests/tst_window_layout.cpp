@@ -195,6 +195,7 @@ void WindowLayoutTest::readoutsShouldLookAsAFullRepaintAfterEachTick()
     Window w(file, true);
     w.form->resize(size);
     QTest::qWait(50);
+    w.form->pCost->repaint(); // from a whole paint on, as a long-running meter is
     PaintAreas painted;
     w.form->pCost->installEventFilter(&painted);
     const QRect readout = w.form->pCost->rect();
@@ -215,6 +216,13 @@ void WindowLayoutTest::readoutsShouldLookAsAFullRepaintAfterEachTick()
         // ...and the readout drawn whole.
         const QImage whole = w.form->pCost->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown, whole);
+        // And the text is there: a good part of the readout has the text's colour.
+        const QRgb ink = w.form->pCost->FontColor().rgb();
+        int inked = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                inked += qGray(shown.pixel(x, y)) == qGray(ink);
+        QVERIFY2(inked * 50 > shown.width() * shown.height(), qPrintable(QString::number(inked)));
     }
     // Most ticks change a glyph or two, and only they were painted.
     QVERIFY2(partial >= 6, qPrintable(QString::number(partial)));

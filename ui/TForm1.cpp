@@ -55,11 +55,6 @@ TForm1::TForm1(const QString &settingsPath, QWidget *parent)
     : QWidget(parent), m_settingsPath(settingsPath), m_readoutFont(tahoma(67, true))
 {
     initResources();
-    // The readouts' glyphs are up to several hundred pixels high; Qt keeps glyphs in its cache only
-    // up to 64 by default and fills larger ones from their outlines at every paint. Cached, a tick
-    // costs a fraction. Read by Qt once, at the first text drawn; a user's own setting stands.
-    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
-        qputenv("QT_MAX_CACHED_GLYPH_SIZE", "1024");
     startAlarm = startAlarmSoundThread;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Texts::applicationTitle);
