@@ -29,7 +29,7 @@ dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null || true
 before=$(md5sum < "$dir/tarvo.ini")
 
 keys "$wid" ctrl+a
-wait_for 4 money_reads "$wid" "39,00 €" || fail "the meter does not run"
+wait_for 4 money_between "$wid" 32 39 || fail "the meter does not run"
 keys "$wid" ctrl+w
 box=$(wait_window '^Tarvo$' 5 >/dev/null; xdotool search --onlyvisible --name '^Tarvo$' | grep -v "^$wid$" | head -n1)
 [ -n "$box" ] || fail "no message when the run cannot be saved"

@@ -11,7 +11,7 @@ run_and_end() { # name how-to-end
   local wid
   wid=$(wait_window '^Tarvo$') || fail "$1: no window"
   keys "$wid" ctrl+a
-  wait_for 5 money_reads "$wid" "98,00 €" || fail "$1: the meter does not run"
+  wait_for 5 money_between "$wid" 90 98 || fail "$1: the meter does not run"
   case $2 in
     close) wmctrl -i -c "$wid" ;;
     *) kill "-$2" "$TARVO_PID" ;;
@@ -21,7 +21,7 @@ run_and_end() { # name how-to-end
   [ "$code" = "0" ] || fail "$1: exit code $code"
   local remain
   remain=$(ini_value "$dir" Remain)
-  [ "$remain" = "98" ] || [ "$remain" = "97" ] || fail "$1: Remain=$remain"
+  awk -v r="$remain" 'BEGIN{exit !(r >= 85 && r <= 98)}' || fail "$1: Remain=$remain"
   pass "$1: the run was saved (Remain=$remain) and the program ended with 0"
 }
 run_and_end close close

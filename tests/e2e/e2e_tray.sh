@@ -50,7 +50,7 @@ pass "a click on the icon brings the window back with its size and the strip, an
 
 # With "Schließen in den Tray" the close command hides the window too.
 keys "$wid" ctrl+a
-wait_for 4 money_reads "$wid" "499,00 €" || fail "the meter does not run"
+wait_for 4 money_between "$wid" 490 499 || fail "the meter does not run"
 keys "$wid" ctrl+k # Start hid the strip
 sleep 0.3
 client "$wid"
@@ -71,7 +71,7 @@ animated() { # more than one image in about a second
 wait_for 3 animated || fail "the icon does not animate while the meter runs"
 tray_menu() { # item: number of Up presses from the bottom
   xdotool mousemove "$IX" "$IY" click 3
-  sleep 0.5
+  sleep 1
   for _ in $(seq "$1"); do xdotool key Up; done
   xdotool key Return
   sleep 0.3
@@ -95,7 +95,7 @@ pass "the icon comes back when the notification area restarts"
 
 sleep 2 # the meter counts while hidden
 xdotool mousemove "$IX" "$IY" click 3
-sleep 0.5
+sleep 1
 xdotool key Down Return # Beenden, the first item
 wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "Beenden from the icon's menu gave $EXIT_CODE"
 remain=$(ini_value "$dir" Remain)

@@ -47,7 +47,7 @@ read_box() { # window -> its text
 
 # The start ended at its first write, before the count direction was read: the meter counts up.
 keys "$wid" ctrl+a
-wait_for 4 money_reads "$wid" "41,00 €" || fail "the meter does not run"
+wait_for 4 money_between "$wid" 41 48 || fail "the meter does not run"
 keys "$wid" ctrl+w
 wait_for 5 test -n "$(message_box)" || fail "Warten: no message"
 box=$(message_box)

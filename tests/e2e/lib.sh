@@ -1,6 +1,8 @@
 # Shared by the end-to-end tests: a virtual display with a window manager and a notification area,
 # a private copy of the program (its settings file lives beside it), and small helpers.
 set -euo pipefail
+# A command that fails outside a test's own checks ends the script: say which.
+trap 'echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: $BASH_COMMAND" >&2' ERR
 
 PROGRAM=$1
 WORK=$(mktemp -d)
@@ -102,6 +104,16 @@ wait_for() { # seconds command...
 money_reads() { # window text
   import -window "$1" "$WORK/poll.png" 2>/dev/null || return 1
   [ "$(ocr "$WORK/poll.png" 410x170+0+30)" = "$2" ]
+}
+
+# True when the window's money readout shows an amount from low to high (a running meter may be
+# past any one exact value by the time a screenshot is read).
+money_between() { # window low high
+  import -window "$1" "$WORK/poll.png" 2>/dev/null || return 1
+  local text
+  text=$(ocr "$WORK/poll.png" 410x170+0+30)
+  [[ "$text" =~ ^(-?[0-9]+),([0-9][0-9])\ €$ ]] || return 1
+  awk -v v="${BASH_REMATCH[1]}.${BASH_REMATCH[2]}" -v lo="$2" -v hi="$3" 'BEGIN{exit !(v >= lo && v <= hi)}'
 }
 
 ini_is() { # folder key value
