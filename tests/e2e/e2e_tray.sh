@@ -114,8 +114,12 @@ kill -0 "$TARVO_PID" || fail "the program ended"
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || wmctrl -i -a "$wid"
 wait_for 5 mapped || fail "the minimised window did not come back"
 pass "without a notification area minimise minimises the window as usual"
-wmctrl -i -c "$wid"
-wait_for 5 test -n "$(message_box)" || fail "close with the box and no notification area: no message"
+# The window manager may still be settling the restored window: ask twice if need be.
+for _ in 1 2; do
+  wmctrl -i -c "$wid"
+  wait_for 4 test -n "$(message_box)" && break
+done
+test -n "$(message_box)" || fail "close with the box and no notification area: no message"
 box=$(message_box)
 import -window "$box" "$WORK/box.png"
 convert "$WORK/box.png" -colorspace Gray -resize 200% -normalize "$WORK/box-gray.png"
