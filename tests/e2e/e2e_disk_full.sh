@@ -33,10 +33,8 @@ wait_for 4 money_between "$wid" 32 39 || fail "the meter does not run"
 keys "$wid" ctrl+w
 box=$(wait_window '^Tarvo$' 5 >/dev/null; xdotool search --onlyvisible --name '^Tarvo$' | grep -v "^$wid$" | head -n1)
 [ -n "$box" ] || fail "no message when the run cannot be saved"
-import -window "$box" "$WORK/box.png"
-convert "$WORK/box.png" -colorspace Gray -resize 200% -normalize "$WORK/box-gray.png"
-tesseract "$WORK/box-gray.png" stdout 2>/dev/null | tr '\n' ' ' | grep -q "kann nicht geschrieben werden" ||
-  fail "the message reads: $(tesseract "$WORK/box-gray.png" stdout 2>/dev/null)"
+wait_for 5 window_says "$box" "kann nicht geschrieben werden" ||
+  fail "the message reads: $(tesseract "$WORK/says-gray.png" stdout 2>/dev/null)"
 [ "$(md5sum < "$dir/tarvo.ini")" = "$before" ] || fail "the settings file changed on a full disk"
 [ -z "$(ls "$dir" | grep '^tarvo\.ini\.')" ] || fail "a temporary file was left: $(ls "$dir")"
 kill -0 "$TARVO_PID" || fail "the program ended"

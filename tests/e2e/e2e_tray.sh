@@ -121,10 +121,8 @@ for _ in 1 2; do
 done
 test -n "$(message_box)" || fail "close with the box and no notification area: no message"
 box=$(message_box)
-import -window "$box" "$WORK/box.png"
-convert "$WORK/box.png" -colorspace Gray -resize 200% -normalize "$WORK/box-gray.png"
-tesseract "$WORK/box-gray.png" stdout 2>/dev/null | tr '\n' ' ' | grep -q "kann nicht erstellt werden" ||
-  fail "the message reads: $(tesseract "$WORK/box-gray.png" stdout 2>/dev/null)"
+wait_for 5 window_says "$box" "kann nicht erstellt werden" ||
+  fail "the message reads: $(tesseract "$WORK/says-gray.png" stdout 2>/dev/null)"
 mapped || fail "the window was hidden without an icon"
 pass "close with the box and no notification area: \"Shell-Benachrichtigungssymbol kann nicht erstellt werden\", the window stays"
 cp "$WORK"/*.png "${SHOTS:-$WORK}/" 2>/dev/null || true

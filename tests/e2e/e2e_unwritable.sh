@@ -51,7 +51,7 @@ wait_for 4 money_between "$wid" 41 48 || fail "the meter does not run"
 keys "$wid" ctrl+w
 wait_for 5 test -n "$(message_box)" || fail "Warten: no message"
 box=$(message_box)
-read_box "$box" | grep -q "kann nicht geschrieben werden" || fail "Warten: the message reads $(read_box "$box")"
+wait_for 5 window_says "$box" "kann nicht geschrieben werden" || fail "Warten: the message reads $(read_box "$box")"
 [ "$(md5sum < "$dir/tarvo.ini")" = "$before" ] || fail "the settings file changed"
 kill -0 "$TARVO_PID" || fail "the program ended"
 pass "Warten on an unwritable file: the message, the old file whole, the program goes on"
@@ -66,10 +66,14 @@ keys "$(message_box)" Return
 wait_for 5 test -z "$(message_box)" || fail "the message did not close"
 pass "Beenden reports the failed save and keeps the program"
 
-wmctrl -i -c "$wid"
-wait_for 5 test -n "$(message_box)" || fail "closing: no message"
+# The window manager may still be settling after the last message: ask twice if need be.
+for _ in 1 2; do
+  wmctrl -i -c "$wid"
+  wait_for 5 test -n "$(message_box)" && break
+done
+test -n "$(message_box)" || fail "closing: no message"
 box=$(message_box)
-read_box "$box" | grep -q "kann nicht geschrieben werden" || fail "closing: the message reads $(read_box "$box")"
+wait_for 5 window_says "$box" "kann nicht geschrieben werden" || fail "closing: the message reads $(read_box "$box")"
 keys "$box" Return
 wait_exit "$TARVO_PID" 10
 [ "$EXIT_CODE" = "0" ] || fail "closing did not end the program (exit $EXIT_CODE)"

@@ -116,6 +116,13 @@ money_between() { # window low high
   awk -v v="${BASH_REMATCH[1]}.${BASH_REMATCH[2]}" -v lo="$2" -v hi="$3" 'BEGIN{exit !(v >= lo && v <= hi)}'
 }
 
+# True when a (message) window's text, read off a screenshot, contains the pattern.
+window_says() { # window pattern
+  import -window "$1" "$WORK/says.png" 2>/dev/null || return 1
+  convert "$WORK/says.png" -colorspace Gray -resize 200% -normalize "$WORK/says-gray.png"
+  tesseract "$WORK/says-gray.png" stdout 2>/dev/null | tr '\n' ' ' | grep -q "$2"
+}
+
 ini_is() { # folder key value
   [ "$(ini_value "$1" "$2")" = "$3" ]
 }
