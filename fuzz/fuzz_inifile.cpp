@@ -49,8 +49,12 @@ bool oneLineChanged(QByteArray before, const QByteArray &after, const QByteArray
                     const QByteArray &value)
 {
     const QByteArray eol = lineEnd(before);
-    if (!before.isEmpty() && !before.endsWith('\n'))
+    // A last line without a line end gets one; a '\r' at its end is its text, not a line end.
+    qsizetype added = -1;
+    if (!before.isEmpty() && !before.endsWith('\n')) {
+        added = before.size() + eol.size() - 1;
         before += eol;
+    }
     const QByteArray line = key + '=' + value;
     for (qsizetype start = 0; start <= before.size();) {
         if (after == before.left(start) + line + eol + before.mid(start))
@@ -59,7 +63,7 @@ bool oneLineChanged(QByteArray before, const QByteArray &after, const QByteArray
         if (end < 0)
             break;
         const qsizetype next = end + 1;
-        if (end > start && before.at(end - 1) == '\r')
+        if (end > start && before.at(end - 1) == '\r' && !(end == added && eol == "\n"))
             --end;
         const QByteArray text = before.mid(start, end - start);
         if (const qsizetype eq = text.indexOf('='); eq >= 0) {

@@ -116,6 +116,17 @@ money_between() { # window low high
   awk -v v="${BASH_REMATCH[1]}.${BASH_REMATCH[2]}" -v lo="$2" -v hi="$3" 'BEGIN{exit !(v >= lo && v <= hi)}'
 }
 
+# The shown windows titled Tarvo that are neither the given main window nor a notification icon:
+# the message boxes.
+message_boxes() { # main-window
+  local w
+  for w in $(xdotool search --onlyvisible --name '^Tarvo$' 2>/dev/null); do
+    [ "$w" = "$1" ] && continue
+    eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)" || continue
+    [ "$WIDTH" -ge 100 ] && echo "$w"
+  done
+}
+
 # True when a (message) window's text, read off a screenshot, contains the pattern.
 window_says() { # window pattern
   import -window "$1" "$WORK/says.png" 2>/dev/null || return 1
