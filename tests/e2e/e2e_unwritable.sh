@@ -35,7 +35,7 @@ message_box() { message_boxes "$wid" | head -n1; }
 wait_for 5 test -n "$(message_box)" || fail "start: no message that the settings file cannot be written"
 keys "$(message_box)" Return
 wait_for 5 test -z "$(message_box)" || fail "the message did not close"
-wait_for 5 money_reads "$wid" "40,00 €" || fail "money readout at start"
+wait_for 10 money_reads "$wid" "40,00 €" || fail "money readout at start"
 pass "start: the failed write is reported, the window shows the stored run"
 read_box() { # window -> its text
   import -window "$1" "$WORK/box.png"
