@@ -123,8 +123,9 @@ message_boxes() { # main-window
   for w in $(xdotool search --onlyvisible --name '^Tarvo$' 2>/dev/null); do
     [ "$w" = "$1" ] && continue
     eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)" || continue
-    [ "$WIDTH" -ge 100 ] && echo "$w"
+    if [ "$WIDTH" -ge 100 ]; then echo "$w"; fi
   done
+  return 0
 }
 
 # True when a (message) window's text, read off a screenshot, contains the pattern.
