@@ -24,7 +24,7 @@ icon_image() { # a checksum of the icon's pixels
   import -window root "$WORK/root.png"
   convert "$WORK/root.png" -crop 16x16+$((IX - 8))+$((IY - 8)) +repage rgb:- | md5sum
 }
-message_box() { message_boxes "$wid" | head -n1; }
+message_box() { message_boxes "$wid" | head -n1 || true; }
 
 keys "$wid" ctrl+k
 sleep 0.3

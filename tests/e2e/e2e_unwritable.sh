@@ -31,7 +31,7 @@ main_window() {
 }
 wait_for 10 main_window >/dev/null || fail "no window"
 wid=$(main_window)
-message_box() { message_boxes "$wid" | head -n1; }
+message_box() { message_boxes "$wid" | head -n1 || true; }
 wait_for 5 test -n "$(message_box)" || fail "start: no message that the settings file cannot be written"
 keys "$(message_box)" Return
 wait_for 5 test -z "$(message_box)" || fail "the message did not close"
