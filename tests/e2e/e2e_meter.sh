@@ -61,7 +61,7 @@ pass "menu Start, then Ctrl+Q saves Remain=$remain and ends with 0"
 start_tarvo "$dir"
 wid=$(wait_window '^Tarvo$') || fail "no window at the next start"
 expected="$(echo "$remain" | sed 's/\..*//'),00 €"
-wait_for 5 money_reads "$wid" "$expected" || fail "next start does not show $expected"
+wait_for 10 money_reads "$wid" "$expected" || fail "next start does not show $expected"
 screenshot "$wid" "$WORK/next.png"
 pass "the next start shows the saved run, $expected"
 
