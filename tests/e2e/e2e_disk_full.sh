@@ -30,15 +30,10 @@ before=$(md5sum < "$dir/tarvo.ini")
 
 keys "$wid" ctrl+a
 wait_for 4 money_between "$wid" 32 39 || fail "the meter does not run"
-# Under load a key can be lost on its way: press Warten again if no message came.
-for _ in 1 2; do
-  keys "$wid" ctrl+w
-  wait_for 8 test -n "$(message_boxes "$wid")" && break
-done
-test -n "$(message_boxes "$wid")" || fail "no message when the run cannot be saved"
-box=$(message_boxes "$wid" | head -n1 || true)
-wait_for 5 window_says "$box" "kann nicht geschrieben werden" ||
-  fail "the message reads: $(tesseract "$WORK/says-gray.png" stdout 2>/dev/null)"
+keys "$wid" ctrl+w
+wait_for 5 box_shown "$wid" || fail "no message when the run cannot be saved"
+box=$(first_box "$wid")
+wait_for 5 window_says "$box" "kann nicht geschrieben werden" || fail "the message reads: $(cat "$WORK/says.txt")"
 [ "$(md5sum < "$dir/tarvo.ini")" = "$before" ] || fail "the settings file changed on a full disk"
 [ -z "$(ls "$dir" | grep '^tarvo\.ini\.')" ] || fail "a temporary file was left: $(ls "$dir")"
 kill -0 "$TARVO_PID" || fail "the program ended"

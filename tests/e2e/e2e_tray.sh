@@ -24,7 +24,6 @@ icon_image() { # a checksum of the icon's pixels
   import -window root "$WORK/root.png"
   convert "$WORK/root.png" -crop 16x16+$((IX - 8))+$((IY - 8)) +repage rgb:- | md5sum
 }
-message_box() { message_boxes "$wid" | head -n1 || true; }
 
 keys "$wid" ctrl+k
 sleep 0.3
@@ -112,15 +111,10 @@ kill -0 "$TARVO_PID" || fail "the program ended"
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || wmctrl -i -a "$wid"
 wait_for 5 mapped || fail "the minimised window did not come back"
 pass "without a notification area minimise minimises the window as usual"
-# The window manager may still be settling the restored window: ask twice if need be.
-for _ in 1 2; do
-  wmctrl -i -c "$wid"
-  wait_for 4 test -n "$(message_box)" && break
-done
-test -n "$(message_box)" || fail "close with the box and no notification area: no message"
-box=$(message_box)
-wait_for 5 window_says "$box" "kann nicht erstellt werden" ||
-  fail "the message reads: $(tesseract "$WORK/says-gray.png" stdout 2>/dev/null)"
+wmctrl -i -c "$wid"
+wait_for 5 box_shown "$wid" || fail "close with the box and no notification area: no message"
+box=$(first_box "$wid")
+wait_for 5 window_says "$box" "kann nicht erstellt werden" || fail "the message reads: $(cat "$WORK/says.txt")"
 mapped || fail "the window was hidden without an icon"
 pass "close with the box and no notification area: \"Shell-Benachrichtigungssymbol kann nicht erstellt werden\", the window stays"
 cp "$WORK"/*.png "${SHOTS:-$WORK}/" 2>/dev/null || true

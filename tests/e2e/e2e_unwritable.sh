@@ -31,47 +31,37 @@ main_window() {
 }
 wait_for 10 main_window >/dev/null || fail "no window"
 wid=$(main_window)
-message_box() { message_boxes "$wid" | head -n1 || true; }
-wait_for 5 test -n "$(message_box)" || fail "start: no message that the settings file cannot be written"
-keys "$(message_box)" Return
-wait_for 5 test -z "$(message_box)" || fail "the message did not close"
+wait_for 5 box_shown "$wid" || fail "start: no message that the settings file cannot be written"
+keys "$(first_box "$wid")" Return
+wait_for 5 no_box "$wid" || fail "the message did not close"
 wait_for 10 money_reads "$wid" "40,00 €" || fail "money readout at start"
 pass "start: the failed write is reported, the window shows the stored run"
-read_box() { # window -> its text
-  import -window "$1" "$WORK/box.png"
-  convert "$WORK/box.png" -colorspace Gray -resize 200% -normalize "$WORK/box-gray.png"
-  tesseract "$WORK/box-gray.png" stdout 2>/dev/null | tr '\n' ' '
-}
 
 # The start ended at its first write, before the count direction was read: the meter counts up.
 keys "$wid" ctrl+a
 wait_for 4 money_between "$wid" 41 48 || fail "the meter does not run"
 keys "$wid" ctrl+w
-wait_for 5 test -n "$(message_box)" || fail "Warten: no message"
-box=$(message_box)
-wait_for 5 window_says "$box" "kann nicht geschrieben werden" || fail "Warten: the message reads $(read_box "$box")"
+wait_for 5 box_shown "$wid" || fail "Warten: no message"
+box=$(first_box "$wid")
+wait_for 5 window_says "$box" "kann nicht geschrieben werden" || fail "Warten: the message reads $(cat "$WORK/says.txt")"
 [ "$(md5sum < "$dir/tarvo.ini")" = "$before" ] || fail "the settings file changed"
 kill -0 "$TARVO_PID" || fail "the program ended"
 pass "Warten on an unwritable file: the message, the old file whole, the program goes on"
 keys "$box" Return
-wait_for 5 test -z "$(message_box)" || fail "the message did not close"
+wait_for 5 no_box "$wid" || fail "the message did not close"
 
 keys "$wid" ctrl+q
-wait_for 5 test -n "$(message_box)" || fail "Beenden: no message"
+wait_for 5 box_shown "$wid" || fail "Beenden: no message"
 sleep 0.5
 kill -0 "$TARVO_PID" || fail "Beenden ended the program though the run was not saved"
-keys "$(message_box)" Return
-wait_for 5 test -z "$(message_box)" || fail "the message did not close"
+keys "$(first_box "$wid")" Return
+wait_for 5 no_box "$wid" || fail "the message did not close"
 pass "Beenden reports the failed save and keeps the program"
 
-# The window manager may still be settling after the last message: ask twice if need be.
-for _ in 1 2; do
-  wmctrl -i -c "$wid"
-  wait_for 5 test -n "$(message_box)" && break
-done
-test -n "$(message_box)" || fail "closing: no message"
-box=$(message_box)
-wait_for 5 window_says "$box" "kann nicht geschrieben werden" || fail "closing: the message reads $(read_box "$box")"
+wmctrl -i -c "$wid"
+wait_for 5 box_shown "$wid" || fail "closing: no message"
+box=$(first_box "$wid")
+wait_for 5 window_says "$box" "kann nicht geschrieben werden" || fail "closing: the message reads $(cat "$WORK/says.txt")"
 keys "$box" Return
 wait_exit "$TARVO_PID" 10
 [ "$EXIT_CODE" = "0" ] || fail "closing did not end the program (exit $EXIT_CODE)"

@@ -29,7 +29,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -s "$WORK/last-reading" ]; then echo "  (the last readout read off the screen: $(cat "$WORK/last-reading"))" >&2; fi
+  exit 1
+}
 pass() { echo "ok: $*"; }
 
 start_display() {
@@ -43,7 +47,14 @@ start_display() {
   PIDS+=($!)
   trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
   PIDS+=($!)
-  sleep 0.5
+  # A window mapped while the window manager is still starting may come up at a size of its
+  # choosing: start nothing before both are up.
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+      [ -n "$(xdotool search --classname trayer 2>/dev/null)" ] && break
+    sleep 0.05
+  done
+  sleep 0.3
 }
 
 # A copy of the program in its own folder, with the given settings (or none).
@@ -61,7 +72,7 @@ start_tarvo() { # folder
 }
 
 wait_window() { # title-regex [seconds]
-  local deadline=$((SECONDS + ${2:-10}))
+  local deadline=$((SECONDS + ${2:-10} * PATIENCE))
   while [ $SECONDS -lt $deadline ]; do
     local wid
     wid=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
@@ -84,16 +95,19 @@ keys() { # window keys...
 
 EXIT_CODE=
 wait_exit() { # pid seconds; sets EXIT_CODE (the exit code, or "timeout")
-  local deadline=$((SECONDS + $2))
+  local deadline=$((SECONDS + $2 * PATIENCE))
   while kill -0 "$1" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
   if kill -0 "$1" 2>/dev/null; then EXIT_CODE=timeout; return 0; fi
   EXIT_CODE=0
   wait "$1" || EXIT_CODE=$?
 }
 
-# Retries a command until it succeeds or the seconds run out.
+# Retries a command until it succeeds or the seconds run out. The seconds are what a quiet machine
+# needs; they are stretched by PATIENCE (3 unless set) for a loaded one or a sanitizer build, which
+# costs a passing test nothing. A command's arguments are expanded once: pass a function, not "$(…)".
+PATIENCE=${PATIENCE:-3}
 wait_for() { # seconds command...
-  local deadline=$((SECONDS + $1)); shift
+  local deadline=$((SECONDS + $1 * PATIENCE)); shift
   until "$@"; do
     [ $SECONDS -lt $deadline ] || return 1
     sleep 0.1
@@ -103,7 +117,8 @@ wait_for() { # seconds command...
 # True when the window's money readout reads the text.
 money_reads() { # window text
   import -window "$1" "$WORK/poll.png" 2>/dev/null || return 1
-  [ "$(ocr "$WORK/poll.png" 410x170+0+30)" = "$2" ]
+  ocr "$WORK/poll.png" 410x170+0+30 >"$WORK/last-reading"
+  [ "$(cat "$WORK/last-reading")" = "$2" ]
 }
 
 # True when the window's money readout shows an amount from low to high (a running meter may be
@@ -112,6 +127,7 @@ money_between() { # window low high
   import -window "$1" "$WORK/poll.png" 2>/dev/null || return 1
   local text
   text=$(ocr "$WORK/poll.png" 410x170+0+30)
+  echo "$text" >"$WORK/last-reading"
   [[ "$text" =~ ^(-?[0-9]+),([0-9][0-9])\ €$ ]] || return 1
   awk -v v="${BASH_REMATCH[1]}.${BASH_REMATCH[2]}" -v lo="$2" -v hi="$3" 'BEGIN{exit !(v >= lo && v <= hi)}'
 }
@@ -128,11 +144,21 @@ message_boxes() { # main-window
   return 0
 }
 
-# True when a (message) window's text, read off a screenshot, contains the pattern.
-window_says() { # window pattern
+box_shown() { [ -n "$(message_boxes "$1")" ]; } # main-window
+no_box() { [ -z "$(message_boxes "$1")" ]; }     # main-window
+first_box() { message_boxes "$1" | head -n1 || true; } # main-window
+
+# The text of a (message) window, read off a screenshot.
+window_text() { # window
   import -window "$1" "$WORK/says.png" 2>/dev/null || return 1
   convert "$WORK/says.png" -colorspace Gray -resize 200% -normalize "$WORK/says-gray.png"
-  tesseract "$WORK/says-gray.png" stdout 2>/dev/null | tr '\n' ' ' | grep -q "$2"
+  tesseract "$WORK/says-gray.png" stdout 2>/dev/null | tr '\n' ' '
+}
+
+# True when a (message) window's text, read off a screenshot, contains the pattern.
+window_says() { # window pattern
+  window_text "$1" >"$WORK/says.txt" || return 1
+  grep -q "$2" "$WORK/says.txt"
 }
 
 ini_is() { # folder key value
