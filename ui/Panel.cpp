@@ -1,5 +1,7 @@
 #include "ui/Panel.h"
 
+#include "ui/CachedText.h"
+
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -106,9 +108,14 @@ void TPanel::paintEvent(QPaintEvent *)
         p.drawLine(r.right(), r.top(), r.right(), r.bottom());
     }
     if (!m_caption.isEmpty()) {
-        p.setPen(m_fontColor);
-        p.setFont(font());
-        p.drawText(r.adjusted(1, 1, -1, -1), Qt::AlignCenter | Qt::TextSingleLine, m_caption);
+        const QRect area = r.adjusted(1, 1, -1, -1);
+        if (CachedText::appliesTo(font(), devicePixelRatioF())) {
+            CachedText::draw(p, area, m_caption, font(), m_fontColor, devicePixelRatioF());
+        } else {
+            p.setPen(m_fontColor);
+            p.setFont(font());
+            p.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, m_caption);
+        }
     }
 }
 
