@@ -386,8 +386,11 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::placeWindow()
 {
-    // Placed at the show, and once more when a window manager has put its frame around it.
-    const QSize frame = frameGeometry().size() - size();
+    // Placed at the show, and once more when a window manager has put its frame around it. A frame
+    // that does not surround the window (as Qt may report while the window is being taken over)
+    // is none yet.
+    const QRect outerRect = frameGeometry();
+    const QSize frame = outerRect.contains(geometry()) ? outerRect.size() - size() : QSize(0, 0);
     if (m_placedFrame.isValid() && !(m_placedFrame.isNull() && !frame.isNull()))
         return;
     m_placedFrame = frame;

@@ -32,6 +32,10 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   if [ -s "$WORK/last-reading" ]; then echo "  (the last readout read off the screen: $(cat "$WORK/last-reading"))" >&2; fi
+  local w
+  for w in $(xdotool search --onlyvisible --name '^Tarvo$' 2>/dev/null); do
+    echo "  (a window titled Tarvo: $(xwininfo -id "$w" 2>/dev/null | sed -n 's/^ *-geometry //p'))" >&2
+  done
   exit 1
 }
 pass() { echo "ok: $*"; }
