@@ -3,6 +3,7 @@
 #include "ui/TrayIcon.h"
 
 #include <QCheckBox>
+#include <QMenu>
 #include <QSystemTrayIcon>
 
 using namespace WindowFixture;
@@ -16,6 +17,7 @@ class TrayTest : public QObject
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void animationShouldFollowItsRules_data();
     void animationShouldFollowItsRules();
+    void iconMadeOnFirstUseShouldCarryWhatWasSetBefore();
     void closeWithTheBoxShouldReportAMissingNotificationArea();
     void minimiseShouldMinimiseWithoutANotificationArea();
 };
@@ -64,6 +66,24 @@ void TrayTest::animationShouldFollowItsRules()
                                                       .arg(state, expected[i])));
         QCOMPARE(tray.icon()->icon().pixmap(16).toImage(), images[tray.imageIndex()]);
     }
+}
+
+void TrayTest::iconMadeOnFirstUseShouldCarryWhatWasSetBefore()
+{
+    // The window's icon: its tooltip and menu were set at the start, long before it is shown.
+    Window w("", true);
+    QCOMPARE(w.form->Tray->icon()->toolTip(), QStringLiteral("Tarvo"));
+    QCOMPARE(w.form->Tray->icon()->contextMenu(), w.form->pmTray);
+    // An image stepped to before the icon exists is the one it shows.
+    TTrayIcon tray(Pictures::programIcon(), Pictures::pencilIcon());
+    QMenu menu;
+    tray.setPopupMenu(&menu);
+    tray.setToolTip(QStringLiteral("Tarvo"));
+    tray.nextImage();
+    tray.setVisible(true);
+    QCOMPARE(tray.icon()->icon().pixmap(16).toImage(), Pictures::pencilIcon().pixmap(16).toImage());
+    QCOMPARE(tray.icon()->contextMenu(), &menu);
+    QCOMPARE(tray.icon()->toolTip(), QStringLiteral("Tarvo"));
 }
 
 void TrayTest::closeWithTheBoxShouldReportAMissingNotificationArea()

@@ -8,15 +8,24 @@ TrayError::TrayError(const QString &message) : std::runtime_error(message.toStdS
 {}
 
 TTrayIcon::TTrayIcon(const QIcon &still, const QIcon &second, QObject *parent)
-    : QObject(parent), m_icon(new QSystemTrayIcon(this)), m_images{still, second}
+    : QObject(parent), m_images{still, second}
 {
-    m_icon->setIcon(m_images[0]);
     m_timer.setInterval(500);
     connect(&m_timer, &QTimer::timeout, this, &TTrayIcon::nextImage);
-    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            Q_EMIT clicked();
-    });
+}
+
+QSystemTrayIcon *TTrayIcon::icon()
+{
+    if (!m_icon) {
+        m_icon = new QSystemTrayIcon(m_images[m_index], this);
+        m_icon->setToolTip(m_toolTip);
+        m_icon->setContextMenu(m_menu);
+        connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger)
+                Q_EMIT clicked();
+        });
+    }
+    return m_icon;
 }
 
 void TTrayIcon::setAnimate(bool on)
@@ -33,18 +42,23 @@ void TTrayIcon::nextImage()
 void TTrayIcon::setVisible(bool shown)
 {
     m_visible = shown;
-    m_icon->setVisible(shown);
+    if (shown || m_icon)
+        icon()->setVisible(shown);
     updateTimer();
 }
 
 void TTrayIcon::setPopupMenu(QMenu *menu)
 {
-    m_icon->setContextMenu(menu);
+    m_menu = menu;
+    if (m_icon)
+        m_icon->setContextMenu(menu);
 }
 
 void TTrayIcon::setToolTip(const QString &tip)
 {
-    m_icon->setToolTip(tip);
+    m_toolTip = tip;
+    if (m_icon)
+        m_icon->setToolTip(tip);
 }
 
 void TTrayIcon::updateTimer()
@@ -60,5 +74,6 @@ void TTrayIcon::updateTimer()
 void TTrayIcon::showImage(int index)
 {
     m_index = index;
-    m_icon->setIcon(m_images[m_index]);
+    if (m_icon)
+        m_icon->setIcon(m_images[m_index]);
 }

@@ -44,7 +44,9 @@ class TTrayIcon : public QObject
 
     // The image now shown: 0 the program icon, 1 the second picture.
     int imageIndex() const { return m_index; }
-    QSystemTrayIcon *icon() const { return m_icon; }
+    // Made on first use: making it asks the desktop for its notification area (on D-Bus), which
+    // the start need not wait for.
+    QSystemTrayIcon *icon();
 
   Q_SIGNALS:
     void clicked();
@@ -53,8 +55,10 @@ class TTrayIcon : public QObject
     void updateTimer();
     void showImage(int index);
 
-    QSystemTrayIcon *m_icon;
+    QSystemTrayIcon *m_icon = nullptr;
     QIcon m_images[2];
+    QMenu *m_menu = nullptr;
+    QString m_toolTip;
     QTimer m_timer;
     int m_index = 0;
     bool m_animate = false;
