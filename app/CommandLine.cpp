@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
-#include <X11/Xlib.h>
+#include <QString>
+#include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +21,9 @@ const char *env(const char *name)
     return value && *value ? value : nullptr;
 }
 
-// A display Qt can use: the offscreen platform needs none; otherwise an X display that answers,
-// or a Wayland one.
-bool displayReachable(const char **why)
+// A display Qt can use: the offscreen platform needs none; otherwise an X display named, or a
+// Wayland one. Whether a named X display answers is found out by Qt's own connection.
+bool displayNamed(const char **why)
 {
     const char *platform = env("QT_QPA_PLATFORM");
     if (platform && std::strncmp(platform, "xcb", 3) != 0 && std::strncmp(platform, "wayland", 7) != 0)
@@ -33,13 +34,33 @@ bool displayReachable(const char **why)
         *why = "keine Anzeige gefunden (DISPLAY ist nicht gesetzt)";
         return false;
     }
-    Display *display = XOpenDisplay(nullptr);
-    if (!display) {
-        *why = "die Anzeige ist nicht erreichbar";
-        return false;
-    }
-    XCloseDisplay(display);
     return true;
+}
+
+void sayNoDisplay(const char *why)
+{
+    const char *display = env("DISPLAY");
+    std::fprintf(stderr, "tarvo: %s%s%s%s; Tarvo braucht eine grafische Oberfläche.\n", why,
+                 display ? " (DISPLAY=" : "", display ? display : "", display ? ")" : "");
+}
+
+QtMessageHandler qtHandler = nullptr;
+
+// Qt ends a failed connection to the display with a fatal message after its own warnings; the
+// user gets one clear line instead, and the exit code 1.
+void onConnectingMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        sayNoDisplay("die Anzeige ist nicht erreichbar");
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (type == QtWarningMsg && context.category && std::strncmp(context.category, "qt.qpa", 6) == 0)
+        return;
+    if (qtHandler)
+        qtHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 } // namespace
@@ -59,13 +80,19 @@ std::optional<int> handle(int argc, char *argv[])
         }
     }
     const char *why = nullptr;
-    if (!displayReachable(&why)) {
-        const char *display = env("DISPLAY");
-        std::fprintf(stderr, "tarvo: %s%s%s%s; Tarvo braucht eine grafische Oberfläche.\n", why,
-                     display ? " (DISPLAY=" : "", display ? display : "", display ? ")" : "");
+    if (!displayNamed(&why)) {
+        sayNoDisplay(why);
         return 1;
     }
     return std::nullopt;
+}
+
+void reportUnreachableDisplay(bool on)
+{
+    if (on)
+        qtHandler = qInstallMessageHandler(onConnectingMessage);
+    else
+        qInstallMessageHandler(qtHandler);
 }
 
 } // namespace CommandLine

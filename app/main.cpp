@@ -55,7 +55,9 @@ int main(int argc, char *argv[])
 
     // Arguments change nothing, Qt's own included.
     int qtArgc = 1;
+    CommandLine::reportUnreachableDisplay(true);
     QApplication app(qtArgc, argv);
+    CommandLine::reportUnreachableDisplay(false);
     QtTranslations::load(QLocale::system());
     QApplication::setApplicationName(QStringLiteral("tarvo"));
 
