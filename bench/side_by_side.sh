@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tarvo next to two bare Qt programs built the same way (an empty window, and a window whose one
 # label changes every second), in one run under Xvfb with a window manager: CPU over S seconds at
-# the default size and maximised, wake-ups per second, exec to the first shown window, peak RSS,
-# as figures and ratios; then the ticks a running meter loses against the wall clock over M minutes.
+# the default size and maximised, wake-ups per second, exec to the window's first exposure (the
+# moment it can first be painted, best of five), peak RSS, as figures and ratios; then the ticks a
+# running meter loses against the wall clock over M minutes.
 #   bench/side_by_side.sh BUILD-FOLDER [S=60] [M=5]
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
@@ -10,34 +11,28 @@ seconds=${2:-60}
 minutes=${3:-5}
 source "$(cd "$(dirname "$0")/.." && pwd)/tests/e2e/lib.sh" "$build/tarvo"
 start_display
-trayer_pid=$(pgrep -n trayer || true)
 
 cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }                       # clock ticks
 switches() { awk '/ctxt_switches/ {n += $2} END {print n}' "/proc/$1/status"; }
 hwm() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }                    # KiB
 hz=$(getconf CLK_TCK)
 
-# name command... -> sets START_MS (exec to first shown window), PID
+# title command... -> sets PID once the window is shown
 launch() {
   local title=$1; shift
-  local t0 t1
-  t0=$(date +%s%N)
   "$@" >/dev/null 2>&1 &
   PID=$!
   PIDS+=($PID)
-  until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do sleep 0.002; done
-  t1=$(date +%s%N)
-  START_MS=$(( (t1 - t0) / 1000000 ))
+  until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do sleep 0.01; done
 }
 
 # Runs one program for the measured seconds at its size, then maximised; prints a line of figures.
 measure() { # label title command...
   local label=$1 title=$2; shift 2
-  local best=999999 c0 c1 s0 s1 cpu_default cpu_max wakeups wid
-  for _ in 1 2 3; do # start-up three times, the best counts
-    launch "$title" "$@"
-    [ "$START_MS" -lt "$best" ] && best=$START_MS
-    kill "$PID"; wait "$PID" 2>/dev/null || true
+  local best=999999 ms c0 c1 s0 s1 cpu_default cpu_max wakeups wid
+  for _ in 1 2 3 4 5; do # start-up five times, the best counts
+    ms=$("$build/bench/first_shown" "${title//[\^\$]/}" "$@")
+    best=$(awk -v a="$ms" -v b="$best" 'BEGIN{print (a < b) ? a : b}')
   done
   launch "$title" "$@"
   wid=$(xdotool search --onlyvisible --name "$title" | head -n1)
@@ -74,7 +69,7 @@ awk -v s="$seconds" '
     printf "%-34s %10s %10s %10s %14s\n", "CPU over " s " s running, default (s)", cd["tarvo"], cd["label"], cd["window"], r(cd["tarvo"], cd["label"])
     printf "%-34s %10s %10s %10s %14s\n", "CPU over " s " s running, maximised (s)", cm["tarvo"], cm["label"], cm["window"], r(cm["tarvo"], cm["label"])
     printf "%-34s %10s %10s %10s %14s\n", "wake-ups per second", wk["tarvo"], wk["label"], wk["window"], r(wk["tarvo"], wk["label"])
-    printf "%-34s %10s %10s %10s %14s\n", "exec to first shown window (ms)", st["tarvo"], st["label"], st["window"], r(st["tarvo"], st["label"])
+    printf "%-34s %10s %10s %10s %14s\n", "exec to first exposure (ms)", st["tarvo"], st["label"], st["window"], r(st["tarvo"], st["label"])
     printf "%-34s %10s %10s %10s %14s\n", "peak RSS (KiB)", rss["tarvo"], rss["label"], rss["window"], r(rss["tarvo"], rss["label"])
   }' "$WORK/figures"
 
