@@ -12,6 +12,12 @@ if [ "$(id -u)" = 0 ]; then
   as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
   chmod 755 "$WORK"
   chown 65534 "$XDG_RUNTIME_DIR"
+  # A sanitizer build reads its leak suppressions at the end: from where nobody can read them.
+  if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
+    cp "${BASH_REMATCH[1]}" "$WORK/lsan.supp"
+    chmod 644 "$WORK/lsan.supp"
+    export LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[1]}/$WORK/lsan.supp}
+  fi
 fi
 chmod 644 "$dir/tarvo.ini"
 chmod 555 "$dir"
