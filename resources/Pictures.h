@@ -9,10 +9,13 @@
 // it for the tray's animation, and the logo.
 namespace Pictures {
 
+// What a window manager and a notification area draw: up to 64 pixels. The larger renderings are
+// for the installed launcher; decoding them at every start (and sending them with the window and
+// the tray icon) cost a good part of the start-up.
 inline QIcon fromSizes(const QString &name)
 {
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    for (int size : {16, 22, 24, 32, 48, 64})
         icon.addFile(QStringLiteral(":/tarvo/%1-%2.png").arg(name).arg(size), QSize(size, size));
     return icon;
 }

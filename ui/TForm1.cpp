@@ -18,6 +18,8 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -35,9 +37,20 @@ constexpr int StatusBarMargin = 3;
 constexpr int MinReadoutHeight = 50;
 constexpr int MinSizerHeight = 50;
 
+// The window's face. Where Tahoma is missing, the face Qt falls back on is named at once: else
+// every new size and weight (the readouts take many) searches the fallbacks again.
+QString tahomaFamily()
+{
+    static const QString family = [] {
+        const QFont wanted(QStringLiteral("Tahoma"));
+        return QFontDatabase::hasFamily(wanted.family()) ? wanted.family() : QFontInfo(wanted).family();
+    }();
+    return family;
+}
+
 QFont tahoma(int pixelSize, bool bold)
 {
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font(tahomaFamily());
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
@@ -58,7 +71,8 @@ TForm1::TForm1(const QString &settingsPath, QWidget *parent)
     startAlarm = startAlarmSoundThread;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Texts::applicationTitle);
-    setWindowIcon(Pictures::programIcon());
+    m_programIcon = Pictures::programIcon(); // shared by the window and the tray
+    setWindowIcon(m_programIcon);
     setFont(tahoma(11, false));
     setAutoFillBackground(true);
     createComponents();
@@ -311,7 +325,7 @@ void TForm1::createMenus()
     pmTrayStart = trayItem(Texts::trayStart, "pmTrayStart", &TForm1::Start1Click);
     pmTrayStop = trayItem(Texts::trayStop, "pmTrayStop", &TForm1::Stop1Click);
 
-    Tray = new TTrayIcon(Pictures::programIcon(), Pictures::pencilIcon(), this);
+    Tray = new TTrayIcon(m_programIcon, Pictures::pencilIcon(), this);
     Tray->setObjectName(QStringLiteral("Tray"));
     Tray->setPopupMenu(pmTray);
     Tray->setToolTip(Texts::applicationTitle);
