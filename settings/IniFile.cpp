@@ -108,9 +108,7 @@ void findSection(const QList<Line> &lines, const QString &section, qsizetype *be
 
 } // namespace
 
-SettingsWriteError::SettingsWriteError(const QString &path)
-    : std::runtime_error(Texts::cannotWrite.arg(path).toStdString()), m_message(Texts::cannotWrite.arg(path))
-{}
+SettingsWriteError::SettingsWriteError(const QString &path) : UserError(Texts::cannotWrite.arg(path)) {}
 
 TIniFile::TIniFile(const QString &fileName, const QLocale &locale)
     : m_fileName(QFileInfo(fileName).absoluteFilePath()), m_locale(locale)

@@ -1,22 +1,19 @@
 #pragma once
 
+#include "app/UserError.h"
+
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 
 // Raised when a value cannot be written; the text names the file's full path.
-class SettingsWriteError : public std::runtime_error
+class SettingsWriteError : public UserError
 {
   public:
     explicit SettingsWriteError(const QString &path);
-    QString message() const { return m_message; }
-
-  private:
-    QString m_message;
 };
 
 // An INI file read and written one key at a time, with nothing cached: every read looks at the file

@@ -110,11 +110,7 @@ bool TForm1::guarded(const std::function<void()> &handler)
         handler();
         rethrowPendingError();
         return true;
-    } catch (const SettingsWriteError &error) {
-        m_pendingError = nullptr;
-        ErrorReport::show(this, error.message());
-        return false;
-    } catch (const TrayError &error) {
+    } catch (const UserError &error) {
         m_pendingError = nullptr;
         ErrorReport::show(this, error.message());
         return false;
@@ -129,10 +125,7 @@ void TForm1::fromSignal(const std::function<void()> &handler)
     }
     try {
         handler();
-    } catch (const SettingsWriteError &) {
-        if (!m_pendingError)
-            m_pendingError = std::current_exception();
-    } catch (const TrayError &) {
+    } catch (const UserError &) {
         if (!m_pendingError)
             m_pendingError = std::current_exception();
     }

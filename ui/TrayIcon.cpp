@@ -4,9 +4,6 @@
 
 #include <QSystemTrayIcon>
 
-TrayError::TrayError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
-{}
-
 TTrayIcon::TTrayIcon(const QIcon &still, const QIcon &second, QObject *parent)
     : QObject(parent), m_images{still, second}
 {

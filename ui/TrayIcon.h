@@ -1,23 +1,19 @@
 #pragma once
 
+#include "app/UserError.h"
+
 #include <QIcon>
 #include <QObject>
 #include <QTimer>
-
-#include <stdexcept>
 
 class QMenu;
 class QSystemTrayIcon;
 
 // Raised when the notification area refuses the icon; the text is the user's message.
-class TrayError : public std::runtime_error
+class TrayError : public UserError
 {
   public:
-    explicit TrayError(const QString &message);
-    QString message() const { return m_message; }
-
-  private:
-    QString m_message;
+    using UserError::UserError;
 };
 
 // The notification-area icon with its two-image animation. The animation runs only while it is
