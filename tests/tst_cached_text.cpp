@@ -18,9 +18,11 @@ QFont readoutFont(int pixels)
     return font;
 }
 
-QImage canvas(QSize size)
+// A canvas of the logical size at the device pixel ratio, as a widget's backing store on a scaled screen.
+QImage canvas(QSize size, qreal dpr = 1)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(size * dpr, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
     image.fill(QColor(240, 240, 240));
     return image;
 }
@@ -56,11 +58,16 @@ void CachedTextTest::shouldDrawWhereQtDrawsTheText_data()
     QTest::addColumn<int>("pixels");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QSize>("area");
-    QTest::newRow("money at 410") << 69 << QStringLiteral("96,00 €") << QSize(408, 168);
-    QTest::newRow("time at 410") << 69 << QStringLiteral("00:01:36") << QSize(408, 150);
-    QTest::newRow("maximised money") << 275 << QStringLiteral("94,00 €") << QSize(1278, 450);
-    QTest::newRow("negative overrun") << 120 << QStringLiteral("-12,50 €") << QSize(800, 200);
-    QTest::newRow("wider than the area") << 120 << QStringLiteral("100000,00 €") << QSize(300, 160);
+    QTest::addColumn<qreal>("dpr");
+    QTest::newRow("money at 410") << 69 << QStringLiteral("96,00 €") << QSize(408, 168) << 1.0;
+    QTest::newRow("time at 410") << 69 << QStringLiteral("00:01:36") << QSize(408, 150) << 1.0;
+    QTest::newRow("maximised money") << 275 << QStringLiteral("94,00 €") << QSize(1278, 450) << 1.0;
+    QTest::newRow("negative overrun") << 120 << QStringLiteral("-12,50 €") << QSize(800, 200) << 1.0;
+    QTest::newRow("wider than the area") << 120 << QStringLiteral("100000,00 €") << QSize(300, 160) << 1.0;
+    QTest::newRow("money at 410, twice the pixels")
+        << 69 << QStringLiteral("96,00 €") << QSize(408, 168) << 2.0;
+    QTest::newRow("time at 410, 1.5 times the pixels")
+        << 69 << QStringLiteral("00:01:36") << QSize(408, 150) << 1.5;
 }
 
 void CachedTextTest::shouldDrawWhereQtDrawsTheText()
@@ -68,21 +75,22 @@ void CachedTextTest::shouldDrawWhereQtDrawsTheText()
     QFETCH(int, pixels);
     QFETCH(QString, text);
     QFETCH(QSize, area);
+    QFETCH(qreal, dpr);
     const QFont font = readoutFont(pixels);
-    QVERIFY(CachedText::appliesTo(font, 1));
-    QImage byQt = canvas(area);
+    QVERIFY(CachedText::appliesTo(font, dpr));
+    QImage byQt = canvas(area, dpr);
     {
         QPainter p(&byQt);
         p.setFont(font);
         p.setPen(Qt::black);
         p.drawText(QRect(QPoint(), area), Qt::AlignCenter | Qt::TextSingleLine, text);
     }
-    QImage cached = canvas(area);
+    QImage cached = canvas(area, dpr);
     {
         QPainter p(&cached);
-        CachedText::draw(p, QRectF(QPointF(), area), text, font, Qt::black, 1);
+        CachedText::draw(p, QRectF(QPointF(), area), text, font, Qt::black, dpr);
     }
-    // The same ink where Qt puts it, up to each glyph's rounding to a whole pixel.
+    // The same ink where Qt puts it, up to each glyph's rounding to a whole device pixel.
     const QRect expected = ink(byQt), got = ink(cached);
     QVERIFY(!expected.isEmpty());
     for (int edge : {expected.left() - got.left(), expected.right() - got.right(), expected.top() - got.top(),
@@ -97,10 +105,10 @@ void CachedTextTest::shouldDrawWhereQtDrawsTheText()
                                                      .arg(got.width())
                                                      .arg(got.height())));
     // Drawn again (from the kept images now) it is the same, pixel for pixel.
-    QImage again = canvas(area);
+    QImage again = canvas(area, dpr);
     {
         QPainter p(&again);
-        CachedText::draw(p, QRectF(QPointF(), area), text, font, Qt::black, 1);
+        CachedText::draw(p, QRectF(QPointF(), area), text, font, Qt::black, dpr);
     }
     QCOMPARE(again, cached);
 }
