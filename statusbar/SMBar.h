@@ -96,6 +96,8 @@ class TSystembar : public QWidget
 
     // The text update of one timer tick.
     void Tick();
+    // Milliseconds until the next refresh, -1 when none is due.
+    int nextTickIn() const { return m_timer.isActive() ? m_timer.remainingTime() : -1; }
 
     static const TPanels Labels;
 
@@ -106,6 +108,8 @@ class TSystembar : public QWidget
   private:
     void computeCells(const QFontMetrics &metrics);
     void drawBevel(QPainter &p, QRect r) const;
+    void scheduleTick();
+    bool showsMemory() const;
 
     TPanelAlignment m_alignment = paRight;
     TPanelBevel m_bevel = pbLowered;
@@ -117,13 +121,7 @@ class TSystembar : public QWidget
     std::array<int, PanelModeCount> m_lefts{};
     std::array<int, PanelModeCount> m_widths{};
     QPair<int, int> m_textRange{0, 0};
-    void scheduleTick();
-    bool showsMemory() const;
     QTimer m_timer;
-
-  public:
-    // Milliseconds until the next refresh, -1 when none is due.
-    int nextTickIn() const { return m_timer.isActive() ? m_timer.remainingTime() : -1; }
     std::function<QDateTime()> m_clock;
     QPainter *m_canvas = nullptr;
     bool m_loading = false;

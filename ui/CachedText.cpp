@@ -103,13 +103,12 @@ void CachedText::draw(QPainter &painter, const QRectF &area, const QString &text
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
             const GlyphKey key{face, glyphs[i], color.rgba(), scale};
             const GlyphImage *g = cache().object(key);
-            GlyphImage uncached;
+            GlyphImage fresh;
             if (!g) {
-                auto *fresh = new GlyphImage(render(raw, glyphs[i], color, dpr));
-                const qsizetype cost = fresh->image.sizeInBytes();
-                uncached = *fresh;
-                // A glyph larger than the whole cache is drawn once without being kept.
-                g = cache().insert(key, fresh, cost) ? cache().object(key) : &uncached;
+                fresh = render(raw, glyphs[i], color, dpr);
+                // Kept for the next paints; a glyph larger than the whole cache is drawn this once.
+                cache().insert(key, new GlyphImage(fresh), fresh.image.sizeInBytes());
+                g = &fresh;
             }
             // Each glyph at a whole device pixel: the same pixels wherever the glyph is drawn again.
             const QPointF pen = (origin + positions[i]) * dpr;

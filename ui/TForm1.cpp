@@ -71,8 +71,7 @@ TForm1::TForm1(const QString &settingsPath, QWidget *parent)
     startAlarm = startAlarmSoundThread;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Texts::applicationTitle);
-    m_programIcon = Pictures::programIcon(); // shared by the window and the tray
-    setWindowIcon(m_programIcon);
+    setWindowIcon(Pictures::programIcon());
     setFont(tahoma(11, false));
     setAutoFillBackground(true);
     createComponents();
@@ -318,7 +317,7 @@ void TForm1::createMenus()
     pmTrayStart = trayItem(Texts::trayStart, "pmTrayStart", &TForm1::Start1Click);
     pmTrayStop = trayItem(Texts::trayStop, "pmTrayStop", &TForm1::Stop1Click);
 
-    Tray = new TTrayIcon(m_programIcon, Pictures::pencilIcon(), this);
+    Tray = new TTrayIcon(windowIcon(), Pictures::pencilIcon(), this); // the icon decoded once
     Tray->setObjectName(QStringLiteral("Tray"));
     Tray->setPopupMenu(pmTray);
     Tray->setToolTip(Texts::applicationTitle);

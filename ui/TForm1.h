@@ -3,7 +3,6 @@
 #include "meter/MeterState.h"
 
 #include <QHash>
-#include <QIcon>
 #include <QLocale>
 #include <QTimer>
 #include <QWidget>
@@ -186,7 +185,6 @@ class TForm1 : public QWidget
     QString m_settingsPath;
     QLocale m_locale;
     QFont m_readoutFont;
-    QIcon m_programIcon;
     int m_sizerHeight = 0;
     int m_splitterHeight = 5;
     int m_stripHeight = 108;

@@ -1,7 +1,5 @@
 #include "ui/TrayIcon.h"
 
-#include "resources/Texts.h"
-
 #include <QSystemTrayIcon>
 
 TTrayIcon::TTrayIcon(const QIcon &still, const QIcon &second, QObject *parent)
