@@ -31,9 +31,8 @@ before=$(md5sum < "$dir/tarvo.ini")
 keys "$wid" ctrl+a
 wait_for 4 money_between "$wid" 32 39 || fail "the meter does not run"
 keys "$wid" ctrl+w
-wait_for 5 box_shown "$wid" || fail "no message when the run cannot be saved"
-box=$(first_box "$wid")
-wait_for 5 window_says "$box" "kann nicht geschrieben werden" || fail "the message reads: $(cat "$WORK/says.txt")"
+expect_box "$wid" "kann nicht geschrieben werden" "full disk, Warten"
+box=$BOX
 [ "$(md5sum < "$dir/tarvo.ini")" = "$before" ] || fail "the settings file changed on a full disk"
 [ -z "$(ls "$dir" | grep '^tarvo\.ini\.')" ] || fail "a temporary file was left: $(ls "$dir")"
 kill -0 "$TARVO_PID" || fail "the program ended"

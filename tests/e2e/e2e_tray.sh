@@ -112,9 +112,8 @@ xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || wmctrl -i -a "$wid"
 wait_for 5 mapped || fail "the minimised window did not come back"
 pass "without a notification area minimise minimises the window as usual"
 wmctrl -i -c "$wid"
-wait_for 5 box_shown "$wid" || fail "close with the box and no notification area: no message"
-box=$(first_box "$wid")
-wait_for 5 window_says "$box" "kann nicht erstellt werden" || fail "the message reads: $(cat "$WORK/says.txt")"
+expect_box "$wid" "kann nicht erstellt werden" "close with the box and no notification area"
+box=$BOX
 mapped || fail "the window was hidden without an icon"
 pass "close with the box and no notification area: \"Shell-Benachrichtigungssymbol kann nicht erstellt werden\", the window stays"
 cp "$WORK"/*.png "${SHOTS:-$WORK}/" 2>/dev/null || true

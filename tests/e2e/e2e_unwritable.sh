@@ -47,9 +47,8 @@ pass "start: the failed write is reported, the window shows the stored run"
 keys "$wid" ctrl+a
 wait_for 4 money_between "$wid" 41 48 || fail "the meter does not run"
 keys "$wid" ctrl+w
-wait_for 5 box_shown "$wid" || fail "Warten: no message"
-box=$(first_box "$wid")
-wait_for 5 window_says "$box" "kann nicht geschrieben werden" || fail "Warten: the message reads $(cat "$WORK/says.txt")"
+expect_box "$wid" "kann nicht geschrieben werden" "Warten"
+box=$BOX
 [ "$(md5sum < "$dir/tarvo.ini")" = "$before" ] || fail "the settings file changed"
 kill -0 "$TARVO_PID" || fail "the program ended"
 pass "Warten on an unwritable file: the message, the old file whole, the program goes on"
@@ -65,9 +64,8 @@ wait_for 5 no_box "$wid" || fail "the message did not close"
 pass "Beenden reports the failed save and keeps the program"
 
 wmctrl -i -c "$wid"
-wait_for 5 box_shown "$wid" || fail "closing: no message"
-box=$(first_box "$wid")
-wait_for 5 window_says "$box" "kann nicht geschrieben werden" || fail "closing: the message reads $(cat "$WORK/says.txt")"
+expect_box "$wid" "kann nicht geschrieben werden" "closing"
+box=$BOX
 keys "$box" Return
 wait_exit "$TARVO_PID" 10
 [ "$EXIT_CODE" = "0" ] || fail "closing did not end the program (exit $EXIT_CODE)"

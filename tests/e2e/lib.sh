@@ -159,6 +159,14 @@ window_text() { # window
   tesseract "$WORK/says-gray.png" stdout 2>/dev/null | tr '\n' ' '
 }
 
+# Waits for a message box over the main window that says the pattern; sets BOX to it. Fails naming
+# the step, with what the box read when it said something else.
+expect_box() { # main-window pattern step
+  wait_for 5 box_shown "$1" || fail "$3: no message"
+  BOX=$(first_box "$1")
+  wait_for 5 window_says "$BOX" "$2" || fail "$3: the message reads $(cat "$WORK/says.txt")"
+}
+
 # True when a (message) window's text, read off a screenshot, contains the pattern.
 window_says() { # window pattern
   window_text "$1" >"$WORK/says.txt" || return 1
