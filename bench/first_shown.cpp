@@ -1,10 +1,12 @@
-// Starts a program and prints the milliseconds from its exec to the first Expose of a window with
-// the given title: the moment the window can first be painted. Waits on X events, so the figure
-// is not rounded to a polling step. The program is then ended with SIGTERM.
+// Starts a program and prints two figures in milliseconds from its exec: the first Expose of a
+// window with the given title (the moment it can first be painted), and the first drawing into that
+// window after it (the first paint, as the X server's DAMAGE extension reports it). Waits on X
+// events, so the figures are not rounded to a polling step. The program is then ended with SIGTERM.
 //   first_shown TITLE COMMAND [ARGS...]
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
@@ -48,6 +50,11 @@ int main(int argc, char **argv)
         return 2;
     }
     XSetErrorHandler(ignore_errors);
+    int damageEvent = 0, damageError = 0;
+    if (!XDamageQueryExtension(d, &damageEvent, &damageError)) {
+        fprintf(stderr, "first_shown: the display has no DAMAGE extension\n");
+        return 2;
+    }
     XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
     XSync(d, False);
     const double start = now_ms();
@@ -56,15 +63,24 @@ int main(int argc, char **argv)
         execvp(argv[2], argv + 2);
         _exit(127);
     }
+    Window exposed = None;
+    double exposedAt = 0;
     for (;;) {
         XEvent e;
         XNextEvent(d, &e);
         if (e.type == CreateNotify) {
-            // Every new top-level window: its exposures too, before it can be mapped.
+            // Every new top-level window: its exposures and whatever is drawn into it, before it
+            // can be mapped. Every drawing is reported, so none needs to be acknowledged.
             XSelectInput(d, e.xcreatewindow.window, ExposureMask | PropertyChangeMask);
+            XDamageCreate(d, e.xcreatewindow.window, XDamageReportRawRectangles);
             XSync(d, False);
-        } else if (e.type == Expose && titled(d, e.xexpose.window, argv[1])) {
-            printf("%.1f\n", now_ms() - start);
+        } else if (e.type == Expose && exposed == None && titled(d, e.xexpose.window, argv[1])) {
+            exposed = e.xexpose.window;
+            exposedAt = now_ms() - start;
+        } else if (e.type == damageEvent + XDamageNotify && exposed != None &&
+                   reinterpret_cast<XDamageNotifyEvent *>(&e)->drawable == exposed) {
+            // The server fills the background before it sends the Expose; this came after it.
+            printf("%.1f %.1f\n", exposedAt, now_ms() - start);
             break;
         }
     }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Tarvo next to two bare Qt programs built the same way (an empty window, and a window whose one
 # label changes every second), in one run under Xvfb with a window manager: CPU over S seconds at
-# the default size and maximised, wake-ups per second, exec to the window's first exposure (the
-# moment it can first be painted, best of five), peak RSS, as figures and ratios; then the ticks a
-# running meter loses against the wall clock over M minutes.
+# the default size and maximised, wake-ups per second (the main thread going to sleep and being
+# woken; preemptions by other programs apart), exec to the window's first exposure (the moment it
+# can first be painted) and to its first paint (best of five each), peak RSS, as figures and
+# ratios; then the ticks a running meter loses against the wall clock over M minutes.
 #   bench/side_by_side.sh BUILD-FOLDER [S=60] [M=5]
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
@@ -13,7 +14,8 @@ source "$(cd "$(dirname "$0")/.." && pwd)/tests/e2e/lib.sh" "$build/tarvo"
 start_display
 
 cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }                       # clock ticks
-switches() { awk '/ctxt_switches/ {n += $2} END {print n}' "/proc/$1/status"; }
+wakes() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/status"; }
+preempted() { awk '/^nonvoluntary_ctxt_switches/ {print $2}' "/proc/$1/status"; }
 hwm() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }                    # KiB
 hz=$(getconf CLK_TCK)
 
@@ -29,27 +31,29 @@ launch() {
 # Runs one program for the measured seconds at its size, then maximised; prints a line of figures.
 measure() { # label title command...
   local label=$1 title=$2; shift 2
-  local best=999999 ms c0 c1 s0 s1 cpu_default cpu_max wakeups wid
+  local exposed=999999 painted=999999 ms c0 c1 s0 s1 p0 p1 cpu_default cpu_max wakeups preemptions wid
   for _ in 1 2 3 4 5; do # start-up five times, the best counts
     ms=$("$build/bench/first_shown" "${title//[\^\$]/}" "$@")
-    best=$(awk -v a="$ms" -v b="$best" 'BEGIN{print (a < b) ? a : b}')
+    exposed=$(awk -v a="${ms% *}" -v b="$exposed" 'BEGIN{print (a < b) ? a : b}')
+    painted=$(awk -v a="${ms#* }" -v b="$painted" 'BEGIN{print (a < b) ? a : b}')
   done
   launch "$title" "$@"
   wid=$(xdotool search --onlyvisible --name "$title" | head -n1)
   [ "$label" = tarvo ] && keys "$wid" ctrl+a
   sleep 2
-  c0=$(cpu "$PID"); s0=$(switches "$PID")
+  c0=$(cpu "$PID"); s0=$(wakes "$PID"); p0=$(preempted "$PID")
   sleep "$seconds"
-  c1=$(cpu "$PID"); s1=$(switches "$PID")
+  c1=$(cpu "$PID"); s1=$(wakes "$PID"); p1=$(preempted "$PID")
   cpu_default=$(awk -v a="$c0" -v b="$c1" -v hz="$hz" 'BEGIN{printf "%.2f", (b - a) / hz}')
-  wakeups=$(awk -v a="$s0" -v b="$s1" -v s="$seconds" 'BEGIN{printf "%.1f", (b - a) / s}')
+  wakeups=$(awk -v a="$s0" -v b="$s1" -v s="$seconds" 'BEGIN{printf "%.2f", (b - a) / s}')
+  preemptions=$(awk -v a="$p0" -v b="$p1" -v s="$seconds" 'BEGIN{printf "%.2f", (b - a) / s}')
   wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
   sleep 2
   c0=$(cpu "$PID")
   sleep "$seconds"
   c1=$(cpu "$PID")
   cpu_max=$(awk -v a="$c0" -v b="$c1" -v hz="$hz" 'BEGIN{printf "%.2f", (b - a) / hz}')
-  echo "$label $cpu_default $cpu_max $wakeups $best $(hwm "$PID")"
+  echo "$label $cpu_default $cpu_max $wakeups $exposed $(hwm "$PID") $painted $preemptions"
   kill "$PID"; wait "$PID" 2>/dev/null || true
 }
 
@@ -62,14 +66,16 @@ install_copy "$dir" '[Default]\nHourlyRate=25\nBudget=96\n'
   (cd "$dir" && measure tarvo '^Tarvo$' ./tarvo)
 } >"$WORK/figures"
 awk -v s="$seconds" '
-  { name[NR] = $1; cd[$1] = $2; cm[$1] = $3; wk[$1] = $4; st[$1] = $5; rss[$1] = $6 }
+  { name[NR] = $1; cd[$1] = $2; cm[$1] = $3; wk[$1] = $4; st[$1] = $5; rss[$1] = $6; fp[$1] = $7; pr[$1] = $8 }
   function r(a, b) { return b > 0 ? sprintf("%.2fx", a / b) : "-" }
   END {
     printf "%-34s %10s %10s %10s %14s\n", "measure", "tarvo", "label", "window", "tarvo/label"
     printf "%-34s %10s %10s %10s %14s\n", "CPU over " s " s running, default (s)", cd["tarvo"], cd["label"], cd["window"], r(cd["tarvo"], cd["label"])
     printf "%-34s %10s %10s %10s %14s\n", "CPU over " s " s running, maximised (s)", cm["tarvo"], cm["label"], cm["window"], r(cm["tarvo"], cm["label"])
     printf "%-34s %10s %10s %10s %14s\n", "wake-ups per second", wk["tarvo"], wk["label"], wk["window"], r(wk["tarvo"], wk["label"])
+    printf "%-34s %10s %10s %10s %14s\n", "  preemptions per second", pr["tarvo"], pr["label"], pr["window"], r(pr["tarvo"], pr["label"])
     printf "%-34s %10s %10s %10s %14s\n", "exec to first exposure (ms)", st["tarvo"], st["label"], st["window"], r(st["tarvo"], st["label"])
+    printf "%-34s %10s %10s %10s %14s\n", "exec to first paint (ms)", fp["tarvo"], fp["label"], fp["window"], r(fp["tarvo"], fp["label"])
     printf "%-34s %10s %10s %10s %14s\n", "peak RSS (KiB)", rss["tarvo"], rss["label"], rss["window"], r(rss["tarvo"], rss["label"])
   }' "$WORK/figures"
 

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ clang libclang-rt-14-dev cmake ninja-build pkg-config
-  qt6-base-dev libasound2-dev libx11-dev
+  qt6-base-dev libasound2-dev libx11-dev libxdamage-dev
   fontconfig fonts-dejavu-core
   xvfb xauth openbox trayer xdotool wmctrl x11-utils imagemagick tesseract-ocr
   qt6-translations-l10n desktop-file-utils appstream dpkg-dev file
