@@ -192,7 +192,18 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     for (const Line &line : lines)
         data += line.text + line.end;
 
+    // The start-up writes back what it has just read; rewriting the very same bytes (and waiting
+    // for the disk twice) gains nothing. A folder we could not write to is still tried, so the
+    // user hears of it at once.
+    if (existing.exists() && data == old && mayReplace())
+        return;
     replaceFile(data);
+}
+
+bool TIniFile::mayReplace() const
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_fileName).absolutePath());
+    return ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 void TIniFile::replaceFile(const QByteArray &data) const

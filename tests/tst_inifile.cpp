@@ -92,6 +92,8 @@ class IniFileTest : public QObject
     void shouldReadEitherDecimalSeparatorUnderAnyLocale();
     void shouldRefuseWriteAndKeepOldFile_data();
     void shouldRefuseWriteAndKeepOldFile();
+    void shouldRewriteOnlyWhatChangesOrCannotBeWritten_data();
+    void shouldRewriteOnlyWhatChangesOrCannotBeWritten();
     void shouldKeepOldFileWholeWhenWriteIsInterrupted();
     void shouldKeepOldFileWholeWhenTheDiskIsFull_data();
     void shouldKeepOldFileWholeWhenTheDiskIsFull();
@@ -266,6 +268,52 @@ void IniFileTest::shouldRefuseWriteAndKeepOldFile()
     QCOMPARE(result, 0);
     QCOMPARE(readAll(path), before);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("tarvo.ini")});
+}
+
+void IniFileTest::shouldRewriteOnlyWhatChangesOrCannotBeWritten_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("expected"); // 0 left alone, 1 replaced, 2 refused
+    const QByteArray same = "[Default]\nRemain=12,5\nBAlarm=0\n";
+    QTest::newRow("same bytes") << same << 0777 << 0;
+    QTest::newRow("same number, other text")
+        << QByteArray("[Default]\nRemain=12,50\nBAlarm=0\n") << 0777 << 1;
+    QTest::newRow("same bytes, folder not writable") << same << 0555 << 2;
+}
+
+// A write that would give the very bytes already stored leaves the file as it is, unless the
+// folder cannot be written: that is still reported.
+void IniFileTest::shouldRewriteOnlyWhatChangesOrCannotBeWritten()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, folderMode);
+    QFETCH(int, expected);
+    const QString folder = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag())
+                                              .replace(QLatin1Char(' '), QLatin1Char('-'))
+                                              .remove(QLatin1Char(',')));
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/tarvo.ini");
+    writeAll(path, stored);
+    auto inode = [&] {
+        struct stat st = {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_ino;
+    };
+    const ino_t before = inode();
+    Modes modes;
+    modes.set(m_dir.path(), 0755).set(path, 0666).set(folder, mode_t(folderMode));
+    const int result = inChild([&] {
+        TIniFile ini(path, German);
+        try {
+            ini.WriteFloat(QStringLiteral("Default"), QStringLiteral("Remain"), 12.5);
+        } catch (const SettingsWriteError &) {
+            return 2;
+        }
+        return inode() == before ? 0 : 1;
+    });
+    QCOMPARE(result, expected);
+    QCOMPARE(readAll(path), expected == 2 ? stored : QByteArray("[Default]\nRemain=12,5\nBAlarm=0\n"));
 }
 
 void IniFileTest::shouldKeepOldFileWholeWhenWriteIsInterrupted()
