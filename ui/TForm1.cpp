@@ -58,16 +58,9 @@ QFont tahoma(int pixelSize, bool bold)
 
 } // namespace
 
-// The pictures live in the static library; its resources must be registered by name.
-static void initResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
-
 TForm1::TForm1(const QString &settingsPath, QWidget *parent)
     : QWidget(parent), m_settingsPath(settingsPath), m_readoutFont(tahoma(67, true))
 {
-    initResources();
     startAlarm = startAlarmSoundThread;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Texts::applicationTitle);

@@ -1,0 +1,54 @@
+#include "resources/Pictures.h"
+
+#include <QResource>
+
+#include <cstring>
+
+namespace Pictures {
+
+QImage raw(const QString &name)
+{
+    // Made at build time by tools/raw_picture and kept uncompressed in the program.
+    const QResource resource(QStringLiteral(":/tarvo/%1.raw").arg(name));
+    const uchar *data = resource.data();
+    quint32 size[2] = {};
+    if (!data || resource.compressionAlgorithm() != QResource::NoCompression ||
+        resource.size() < qint64(sizeof size))
+        return {};
+    std::memcpy(size, data, sizeof size);
+    const qint64 bytes = qint64(size[0]) * size[1] * 4;
+    if (size[0] == 0 || size[0] > 4096 || size[1] > 4096 || resource.size() != qint64(sizeof size) + bytes)
+        return {};
+    // A copy: resource data need not be aligned as an image's rows must be.
+    return QImage(data + sizeof size, int(size[0]), int(size[1]), int(size[0]) * 4,
+                  QImage::Format_ARGB32_Premultiplied)
+        .copy();
+}
+
+QIcon fromSizes(const QString &name)
+{
+    QIcon icon;
+    for (int size : IconSizes)
+        icon.addPixmap(QPixmap::fromImage(raw(QStringLiteral("%1-%2").arg(name).arg(size))));
+    return icon;
+}
+
+QIcon programIcon()
+{
+    return fromSizes(QStringLiteral("tarvo"));
+}
+
+QIcon pencilIcon()
+{
+    return fromSizes(QStringLiteral("tarvo-pencil"));
+}
+
+QPixmap logo(qreal devicePixelRatio)
+{
+    const bool twice = devicePixelRatio > 1;
+    QPixmap p = QPixmap::fromImage(raw(twice ? QStringLiteral("logo@2x") : QStringLiteral("logo")));
+    p.setDevicePixelRatio(twice ? 2 : 1);
+    return p;
+}
+
+} // namespace Pictures
