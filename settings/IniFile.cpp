@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -271,17 +273,27 @@ void TIniFile::replaceFile(const QByteArray &data) const
 
 int TIniFile::removeStaleTemporaries(const QString &fileName)
 {
-    // Our temporary files are the file's name, a dot and six letters or digits.
+    // Our temporary files are the file's name, a dot and six letters or digits. Read with the
+    // plain directory calls: this runs at every start.
     const QFileInfo info(fileName);
-    const QRegularExpression ours(QStringLiteral("^") + QRegularExpression::escape(info.fileName()) +
-                                  QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QByteArray prefix = QFile::encodeName(info.fileName()) + '.';
+    DIR *dir = ::opendir(QFile::encodeName(info.absolutePath()).constData());
+    if (!dir)
+        return 0;
+    auto letterOrDigit = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    };
     int removed = 0;
-    const QDir folder = info.absoluteDir();
-    for (const QString &name :
-         folder.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden)) {
-        if (ours.match(name).hasMatch() && QFile::remove(folder.filePath(name)))
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() != std::size_t(prefix.size()) + 6 || !name.starts_with(prefix.constData()) ||
+            !std::all_of(name.end() - 6, name.end(), letterOrDigit))
+            continue;
+        // Not a folder: unlinking one fails.
+        if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0)
             ++removed;
     }
+    ::closedir(dir);
     return removed;
 }
 
