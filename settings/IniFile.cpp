@@ -3,7 +3,6 @@
 #include "resources/Texts.h"
 #include "settings/ValueForms.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
