@@ -42,8 +42,12 @@ constexpr int MinSizerHeight = 50;
 QString tahomaFamily()
 {
     static const QString family = [] {
+        // The list of families, not hasFamily(): that also asks fontconfig what a missing name
+        // stands for, which QFontInfo then asks again.
         const QFont wanted(QStringLiteral("Tahoma"));
-        return QFontDatabase::hasFamily(wanted.family()) ? wanted.family() : QFontInfo(wanted).family();
+        return QFontDatabase::families().contains(wanted.family(), Qt::CaseInsensitive)
+                   ? wanted.family()
+                   : QFontInfo(wanted).family();
     }();
     return family;
 }
