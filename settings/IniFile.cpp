@@ -156,7 +156,8 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     QFile existing(m_fileName);
     if (existing.exists() && !existing.open(QIODevice::ReadOnly))
         throw SettingsWriteError(m_fileName);
-    const QByteArray old = existing.isOpen() ? existing.readAll() : QByteArray();
+    const bool stored = existing.isOpen();
+    const QByteArray old = stored ? existing.readAll() : QByteArray();
     existing.close();
     QList<Line> lines = splitLines(old);
     // New lines take the file's own line end.
@@ -196,15 +197,19 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     // The start-up writes back what it has just read; rewriting the very same bytes (and waiting
     // for the disk twice) gains nothing. A folder we could not write to is still tried, so the
     // user hears of it at once.
-    if (existing.exists() && data == old && mayReplace())
+    if (stored && data == old && mayReplace())
         return;
     replaceFile(data);
 }
 
+QByteArray TIniFile::folder() const
+{
+    return QFile::encodeName(QFileInfo(m_fileName).absolutePath());
+}
+
 bool TIniFile::mayReplace() const
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(m_fileName).absolutePath());
-    return ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+    return ::faccessat(AT_FDCWD, folder().constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 void TIniFile::replaceFile(const QByteArray &data) const
@@ -263,8 +268,7 @@ void TIniFile::replaceFile(const QByteArray &data) const
         throw SettingsWriteError(m_fileName);
     temporary.renamed = true;
     // The rename itself is made lasting with the folder.
-    const QByteArray folder = QFile::encodeName(QFileInfo(m_fileName).absolutePath());
-    if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    if (const int dir = ::open(folder().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }

@@ -56,6 +56,7 @@ class TIniFile
 
   private:
     QByteArray load() const;
+    QByteArray folder() const;
     bool mayReplace() const;
     void replaceFile(const QByteArray &data) const;
     QString m_fileName;

@@ -314,7 +314,7 @@ void TForm1::createMenus()
     pmTrayStart = trayItem(Texts::trayStart, "pmTrayStart", &TForm1::Start1Click);
     pmTrayStop = trayItem(Texts::trayStop, "pmTrayStop", &TForm1::Stop1Click);
 
-    Tray = new TTrayIcon(windowIcon(), Pictures::pencilIcon(), this); // the icon decoded once
+    Tray = new TTrayIcon(windowIcon(), Pictures::pencilIcon(), this); // the window's own icon, made once
     Tray->setObjectName(QStringLiteral("Tray"));
     Tray->setPopupMenu(pmTray);
     Tray->setToolTip(Texts::applicationTitle);
