@@ -389,22 +389,30 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::placeWindow()
 {
-    // Placed at the show, and once more when a window manager has put its frame around it. A frame
-    // that does not surround the window (as Qt may report while the window is being taken over)
-    // is none yet.
-    const QRect outerRect = frameGeometry();
-    const QSize frame = outerRect.contains(geometry()) ? outerRect.size() - size() : QSize(0, 0);
-    if (m_placedFrame.isValid() && !(m_placedFrame.isNull() && !frame.isNull()))
-        return;
+    // Placed at the show, and again whenever the window manager's frame turns out other than the
+    // one it was placed with while the window still stands where it was put: as a window manager
+    // takes a window over, Qt may report a frame that is not yet the final one.
+    const QRect outerRect = frameGeometry(), inner = geometry();
+    QMargins frame(inner.left() - outerRect.left(), inner.top() - outerRect.top(),
+                   outerRect.right() - inner.right(), outerRect.bottom() - inner.bottom());
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        frame = QMargins(); // one that does not surround the window is none yet
+    if (m_placedFrame) {
+        const QPoint clientWasPut = m_placedAt + QPoint(m_placedFrame->left(), m_placedFrame->top());
+        if (frame == *m_placedFrame || (inner.topLeft() != clientWasPut && outerRect.topLeft() != m_placedAt))
+            return;
+    }
     m_placedFrame = frame;
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     // The 410 x 410 minimum and the centring are of the outer window, frame and title bar included.
-    setMinimumSize(410 - frame.width(), 410 - frame.height());
+    setMinimumSize(410 - frameSize.width(), 410 - frameSize.height());
     if (const QScreen *s = screen()) {
         const QRect area = s->availableGeometry();
-        const QSize outer = size() + frame;
+        const QSize outer = size() + frameSize;
         // Centred; a window larger than the screen keeps its title bar on it.
-        move(std::max(area.x(), area.x() + (area.width() - outer.width()) / 2),
-             std::max(area.y(), area.y() + (area.height() - outer.height()) / 2));
+        m_placedAt = QPoint(std::max(area.x(), area.x() + (area.width() - outer.width()) / 2),
+                            std::max(area.y(), area.y() + (area.height() - outer.height()) / 2));
+        move(m_placedAt);
     }
 }
 
@@ -431,7 +439,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent *event)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::Expose)
+    if (watched == windowHandle() && (event->type() == QEvent::Expose || event->type() == QEvent::Move))
         placeWindow();
     if (watched == imgOrlaLogo && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {

@@ -4,11 +4,13 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QMargins>
 #include <QTimer>
 #include <QWidget>
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace Keys {
 struct Key;
@@ -191,6 +193,7 @@ class TForm1 : public QWidget
     bool m_appliedMode = false;
     int m_handlerDepth = 0;
     std::exception_ptr m_pendingError;
-    QSize m_placedFrame;
+    std::optional<QMargins> m_placedFrame; // the frame the window was last placed with
+    QPoint m_placedAt;                     // where its outer top left was put
     QHash<const TPanel *, int> m_fitHints;
 };
