@@ -2,6 +2,7 @@
 
 #include "app/ErrorReport.h"
 #include "meter/AlarmSound.h"
+#include "platform/FrameExtents.h"
 #include "resources/Pictures.h"
 #include "resources/Texts.h"
 #include "settings/IniFile.h"
@@ -384,6 +385,11 @@ void TForm1::showEvent(QShowEvent *event)
     // Under a window manager the frame is known only once the window is framed and shown.
     if (QWindow *w = windowHandle())
         w->installEventFilter(this);
+    if (!m_frameWatch) {
+        // Placed after Qt has taken in the frame stated.
+        m_frameWatch = std::make_unique<FrameExtentsWatch>(
+            winId(), [this] { QMetaObject::invokeMethod(this, &TForm1::placeWindow, Qt::QueuedConnection); });
+    }
     placeWindow();
 }
 

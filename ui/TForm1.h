@@ -10,12 +10,14 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace Keys {
 struct Key;
 }
 
+class FrameExtentsWatch;
 class QAction;
 class QUrl;
 class QCheckBox;
@@ -193,6 +195,7 @@ class TForm1 : public QWidget
     bool m_appliedMode = false;
     int m_handlerDepth = 0;
     std::exception_ptr m_pendingError;
+    std::unique_ptr<FrameExtentsWatch> m_frameWatch;
     std::optional<QMargins> m_placedFrame; // the frame the window was last placed with
     QPoint m_placedAt;                     // where its outer top left was put
     QHash<const TPanel *, int> m_fitHints;
