@@ -128,9 +128,8 @@ int main(int argc, char *argv[])
     form.show();
     (void)QTest::qWaitForWindowExposed(&form);
     // The texts a user sees: 96 euros at 25 an hour, a cent less each second.
-    form.Meter.hourlyRate = 250000;
-    form.Meter.costPerSecond = Currency::costPerSecond(250000);
-    form.Meter.amount = 960000;
+    form.Meter.setRate(250000);
+    form.Meter.setAmount(960000);
     QApplication::processEvents();
     timeTicks(form, 2000, "at 410 x 410");
     printMeasurements(form, "at 410 x 410");

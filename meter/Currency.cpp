@@ -6,16 +6,18 @@
 
 namespace Currency {
 
-std::optional<Raw> roundRaw(long double raw)
+std::optional<std::int64_t> toInt64(long double integral)
 {
-    if (!std::isfinite(raw))
-        return std::nullopt;
-    const long double r = std::nearbyint(raw);
     // 2^63 is exactly representable; anything at or beyond it does not fit.
     constexpr long double limit = 9223372036854775808.0L;
-    if (r >= limit || r < -limit)
+    if (!std::isfinite(integral) || integral >= limit || integral < -limit)
         return std::nullopt;
-    return static_cast<Raw>(r);
+    return static_cast<std::int64_t>(integral);
+}
+
+std::optional<Raw> roundRaw(long double raw)
+{
+    return toInt64(std::nearbyint(raw));
 }
 
 std::optional<Raw> fromUnits(long double v)

@@ -16,6 +16,10 @@ constexpr Raw Scale = 10000;
 // the result does not fit.
 std::optional<Raw> fromUnits(long double v);
 
+// An integral long double as a 64-bit integer; nothing when it is not finite or lies at or beyond
+// 2^63 in magnitude (converting such a value would be undefined).
+std::optional<std::int64_t> toInt64(long double integral);
+
 // A raw value (possibly fractional, as in the tick's arithmetic) rounded to the nearest integer.
 std::optional<Raw> roundRaw(long double raw);
 

@@ -3,15 +3,12 @@
 #include "meter/Currency.h"
 
 #include <cstdint>
-#include <memory>
-
-class TIniFile;
 
 // The alarm states of a run. AlarmDue and LimitReached live only inside one tick, unless the
 // settings file was edited by hand.
 enum AlarmState : std::int32_t { AlarmNone = 0, AlarmGiven = 1, AlarmDue = 2, LimitReached = 3 };
 
-// The one record of the meter. It does not compute anything; the window's operations do.
+// The record of the meter: the run and the numbers it is measured with.
 struct MeterState
 {
     Currency::Raw amount = 0;
@@ -21,5 +18,18 @@ struct MeterState
     double alarmMinutes = 0;
     double costPerSecond = 0;
     std::int32_t splitPercent = 0;
-    std::unique_ptr<TIniFile> settingsFile;
+    std::int32_t alarmState = AlarmNone;
+    // Set by the tick that found a count-down at zero; never stored.
+    std::int32_t countdownRanOut = 0;
+};
+
+// What the user chose in the configuration strip, as the meter uses it.
+struct MeterChoices
+{
+    bool timeLimit = false;  // "Zeitlimit": time-limit mode instead of budget mode
+    bool countDown = false;  // "Count Down": down from the limit, else up from zero
+    bool timeReset = false;  // "Zeit Reset": entering time-limit mode starts the full limit anew
+    bool trayClose = false;  // "Schließen in den Tray"
+    bool clickstart = false; // "Start/Stop per Klick"
+    double budget = 0;       // the budget as entered, in currency units
 };

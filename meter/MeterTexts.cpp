@@ -43,11 +43,10 @@ QString remainingTimeText(Currency::Raw amount, double costPerSecond, const QLoc
         return NoTime;
     const long double quotient =
         static_cast<long double>(amount) / static_cast<long double>(costPerSecond) / 10000.0L;
-    const long double truncated = std::trunc(quotient);
-    constexpr long double limit = 9223372036854775808.0L;
-    if (!std::isfinite(truncated) || truncated >= limit || truncated < -limit)
+    const auto whole = Currency::toInt64(std::trunc(quotient));
+    if (!whole)
         return NoTime;
-    const std::int64_t seconds = static_cast<std::int64_t>(truncated);
+    const std::int64_t seconds = *whole;
     const std::uint64_t magnitude =
         seconds < 0 ? 0 - static_cast<std::uint64_t>(seconds) : static_cast<std::uint64_t>(seconds);
     const QString sep = timeSeparator(locale);

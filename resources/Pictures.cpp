@@ -6,6 +6,12 @@
 
 namespace Pictures {
 
+std::span<const int> IconSizes()
+{
+    static constexpr int sizes[] = {TARVO_ICON_SIZES};
+    return sizes;
+}
+
 QImage raw(const QString &name)
 {
     // Made at build time by tools/raw_picture and kept uncompressed in the program.
@@ -28,7 +34,7 @@ QImage raw(const QString &name)
 QIcon fromSizes(const QString &name)
 {
     QIcon icon;
-    for (int size : IconSizes)
+    for (int size : IconSizes())
         icon.addPixmap(QPixmap::fromImage(raw(QStringLiteral("%1-%2").arg(name).arg(size))));
     return icon;
 }

@@ -5,15 +5,17 @@
 #include <QPixmap>
 #include <QString>
 
+#include <span>
+
 // The program's pictures, drawn as SVG (resources/icons) and rendered at the usual sizes, so each
 // is sharp at any scale: the program icon (an alarm clock), the same clock with a pencil across
 // it for the tray's animation, and the logo.
 namespace Pictures {
 
-// What a window manager and a notification area draw: up to 64 pixels. The larger renderings are
-// for the installed launcher; decoding them at every start (and sending them with the window and
-// the tray icon) cost a good part of the start-up.
-inline constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64};
+// What a window manager and a notification area draw: up to 64 pixels (the build takes them from
+// resources/icons/sizes). The larger renderings are for the installed launcher; decoding them at
+// every start (and sending them with the window and the tray icon) cost a good part of the start-up.
+std::span<const int> IconSizes();
 
 // One picture by its name in resources/icons without ".png"; a null image if it is not built in.
 QImage raw(const QString &name);

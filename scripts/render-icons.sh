@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../resources/icons"
 command -v rsvg-convert >/dev/null || { echo "rsvg-convert is needed: apt-get install librsvg2-bin"; exit 1; }
-for size in 16 22 24 32 48 64 128 256; do
+for size in $(cat sizes); do
   rsvg-convert -w "$size" -h "$size" tarvo.svg -o "tarvo-$size.png"
   rsvg-convert -w "$size" -h "$size" tarvo-pencil.svg -o "tarvo-pencil-$size.png"
 done

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UserError.h"
+#include "settings/UserError.h"
 
 #include <QByteArray>
 #include <QLocale>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "meter/Currency.h"
 #include "settings/IniFile.h"
 #include "settings/Keys.h"
 
-// Typed access to the keys of section "Default" through the one settings file.
+// Typed access to the keys of section "Default" through the one settings file; money keys are
+// the meter's (meter/StoredMoney.h).
 namespace Ini {
 
 inline std::int32_t readInteger(const TIniFile &ini, const Keys::Key &key)
@@ -24,17 +24,6 @@ inline double readNumber(const TIniFile &ini, const Keys::Key &key)
     return ini.ReadFloat(Keys::Section, key.Name(), key.defaultValue);
 }
 
-// A money key as Currency. A stored value that does not fit reads like an unparsable one, and so
-// does a default that does not fit: then the result is 0.
-Currency::Raw readMoney(const TIniFile &ini, const Keys::Key &key, double fallbackUnits);
-inline Currency::Raw readMoney(const TIniFile &ini, const Keys::Key &key)
-{
-    return readMoney(ini, key, key.defaultValue);
-}
-
-// True when the amount fits the meter and its text in the file reads back as the same money.
-bool storableMoney(double units);
-
 inline void writeInteger(TIniFile &ini, const Keys::Key &key, std::int32_t value)
 {
     ini.WriteInteger(Keys::Section, key.Name(), value);
@@ -46,10 +35,6 @@ inline void writeBool(TIniFile &ini, const Keys::Key &key, bool value)
 inline void writeNumber(TIniFile &ini, const Keys::Key &key, double value)
 {
     ini.WriteFloat(Keys::Section, key.Name(), value);
-}
-inline void writeMoney(TIniFile &ini, const Keys::Key &key, Currency::Raw value)
-{
-    ini.WriteFloat(Keys::Section, key.Name(), Currency::toUnits(value));
 }
 
 } // namespace Ini

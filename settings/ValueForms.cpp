@@ -1,5 +1,8 @@
 #include "settings/ValueForms.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -99,18 +102,40 @@ std::optional<double> parseNumber(const QString &text)
             plain += '-';
         ++i;
     }
+    // The digits and separators before any exponent.
+    const qsizetype begin = i;
+    while (i < t.size() && (isDigit(t[i]) || t[i] == QLatin1Char(',') || t[i] == QLatin1Char('.')))
+        ++i;
+    const QString mantissa = t.mid(begin, i - begin);
+    const qsizetype commas = mantissa.count(QLatin1Char(',')), points = mantissa.count(QLatin1Char('.'));
+    QChar decimal, grouping;
+    if (commas > 0 && points > 0) {
+        // Both: the last one is the decimal mark, the other one separates thousands.
+        decimal = mantissa.at(
+            std::max(mantissa.lastIndexOf(QLatin1Char(',')), mantissa.lastIndexOf(QLatin1Char('.'))));
+        grouping = decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+        if (mantissa.count(decimal) != 1)
+            return std::nullopt;
+        const QString whole = mantissa.left(mantissa.indexOf(decimal));
+        const QStringList groups = whole.split(grouping);
+        if (groups.first().isEmpty() || groups.first().size() > 3)
+            return std::nullopt;
+        for (qsizetype g = 1; g < groups.size(); ++g) {
+            if (groups[g].size() != 3)
+                return std::nullopt;
+        }
+    } else if (commas + points > 1) {
+        return std::nullopt; // "1.234.567" or "1,2,3": no telling which mark is meant
+    } else {
+        decimal = commas ? QLatin1Char(',') : QLatin1Char('.');
+    }
     int digits = 0;
-    bool separator = false;
-    for (; i < t.size(); ++i) {
-        const QChar c = t[i];
+    for (const QChar c : mantissa) {
         if (isDigit(c)) {
             plain += static_cast<char>(c.unicode());
             ++digits;
-        } else if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && !separator) {
+        } else if (c == decimal) {
             plain += '.';
-            separator = true;
-        } else {
-            break;
         }
     }
     if (digits == 0)

@@ -16,6 +16,8 @@ std::optional<std::int32_t> parseInteger(const QString &text);
 QString formatInteger(std::int32_t value);
 
 // Optional sign, digits with at most one decimal separator ("," or "."), optional exponent.
+// With both separators, the last is the decimal mark and the other separates groups of three
+// digits ("1.234,50", "1,234.50"); anything else with more than one separator does not parse.
 // Only finite results parse.
 std::optional<double> parseNumber(const QString &text);
 

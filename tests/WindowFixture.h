@@ -4,6 +4,7 @@
 // the window opens (they do not block, so a test reads and closes them).
 #include "meter/MeterTexts.h"
 #include "settings/IniFile.h"
+#include "meter/StoredMoney.h"
 #include "settings/KeyAccess.h"
 #include "ui/NumberEdit.h"
 #include "ui/Panel.h"
@@ -115,7 +116,7 @@ struct Window
     QByteArray file() const { return readFile(path); }
     QString value(const QString &key) const
     {
-        return form->Meter.settingsFile->ReadString(QStringLiteral("Default"), key, QStringLiteral("<none>"));
+        return form->Meter.settingsFile().ReadString(QStringLiteral("Default"), key, QStringLiteral("<none>"));
     }
     // Types into an input of the shown strip as a person does, then leaves it with Tab.
     void enter(TNxNumberEdit *edit, const QString &typed)

@@ -23,6 +23,9 @@ class ConfigurationPanelTest : public QObject
     void stripShouldHoldEveryTextWithoutOverlap();
     void stripShouldKeepItsTabOrder();
     void hidingTheStripShouldTakeTheEntry();
+    void anotherWindowActivatedShouldLeaveTheRunAlone();
+    void closingShouldTakeAPendingEntry();
+    void stripShouldStayInsideTheWindowAtAnyNumber();
 };
 
 void ConfigurationPanelTest::shouldStoreAnInputAndFollowIt_data()
@@ -75,6 +78,16 @@ void ConfigurationPanelTest::shouldStoreAnInputAndFollowIt_data()
         << QByteArray("[Default]\nHourlyRate=25\n") << QStringLiteral("edBudget") << QStringLiteral("60")
         << QStringList{QStringLiteral("Budget=60")} << QStringLiteral("60,00 €")
         << QStringLiteral("02:24:00");
+    QTest::newRow("hours beyond the meter are refused: the limit stays")
+        << timeLimit + "RTime=3,5\n"
+        << QStringLiteral("edStunden") << QStringLiteral("100000000000000")
+        << QStringList{QStringLiteral("Hour=0"), QStringLiteral("RTime=6,25"), QStringLiteral("TAlarm=0")}
+        << QStringLiteral("6,25 €") << QStringLiteral("00:15:00");
+    QTest::newRow("a rate with thousands separators")
+        << QByteArray("[Default]\nHourlyRate=25\nMin=15\nRemain=40\n") << QStringLiteral("edStunde")
+        << QStringLiteral("1.234,50")
+        << QStringList{QStringLiteral("RTime=308,625"), QStringLiteral("HourlyRate=1234,5")}
+        << QStringLiteral("40,00 €") << QStringLiteral("00:01:56");
 }
 
 void ConfigurationPanelTest::shouldStoreAnInputAndFollowIt()
@@ -148,8 +161,8 @@ void ConfigurationPanelTest::shouldKeepTheRunCountedSoFar()
     w.enter(f.findChild<TNxNumberEdit *>(input), typed);
     QCOMPARE(log.take(), writes);
     QVERIFY(f.running());
-    QCOMPARE(f.Meter.amount, amount);
-    QCOMPARE(f.Meter.limit, limit);
+    QCOMPARE(f.Meter.state().amount, amount);
+    QCOMPARE(f.Meter.state().limit, limit);
     f.Stop1Click(nullptr);
 }
 
@@ -186,9 +199,9 @@ void ConfigurationPanelTest::shouldStopAtAFailedWrite()
     QCOMPARE(w.money(), money);
     // What the handler changed in memory before the failure stays changed.
     if (input == QStringLiteral("edStunde"))
-        QCOMPARE(f.Meter.hourlyRate, Raw(500000));
+        QCOMPARE(f.Meter.state().hourlyRate, Raw(500000));
     else
-        QCOMPARE(f.Meter.alarmHours, 50.0);
+        QCOMPARE(f.Meter.state().alarmHours, 50.0);
     if (writes.isEmpty())
         QCOMPARE(w.file(), before);
 }
@@ -274,7 +287,72 @@ void ConfigurationPanelTest::hidingTheStripShouldTakeTheEntry()
     f.Konfiguration1->trigger();
     QVERIFY(f.Settings->isHidden());
     QCOMPARE(log.take(), QStringList{QStringLiteral("Budget=70")});
-    QCOMPARE(f.Meter.limit, Raw(700000));
+    QCOMPARE(f.Meter.state().limit, Raw(700000));
+}
+
+void ConfigurationPanelTest::anotherWindowActivatedShouldLeaveTheRunAlone()
+{
+    // Counting down a time-limit run with the cursor in the minutes: switching to another window,
+    // or hiding this one, is no exit of the input, so the run is not put back at its full limit.
+    Window w("[Default]\nTimestop=1\nTimeReset=0\nHourlyRate=3600\nMin=15\nRTime=900\n", true);
+    TForm1 &f = *w.form;
+    f.Konfiguration1Click(nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.edMinuten->setFocus();
+    QTRY_VERIFY(f.edMinuten->hasFocus());
+    f.Meter.start();
+    for (int tick = 0; tick < 5; ++tick)
+        f.timerTimer(nullptr);
+    QCOMPARE(w.time(), QStringLiteral("00:14:55"));
+    WriteLog log;
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QTRY_VERIFY(!f.edMinuten->hasFocus());
+    f.hide();
+    QCoreApplication::processEvents();
+    QCOMPARE(log.take(), QStringList());
+    QCOMPARE(w.time(), QStringLiteral("00:14:55"));
+    QCOMPARE(f.Meter.state().amount, Raw(8950000));
+    f.Stop1Click(nullptr);
+}
+
+void ConfigurationPanelTest::closingShouldTakeAPendingEntry()
+{
+    Window w("[Default]\nHourlyRate=25\nRemain=10\n", true);
+    TForm1 &f = *w.form;
+    f.Konfiguration1Click(nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.edBudget->setFocus();
+    QTRY_VERIFY(f.edBudget->hasFocus());
+    f.edBudget->selectAll();
+    QTest::keyClicks(f.edBudget, QStringLiteral("70"));
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QTRY_VERIFY(!f.edBudget->hasFocus());
+    WriteLog log;
+    f.close();
+    QCOMPARE(log.take(), (QStringList{QStringLiteral("Budget=70"), QStringLiteral("Remain=10"),
+                                      QStringLiteral("BAlarm=0")}));
+    QVERIFY(takeMessages().isEmpty());
+}
+
+void ConfigurationPanelTest::stripShouldStayInsideTheWindowAtAnyNumber()
+{
+    // The largest numbers the inputs take, in the least window.
+    Window w("[Default]\nHourlyRate=922337203685477\nBudget=922337203685477\nHour=922337203685\nMin=59\n", true);
+    TForm1 &f = *w.form;
+    QCOMPARE(f.size(), QSize(410, 410));
+    f.Konfiguration1Click(nullptr);
+    QVERIFY(f.Settings->isVisible());
+    for (QWidget *c : f.Setup->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QRect inWindow(c->mapTo(&f, QPoint(0, 0)), c->size());
+        QVERIFY2(f.rect().contains(inWindow),
+                 qPrintable(c->objectName() + QStringLiteral(" leaves the window")));
+    }
+    // The readouts still fit the wider window.
+    QTRY_COMPARE(f.pTime->width(), f.width());
 }
 
 QTEST_MAIN(ConfigurationPanelTest)

@@ -27,12 +27,12 @@ void DesktopTest::commandLine_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << QStringLiteral("-") << 0
-                               << QStringLiteral("Tarvo 2.51\n") << QString();
+                               << QStringLiteral("Tarvo " TARVO_VERSION_TEXT "\n") << QString();
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << QStringLiteral("-") << 0
                             << QStringLiteral("Aufruf: tarvo [--help] [--version]") << QString();
     QTest::newRow("--version wins over other arguments")
         << QStringList{QStringLiteral("-x"), QStringLiteral("--version")} << QStringLiteral(":0") << 0
-        << QStringLiteral("Tarvo 2.51\n") << QString();
+        << QStringLiteral("Tarvo " TARVO_VERSION_TEXT "\n") << QString();
     QTest::newRow("no display") << QStringList() << QStringLiteral("-") << 1 << QString()
                                 << QStringLiteral(
                                        "tarvo: keine Anzeige gefunden (DISPLAY ist nicht gesetzt)");

@@ -161,7 +161,7 @@ void LimitModesTest::countDownShouldRestartOnlyWhileShown()
     WriteLog log;
     f.cbCountDown->setChecked(false);
     QCOMPARE(log.take(), writes);
-    QCOMPARE(f.Meter.amount, amount);
+    QCOMPARE(f.Meter.state().amount, amount);
     if (shown) {
         QCOMPARE(f.alarmState(), 0);
         QCOMPARE(f.pTimeHeader->Caption(), QStringLiteral("Dauer:"));
@@ -183,13 +183,13 @@ void LimitModesTest::timeResetShouldOnlyStoreItself()
 {
     Window w("[Default]\nTimestop=1\nTimeReset=0\nRTime=3,5\n", true);
     const QString time = w.time();
-    const Raw amount = w.form->Meter.amount;
+    const Raw amount = w.form->Meter.state().amount;
     WriteLog log;
     w.form->ckTimeReset->setChecked(true);
     w.form->ckTimeReset->setChecked(false);
     QCOMPARE(log.take(), (QStringList{QStringLiteral("TimeReset=1"), QStringLiteral("TimeReset=0")}));
     QCOMPARE(w.time(), time);
-    QCOMPARE(w.form->Meter.amount, amount);
+    QCOMPARE(w.form->Meter.state().amount, amount);
 }
 
 void LimitModesTest::shouldCountOnAgainstTheEnteredLimitWhileRunning()
@@ -200,16 +200,16 @@ void LimitModesTest::shouldCountOnAgainstTheEnteredLimitWhileRunning()
     TForm1 &f = *w.form;
     f.Start1Click(nullptr);
     f.timerTimer(nullptr);
-    QCOMPARE(f.Meter.amount, Raw(410000));
+    QCOMPARE(f.Meter.state().amount, Raw(410000));
     f.ckTimer->setChecked(true);
     QVERIFY(f.running());
-    QCOMPARE(f.Meter.amount, Raw(590000));
-    QCOMPARE(f.Meter.limit, Raw(600000));
+    QCOMPARE(f.Meter.state().amount, Raw(590000));
+    QCOMPARE(f.Meter.state().limit, Raw(600000));
     QCOMPARE(w.value(QStringLiteral("Remain")), QStringLiteral("41"));
     f.timerTimer(nullptr);
     // The time limit of 60, not the budget of 100, was reached: from here the excess counts.
     QCOMPARE(w.alarms, 1);
-    QCOMPARE(f.Meter.amount, Raw(0));
+    QCOMPARE(f.Meter.state().amount, Raw(0));
     QCOMPARE(w.value(QStringLiteral("TAlarm")), QStringLiteral("1"));
     f.Stop1Click(nullptr);
 }
@@ -226,7 +226,7 @@ void LimitModesTest::shouldDoNothingOfTheSwitchWhenTheModeCannotBeStored()
     }
     QCOMPARE(takeMessages(), QStringList{QStringLiteral("In tarvo.ini kann nicht geschrieben werden")});
     QVERIFY(f.Sizer->isVisible());
-    QCOMPARE(f.Meter.amount, Raw(400000));
+    QCOMPARE(f.Meter.state().amount, Raw(400000));
     QCOMPARE(w.money(), QStringLiteral("40,00 €"));
     QCOMPARE(w.file(), before);
 }

@@ -1,3 +1,4 @@
+#include "meter/StoredMoney.h"
 #include "ui/NumberEdit.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ class NumberEditTest : public QObject
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void shouldTakeOrRefuseTypedText_data();
     void shouldTakeOrRefuseTypedText();
+    void shouldExitOnlyWhenTheFocusMovesWithinTheWindow();
 };
 
 void NumberEditTest::shouldTakeOrRefuseTypedText_data()
@@ -37,8 +39,18 @@ void NumberEditTest::shouldTakeOrRefuseTypedText_data()
         << euro << 2 << QStringLiteral("abc") << QStringLiteral("25,00€") << 25.0 << QStringLiteral("25,00€");
     QTest::newRow("letters within a number are refused")
         << euro << 2 << QStringLiteral("1e3x") << QStringLiteral("13") << 13.0 << QStringLiteral("13,00€");
-    QTest::newRow("a second separator is refused")
-        << euro << 2 << QStringLiteral("1,2.5") << QStringLiteral("1,25") << 1.25 << QStringLiteral("1,25€");
+    QTest::newRow("thousands separators before a decimal comma")
+        << euro << 2 << QStringLiteral("1.234,50") << QStringLiteral("1.234,50") << 1234.5
+        << QStringLiteral("1234,50€");
+    QTest::newRow("thousands separators before a decimal point")
+        << euro << 2 << QStringLiteral("1,234,567.5") << QStringLiteral("1,234,567.5") << 1234567.5
+        << QStringLiteral("1234567,50€");
+    QTest::newRow("separators not grouping by three are refused on leaving")
+        << euro << 2 << QStringLiteral("1,2.5") << QStringLiteral("1,2.5") << 25.0
+        << QStringLiteral("25,00€");
+    QTest::newRow("one separator twice is refused on leaving")
+        << euro << 2 << QStringLiteral("1.234.567") << QStringLiteral("1.234.567") << 25.0
+        << QStringLiteral("25,00€");
     QTest::newRow("a sign only in front")
         << euro << 2 << QStringLiteral("+7-") << QStringLiteral("+7") << 7.0 << QStringLiteral("7,00€");
     QTest::newRow("beyond the meter is refused on leaving")
@@ -74,6 +86,7 @@ void NumberEditTest::shouldTakeOrRefuseTypedText()
     edit->setPrecision(precision);
     edit->setTextAfter(unit);
     edit->setValue(25);
+    edit->setAccepts(&Ini::storableMoney);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     edit->setFocus();
@@ -96,6 +109,52 @@ void NumberEditTest::shouldTakeOrRefuseTypedText()
     other->setFocus();
     QTRY_COMPARE(exits.size(), 2);
     QCOMPARE(edit->Value(), value);
+}
+
+void NumberEditTest::shouldExitOnlyWhenTheFocusMovesWithinTheWindow()
+{
+    QWidget window, elsewhere;
+    auto *edit = new TNxNumberEdit(&window);
+    auto *other = new TNxNumberEdit(&window);
+    other->move(0, 40);
+    edit->setPrecision(0);
+    edit->setTextAfter(QStringLiteral(" m"));
+    edit->setValue(15);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QSignalSpy exits(edit, &TNxNumberEdit::Exit);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("40"));
+
+    // Another window takes the activation, then this one hides: the typed text waits.
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    QTRY_VERIFY(!edit->hasFocus());
+    window.hide();
+    QCoreApplication::processEvents();
+    QCOMPARE(exits.size(), 0);
+    QCOMPARE(edit->Value(), 15.0);
+    QCOMPARE(edit->text(), QStringLiteral("40"));
+
+    // Back, and the focus moved to another input: now it is taken.
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QTRY_VERIFY(edit->hasFocus());
+    other->setFocus();
+    QTRY_COMPARE(exits.size(), 1);
+    QCOMPARE(edit->Value(), 40.0);
+
+    // Taken on demand, as when the window closes with an entry pending.
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("45"));
+    QVERIFY(edit->isModified());
+    edit->takeEntry();
+    QCOMPARE(exits.size(), 2);
+    QCOMPARE(edit->Value(), 45.0);
 }
 
 QTEST_MAIN(NumberEditTest)

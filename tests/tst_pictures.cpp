@@ -19,7 +19,7 @@ void PicturesTest::shouldCarryEachPictureAsDrawn_data()
 {
     QTest::addColumn<QString>("name");
     for (const char *name : {"tarvo", "tarvo-pencil"})
-        for (int size : Pictures::IconSizes)
+        for (int size : Pictures::IconSizes())
             QTest::addRow("%s-%d", name, size) << QStringLiteral("%1-%2").arg(QLatin1String(name)).arg(size);
     QTest::newRow("logo") << QStringLiteral("logo");
     QTest::newRow("logo@2x") << QStringLiteral("logo@2x");
@@ -47,7 +47,7 @@ void PicturesTest::shouldOfferEveryIconSize()
 {
     for (const QIcon &icon : {Pictures::programIcon(), Pictures::pencilIcon()}) {
         QList<QSize> sizes;
-        for (int size : Pictures::IconSizes)
+        for (int size : Pictures::IconSizes())
             sizes.append(QSize(size, size));
         QCOMPARE(icon.availableSizes(), sizes);
     }

@@ -67,7 +67,7 @@ void RunCommandsTest::startShouldReloadOnlyWhenWaiting()
     Window w("[Default]\nRemain=10\n");
     writeFile(w.path, "[Default]\nRemain=20\n");
     w.form->Start1Click(nullptr);
-    QCOMPARE(w.form->Meter.amount, Raw(200000)); // reloaded: the meter was waiting
+    QCOMPARE(w.form->Meter.state().amount, Raw(200000)); // reloaded: the meter was waiting
     QVERIFY(w.form->running());
     QVERIFY(w.form->Tray->Animate());
     QCOMPARE(w.form->SysBar->SimpleText(), Running);
@@ -75,9 +75,9 @@ void RunCommandsTest::startShouldReloadOnlyWhenWaiting()
     QTest::qWait(300);
     const int remaining = w.form->timer.remainingTime();
     writeFile(w.path, "[Default]\nRemain=30\n");
-    w.form->Meter.amount = 12345;
+    w.form->Meter.setAmount(12345);
     w.form->Start1Click(nullptr);
-    QCOMPARE(w.form->Meter.amount, Raw(12345)); // running: no reload
+    QCOMPARE(w.form->Meter.state().amount, Raw(12345)); // running: no reload
     QVERIFY2(w.form->timer.remainingTime() <= remaining, "a second start must not shift the next tick");
     QCOMPARE(w.form->SysBar->SimpleText(), Running);
 }
@@ -106,7 +106,7 @@ void RunCommandsTest::waitShouldSaveAndShowOnlyTheMoney()
 {
     Window w("[Default]\nHourlyRate=25\n");
     w.form->Start1Click(nullptr);
-    w.form->Meter.amount = 125000;
+    w.form->Meter.setAmount(125000);
     const QString timeBefore = w.time();
     w.form->Stop1Click(nullptr);
     QVERIFY(!w.form->running());
@@ -116,7 +116,7 @@ void RunCommandsTest::waitShouldSaveAndShowOnlyTheMoney()
     QCOMPARE(w.file(), "[Default]\nHourlyRate=25\n" + startKeys + "Remain=12,5\nBAlarm=0\n");
     QCOMPARE(w.form->SysBar->SimpleText(), Waiting);
     // Waiting again saves again.
-    w.form->Meter.amount = 10000;
+    w.form->Meter.setAmount(10000);
     w.form->Stop1Click(nullptr);
     QCOMPARE(w.file(), "[Default]\nHourlyRate=25\n" + startKeys + "Remain=1\nBAlarm=0\n");
 }
@@ -127,7 +127,7 @@ void RunCommandsTest::waitShouldNotChargeThePartOfASecond()
     w.form->Start1Click(nullptr);
     QTest::qWait(300);
     w.form->Stop1Click(nullptr);
-    QCOMPARE(w.form->Meter.amount, Raw(250000));
+    QCOMPARE(w.form->Meter.state().amount, Raw(250000));
     w.form->Start1Click(nullptr);
     QVERIFY(w.form->timer.remainingTime() > 900);
     w.form->Stop1Click(nullptr);
@@ -159,7 +159,7 @@ void RunCommandsTest::restartShouldKeepTheClocksState()
     QCOMPARE(w.file(), "[Default]\nHourlyRate=25\nBudget=25\nRemain=25\nBAlarm=0\n" + startKeys);
     if (running) {
         w.form->timerTimer(nullptr);
-        QCOMPARE(w.form->Meter.amount, Raw(249931));
+        QCOMPARE(w.form->Meter.state().amount, Raw(249931));
     }
 }
 
@@ -167,7 +167,7 @@ void RunCommandsTest::quitShouldSaveAndEndTheEventLoop()
 {
     Window w("[Default]\n", true);
     w.form->Start1Click(nullptr);
-    w.form->Meter.amount = 5000;
+    w.form->Meter.setAmount(5000);
     QTimer::singleShot(0, w.form.get(), [&] { w.form->Beenden1->trigger(); });
     QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); }); // the loop must end before this
     QCOMPARE(QCoreApplication::exec(), 0);
@@ -261,9 +261,9 @@ void RunCommandsTest::shortcutsShouldWorkFromAFocusedNumberEdit()
     QTest::keyClick(field, Qt::Key_W, Qt::ControlModifier);
     QVERIFY(!w.form->running());
     QCOMPARE(w.form->SysBar->SimpleText(), Waiting);
-    w.form->Meter.amount = 1;
+    w.form->Meter.setAmount(1);
     QTest::keyClick(field, Qt::Key_N, Qt::ControlModifier);
-    QCOMPARE(w.form->Meter.amount, Raw(250000));
+    QCOMPARE(w.form->Meter.state().amount, Raw(250000));
     QTest::keyClick(field, Qt::Key_K, Qt::ControlModifier);
     QVERIFY(w.form->Settings->isHidden());
     // Plain typing still reaches the field.

@@ -41,7 +41,7 @@ void StartUpTest::shouldShowDefaultsOnFirstStart()
     QCOMPARE(w.form->windowTitle(), QStringLiteral("Tarvo"));
     QVERIFY(!w.form->running());
     QVERIFY(w.form->Settings->isHidden());
-    QCOMPARE(w.form->Meter.costPerSecond, Currency::costPerSecond(250000));
+    QCOMPARE(w.form->Meter.state().costPerSecond, Currency::costPerSecond(250000));
     QVERIFY(takeMessages().isEmpty());
 }
 
@@ -127,7 +127,7 @@ void StartUpTest::shouldBringBackStoredRun()
     QCOMPARE(log.take(), written);
     TForm1 &f = *w.form;
     QCOMPARE(f.ckTimer->isChecked(), outcome.timeLimit);
-    QCOMPARE(f.Meter.amount, outcome.amount);
+    QCOMPARE(f.Meter.state().amount, outcome.amount);
     QCOMPARE(f.alarmState(), outcome.alarm);
     QCOMPARE(w.money(), outcome.money);
     QCOMPARE(w.time(), outcome.time);
@@ -245,12 +245,12 @@ void StartUpTest::shouldLabelVersionInLocale()
 {
     {
         Window w;
-        QCOMPARE(w.form->lbVersionshinweis->text(), QStringLiteral("Version 2,51"));
+        QCOMPARE(w.form->lbVersionshinweis->text(), QStringLiteral("Version ") + QStringLiteral(TARVO_VERSION_TEXT).replace(QLatin1Char('.'), QLatin1Char(',')));
     }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     {
         Window w;
-        QCOMPARE(w.form->lbVersionshinweis->text(), QStringLiteral("Version 2.51"));
+        QCOMPARE(w.form->lbVersionshinweis->text(), QStringLiteral("Version " TARVO_VERSION_TEXT));
         QCOMPARE(w.money(), QStringLiteral("25.00 €"));
     }
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -1,6 +1,5 @@
 #include "WindowFixture.h"
 
-#include "meter/Tick.h"
 #include <QDir>
 
 #include <QCheckBox>
@@ -13,10 +12,6 @@ class TickTest : public QObject
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-    void stateTable_data();
-    void stateTable();
-    void shouldChargeRoundedSecondsOverAnHour_data();
-    void shouldChargeRoundedSecondsOverAnHour();
     void shouldAnnounceOnceAndSaveAtThatTick_data();
     void shouldAnnounceOnceAndSaveAtThatTick();
     void shouldAnnounceStoredAlarmStatesAtFirstTick_data();
@@ -24,103 +19,6 @@ class TickTest : public QObject
     void shouldKeepCountingWhenAnnouncementCannotBeSaved();
     void shouldNotTakeLimitOffAfterCountdownRanOut();
 };
-
-void TickTest::stateTable_data()
-{
-    QTest::addColumn<int>("alarm");
-    QTest::addColumn<bool>("down");
-    QTest::addColumn<int>("ranOut");
-    QTest::addColumn<Raw>("amount");
-    QTest::addColumn<Raw>("limit");
-    QTest::addColumn<Raw>("rate");
-    QTest::addColumn<Raw>("amountAfter");
-    QTest::addColumn<int>("alarmAfter");
-    QTest::addColumn<int>("ranOutAfter");
-    QTest::addColumn<bool>("announce");
-    const Raw r25 = 250000;
-    QTest::newRow("down, money left")
-        << 0 << true << 0 << Raw(1000) << Raw(0) << r25 << Raw(931) << 0 << 0 << false;
-    QTest::newRow("down, runs out below zero")
-        << 0 << true << 0 << Raw(50) << Raw(0) << r25 << Raw(-19) << 1 << 1 << true;
-    QTest::newRow("down, exactly zero runs out")
-        << 0 << true << 0 << Raw(100) << Raw(0) << Raw(360000) << Raw(0) << 1 << 1 << true;
-    QTest::newRow("down from zero at rate 0")
-        << 0 << true << 0 << Raw(0) << Raw(0) << Raw(0) << Raw(0) << 1 << 1 << true;
-    QTest::newRow("down with money at rate 0")
-        << 0 << true << 0 << Raw(1000) << Raw(0) << Raw(0) << Raw(1000) << 0 << 0 << false;
-    QTest::newRow("up, below the limit")
-        << 0 << false << 0 << Raw(1000) << r25 << r25 << Raw(1069) << 0 << 0 << false;
-    QTest::newRow("up, passes the limit")
-        << 0 << false << 0 << Raw(249950) << r25 << r25 << Raw(19) << 1 << 0 << true;
-    QTest::newRow("up, reaches the limit exactly")
-        << 0 << false << 0 << Raw(249931) << r25 << r25 << Raw(0) << 1 << 0 << true;
-    QTest::newRow("up against limit 0")
-        << 0 << false << 0 << Raw(0) << Raw(0) << r25 << Raw(69) << 1 << 0 << true;
-    QTest::newRow("up after a run-out keeps the amount")
-        << 0 << false << 1 << Raw(249950) << r25 << r25 << Raw(250019) << 1 << 1 << true;
-    QTest::newRow("given counts the excess up")
-        << 1 << true << 1 << Raw(-56) << r25 << r25 << Raw(13) << 1 << 1 << false;
-    QTest::newRow("any other value acts as given")
-        << 5 << true << 0 << Raw(13) << r25 << r25 << Raw(82) << 5 << 0 << false;
-    QTest::newRow("negative value acts as given")
-        << -1 << false << 0 << Raw(13) << Raw(0) << r25 << Raw(82) << -1 << 0 << false;
-    QTest::newRow("due as loaded") << 2 << true << 0 << Raw(300000) << r25 << r25 << Raw(300069) << 1 << 0
-                                   << true;
-    QTest::newRow("limit reached as loaded")
-        << 3 << true << 0 << Raw(300000) << r25 << r25 << Raw(50069) << 1 << 0 << true;
-    QTest::newRow("limit reached after a run-out")
-        << 3 << false << 1 << Raw(300000) << r25 << r25 << Raw(300069) << 1 << 1 << true;
-    QTest::newRow("the raw range is not left")
-        << 1 << false << 0 << std::numeric_limits<Raw>::max() << Raw(0) << Raw(9000000000000000000)
-        << std::numeric_limits<Raw>::max() << 1 << 0 << false;
-}
-
-void TickTest::stateTable()
-{
-    QFETCH(int, alarm);
-    QFETCH(bool, down);
-    QFETCH(int, ranOut);
-    QFETCH(Raw, amount);
-    QFETCH(Raw, limit);
-    QFETCH(Raw, rate);
-    QFETCH(Raw, amountAfter);
-    QFETCH(int, alarmAfter);
-    QFETCH(int, ranOutAfter);
-    QFETCH(bool, announce);
-    const TickResult r =
-        stepTick({amount, alarm, ranOut}, limit, secondCost(Currency::costPerSecond(rate)), down);
-    QCOMPARE(r.state.amount, amountAfter);
-    QCOMPARE(r.state.alarmState, alarmAfter);
-    QCOMPARE(r.state.countdownRanOut, ranOutAfter);
-    QCOMPARE(r.announce, announce);
-}
-
-void TickTest::shouldChargeRoundedSecondsOverAnHour_data()
-{
-    QTest::addColumn<Raw>("rate");
-    QTest::addColumn<Raw>("hour");
-    QTest::newRow("25 per hour moves 69 a tick") << Raw(250000) << Raw(248400);
-    QTest::newRow("60 per hour moves 167 a tick") << Raw(600000) << Raw(601200);
-    QTest::newRow("36 per hour moves 100 a tick") << Raw(360000) << Raw(360000);
-    QTest::newRow("1 per hour moves 3 a tick") << Raw(10000) << Raw(10800);
-}
-
-void TickTest::shouldChargeRoundedSecondsOverAnHour()
-{
-    QFETCH(Raw, rate);
-    QFETCH(Raw, hour);
-    Window w(QByteArray("[Default]\nBudget=1000000\nCountDown=0\nRemain=0\n"));
-    const QByteArray started = w.file();
-    w.form->Meter.hourlyRate = rate;
-    w.form->Meter.costPerSecond = Currency::costPerSecond(rate);
-    for (int tick = 0; tick < 3600; ++tick)
-        w.form->timerTimer(nullptr);
-    QCOMPARE(w.form->Meter.amount, hour);
-    QCOMPARE(w.form->alarmState(), 0);
-    QCOMPARE(w.money(), MeterTexts::moneyText(hour, QLocale()));
-    // Ticks write nothing.
-    QCOMPARE(w.file(), started);
-}
 
 void TickTest::shouldAnnounceOnceAndSaveAtThatTick_data()
 {
@@ -160,13 +58,10 @@ void TickTest::shouldAnnounceOnceAndSaveAtThatTick()
     QFETCH(QString, moneyThen);
     QFETCH(QString, timeThen);
     QFETCH(Raw, amountNext);
-    Window w(file);
-    if (timeLimit) {
-        setQuietly(w.form->ckTimer, true);
-        w.form->ResetMeter();
-    }
+    // Started in time-limit mode, "Zeit Reset" puts the run at the full limit.
+    Window w(timeLimit ? file + "Timestop=1\n" : file);
+
     file = w.file();
-    const QString amountKey = timeLimit ? QStringLiteral("RTime") : QStringLiteral("Remain");
     const QString alarmKey = timeLimit ? QStringLiteral("TAlarm") : QStringLiteral("BAlarm");
     for (int tick = 1; tick < announcedAt; ++tick)
         w.form->timerTimer(nullptr);
@@ -177,14 +72,14 @@ void TickTest::shouldAnnounceOnceAndSaveAtThatTick()
 
     w.form->timerTimer(nullptr);
     QCOMPARE(w.alarms, 1);
-    QCOMPARE(w.form->Meter.amount, amountThen);
+    QCOMPARE(w.form->Meter.state().amount, amountThen);
     QCOMPARE(w.money(), moneyThen);
     QCOMPARE(w.time(), timeThen);
     QCOMPARE(w.form->alarmState(), 1);
     QCOMPARE(w.form->pCostHeader->Caption(), QStringLiteral("Budget überschritten um:"));
     QCOMPARE(w.form->pTimeHeader->Caption(), QStringLiteral("Zeit überschritten um:"));
     QCOMPARE(w.form->pCost->Color(), QApplication::palette("QMenu").color(QPalette::WindowText));
-    QCOMPARE(Ini::readMoney(*w.form->Meter.settingsFile, timeLimit ? Keys::RTime : Keys::Remain, 999),
+    QCOMPARE(Ini::readMoney(w.form->Meter.settingsFile(), timeLimit ? Keys::RTime : Keys::Remain, 999),
              amountThen);
     QCOMPARE(w.value(alarmKey), QStringLiteral("1"));
     if (timeLimit)
@@ -194,12 +89,11 @@ void TickTest::shouldAnnounceOnceAndSaveAtThatTick()
     const QByteArray saved = w.file();
 
     w.form->timerTimer(nullptr);
-    QCOMPARE(w.form->Meter.amount, amountNext);
+    QCOMPARE(w.form->Meter.state().amount, amountNext);
     for (int tick = 0; tick < 100; ++tick)
         w.form->timerTimer(nullptr);
     QCOMPARE(w.alarms, 1);
     QCOMPARE(w.file(), saved);
-    Q_UNUSED(amountKey);
 }
 
 void TickTest::shouldAnnounceStoredAlarmStatesAtFirstTick_data()
@@ -222,7 +116,7 @@ void TickTest::shouldAnnounceStoredAlarmStatesAtFirstTick()
     QCOMPARE(w.form->pCostHeader->Caption(), QStringLiteral("Budget überschritten um:"));
     w.form->timerTimer(nullptr);
     QCOMPARE(w.alarms, alarms);
-    QCOMPARE(w.form->Meter.amount, amount);
+    QCOMPARE(w.form->Meter.state().amount, amount);
     QCOMPARE(w.form->alarmState(), stored == 5 ? 5 : 1);
     QCOMPARE(w.value(QStringLiteral("BAlarm")), QString::number(stored == 5 ? 5 : 1));
 }
@@ -237,7 +131,7 @@ void TickTest::shouldKeepCountingWhenAnnouncementCannotBeSaved()
     QVERIFY(QDir(dir.filePath(QStringLiteral("gone"))).removeRecursively());
     int alarms = 0;
     form.startAlarm = [&] { return ++alarms, true; };
-    form.Meter.amount = 50;
+    form.Meter.setAmount(50);
     QVERIFY(!form.guarded([&] { form.timerTimer(nullptr); }));
     QCOMPARE(takeMessages().size(), 1);
     QCOMPARE(alarms, 1);
@@ -245,7 +139,7 @@ void TickTest::shouldKeepCountingWhenAnnouncementCannotBeSaved()
     // The failed save skipped the readouts of that tick.
     QCOMPARE(form.pCost->Caption(), QStringLiteral("25,00 €"));
     QVERIFY(form.guarded([&] { form.timerTimer(nullptr); }));
-    QCOMPARE(form.Meter.amount, Raw(50));
+    QCOMPARE(form.Meter.state().amount, Raw(50));
     QCOMPARE(form.pCost->Caption(), QStringLiteral("0,00 €"));
     QCOMPARE(alarms, 1);
 }
@@ -258,9 +152,9 @@ void TickTest::shouldNotTakeLimitOffAfterCountdownRanOut()
     // Another run in the other direction, with the flag still set, as after a mode change.
     w.form->cbCountDown->setChecked(false);
     w.form->setAlarmState(0);
-    w.form->Meter.amount = 249950;
+    w.form->Meter.setAmount(249950);
     w.form->timerTimer(nullptr);
-    QCOMPARE(w.form->Meter.amount, Raw(250019));
+    QCOMPARE(w.form->Meter.state().amount, Raw(250019));
     QCOMPARE(w.alarms, 2);
 }
 

@@ -87,7 +87,17 @@ void ValueFormsTest::parseNumber_data()
     QTest::newRow("overflows a double") << QStringLiteral("1e400") << false << 0.0;
     QTest::newRow("too small for a double is zero") << QStringLiteral("353E-353581") << true << 0.0;
     QTest::newRow("subnormal") << QStringLiteral("4,9E-324") << true << 4.9e-324;
-    QTest::newRow("two separators") << QStringLiteral("1,234.5") << false << 0.0;
+    QTest::newRow("thousands separators, decimal point") << QStringLiteral("1,234.5") << true << 1234.5;
+    QTest::newRow("thousands separators, decimal comma")
+        << QStringLiteral("-1.234.567,25") << true << -1234567.25;
+    QTest::newRow("thousands without a decimal mark do not parse")
+        << QStringLiteral("1.234.567") << false << 0.0;
+    QTest::newRow("groups not of three do not parse") << QStringLiteral("12.34,5") << false << 0.0;
+    QTest::newRow("a leading group of four does not parse") << QStringLiteral("1234.567,5") << false << 0.0;
+    QTest::newRow("two decimal marks do not parse") << QStringLiteral("1.234,5,6") << false << 0.0;
+    QTest::newRow("a decimal mark before a group mark does not parse")
+        << QStringLiteral("1,5.000") << false << 0.0;
+    QTest::newRow("a group mark at the start does not parse") << QStringLiteral(".234,5") << false << 0.0;
     QTest::newRow("hexadecimal") << QStringLiteral("0x10") << false << 0.0;
     QTest::newRow("exponent without digits") << QStringLiteral("1e") << false << 0.0;
     QTest::newRow("two signs") << QStringLiteral("--1") << false << 0.0;

@@ -1,7 +1,5 @@
 #include "ui/NumberEdit.h"
 
-#include "meter/Currency.h"
-#include "settings/KeyAccess.h"
 #include "settings/ValueForms.h"
 
 #include <QAction>
@@ -22,7 +20,7 @@ class NumberValidator : public QValidator
 
     State validate(QString &input, int &) const override
     {
-        static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]*(?:[.,][0-9]*)?$"));
+        static const QRegularExpression number(QStringLiteral("^[+-]?[0-9.,]*$"));
         QString typed = input.trimmed();
         const QString unit = m_edit->TextAfter().trimmed();
         if (!unit.isEmpty() && typed.endsWith(unit))
@@ -96,7 +94,8 @@ void TNxNumberEdit::takeTypedText()
     typed = typed.trimmed();
     if (typed.isEmpty()) {
         m_value = 0;
-    } else if (const auto number = ValueForms::parseNumber(typed); number && Ini::storableMoney(*number)) {
+    } else if (const auto number = ValueForms::parseNumber(typed);
+               number && (!m_accepts || m_accepts(*number))) {
         m_value = *number;
     }
     setText(displayText(m_value));
@@ -120,6 +119,16 @@ bool TNxNumberEdit::event(QEvent *event)
 void TNxNumberEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
+    // Another window activated, the window hidden, or a menu opened over it: the focus has not
+    // moved to another control, and comes back here.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    takeEntry();
+}
+
+void TNxNumberEdit::takeEntry()
+{
     takeTypedText();
     Q_EMIT Exit();
 }

@@ -2,13 +2,16 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
 // A number input: a double Value shown with Precision decimals in the locale's form and a unit
-// text after it. Typed text is taken when the input loses the focus; a text that is no number, or
-// a number the meter cannot hold or the settings file cannot keep, is refused and the previous value comes
-// back. Exit is emitted on every loss of focus, changed or not.
+// text after it. Typed text is taken when the focus moves to another control of the window; a text
+// that is no number, or a number the owner does not accept (setAccepts), is refused and the
+// previous value comes back. Exit is emitted then, changed or not. The window losing activation
+// or being hidden is no exit: the typed text stays for later.
 //
-// Only what a number can be is taken as typed: a sign, digits, one decimal separator ("," or "."),
-// and the unit; other keys are refused at once. Its size hint is what its shown text needs.
+// Only what a number can be is taken as typed: a sign, digits, the separators "," and ".", and the
+// unit; other keys are refused at once. Its size hint is what its shown text needs.
 //
 // Key combinations that are shortcuts of the window's actions are left to the window, so Ctrl+A
 // starts the meter instead of selecting the text.
@@ -26,6 +29,12 @@ class TNxNumberEdit : public QLineEdit
 
     int Precision() const { return m_precision; }
     void setPrecision(int decimals);
+
+    // Which numbers the input takes; every finite one unless set.
+    void setAccepts(std::function<bool(double)> accepts) { m_accepts = std::move(accepts); }
+
+    // Takes the typed text (or refuses it) and emits Exit, as leaving the input does.
+    void takeEntry();
 
     // The text for a value: the number with Precision decimals, then TextAfter.
     QString displayText(double value) const;
@@ -45,4 +54,5 @@ class TNxNumberEdit : public QLineEdit
     double m_value = 0;
     QString m_textAfter;
     int m_precision = 2;
+    std::function<bool(double)> m_accepts;
 };

@@ -1,17 +1,17 @@
 #include "ui/TForm1.h"
 
-#include "app/ErrorReport.h"
 #include "meter/AlarmSound.h"
+#include "meter/StoredMoney.h"
 #include "platform/FrameExtents.h"
 #include "resources/Pictures.h"
 #include "resources/Texts.h"
-#include "settings/IniFile.h"
-#include "settings/KeyAccess.h"
 #include "statusbar/SMBar.h"
+#include "ui/ErrorReport.h"
 #include "ui/NumberEdit.h"
 #include "ui/Panel.h"
 #include "ui/SplitterBar.h"
 #include "ui/TrayIcon.h"
+#include "ui/WindowMetrics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,15 +28,16 @@
 #include <QUrl>
 #include <QWindow>
 
+using namespace WindowMetrics;
+
 namespace {
 
-constexpr int HeaderHeight = 30;
-constexpr int SetupMargin = 3;
-constexpr int SetupHeight = 100;
-constexpr int StatusBarHeight = 17;
-constexpr int StatusBarMargin = 3;
-constexpr int MinReadoutHeight = 50;
-constexpr int MinSizerHeight = 50;
+TPanel *panel(QWidget *parent, const char *name)
+{
+    auto *p = new TPanel(parent);
+    p->setObjectName(QString::fromLatin1(name));
+    return p;
+}
 
 // The window's face. Where Tahoma is missing, the face Qt falls back on is named at once: else
 // every new size and weight (the readouts take many) searches the fallbacks again.
@@ -64,7 +65,8 @@ QFont tahoma(int pixelSize, bool bold)
 } // namespace
 
 TForm1::TForm1(const QString &settingsPath, QWidget *parent)
-    : QWidget(parent), m_settingsPath(settingsPath), m_readoutFont(tahoma(67, true))
+    : QWidget(parent), Meter(settingsPath, QLocale()), timer(Meter.clock()), m_guard(this),
+      m_readoutFont(tahoma(67, true))
 {
     startAlarm = startAlarmSoundThread;
     setObjectName(QStringLiteral("Form1"));
@@ -74,8 +76,6 @@ TForm1::TForm1(const QString &settingsPath, QWidget *parent)
     setAutoFillBackground(true);
     createComponents();
     createMenus();
-    timer.setInterval(1000);
-    timer.setTimerType(Qt::PreciseTimer);
     connect(&timer, &QTimer::timeout, this, [this] { guarded([this] { timerTimer(&timer); }); });
     resize(410, 410);
     m_sizerHeight = moneyAreaHeight(outerHeight(), 50);
@@ -90,57 +90,8 @@ TForm1::~TForm1()
         disconnect(edit, nullptr, this, nullptr);
 }
 
-TIniFile &TForm1::ini()
-{
-    return *Meter.settingsFile;
-}
-
-bool TForm1::guarded(const std::function<void()> &handler)
-{
-    struct Depth
-    {
-        int &depth;
-        explicit Depth(int &d) : depth(d) { ++depth; }
-        ~Depth() { --depth; }
-    } depth(m_handlerDepth);
-    try {
-        handler();
-        rethrowPendingError();
-        return true;
-    } catch (const UserError &error) {
-        m_pendingError = nullptr;
-        ErrorReport::show(this, error.message());
-        return false;
-    }
-}
-
-void TForm1::fromSignal(const std::function<void()> &handler)
-{
-    if (m_handlerDepth == 0) {
-        guarded(handler);
-        return;
-    }
-    try {
-        handler();
-    } catch (const UserError &) {
-        if (!m_pendingError)
-            m_pendingError = std::current_exception();
-    }
-}
-
-void TForm1::rethrowPendingError()
-{
-    if (std::exception_ptr error = std::exchange(m_pendingError, nullptr))
-        std::rethrow_exception(error);
-}
-
 void TForm1::createComponents()
 {
-    auto panel = [](QWidget *parent, const char *name) {
-        auto *p = new TPanel(parent);
-        p->setObjectName(QString::fromLatin1(name));
-        return p;
-    };
     const QFont headerFont = tahoma(16, true);
 
     Sizer = panel(this, "Sizer");
@@ -194,6 +145,20 @@ void TForm1::createComponents()
     pTime->setFontColor(pCost->FontColor());
     connect(pTime, &TPanel::clicked, this, [this] { guarded([this] { clickstart(pTime); }); });
 
+    createStrip();
+
+    SysBar = new TSystembar(this);
+    SysBar->setObjectName(QStringLiteral("SysBar"));
+    SysBar->setAlignment(paRight);
+    SysBar->setPanelBevel(pbNone);
+    SysBar->setFormatDate(QStringLiteral("dddd, dd. mmmm yyyy"));
+    SysBar->setFormatTime(QStringLiteral("hh:nn:ss"));
+    SysBar->setPanelModes({pmDate, pmTime});
+    SysBar->setSimpleText(Texts::statusDesignHint);
+}
+
+void TForm1::createStrip()
+{
     Settings = panel(this, "Settings");
     Settings->hide();
     Setup = panel(Settings, "Setup");
@@ -247,7 +212,7 @@ void TForm1::createComponents()
     // A box runs its handler on every change, from a click or from code.
     auto onToggle = [this](QCheckBox *b, void (TForm1::*handler)(QObject *)) {
         connect(b, &QCheckBox::toggled, this,
-                [this, b, handler] { fromSignal([=, this] { (this->*handler)(b); }); });
+                [this, b, handler] { fromStrip([=, this] { (this->*handler)(b); }); });
     };
     onToggle(ckTimer, &TForm1::ckTimerClick);
     onToggle(ckTimeReset, &TForm1::ckTimeResetClick);
@@ -255,25 +220,22 @@ void TForm1::createComponents()
     onToggle(cbCloser, &TForm1::cbCloserClick);
     onToggle(cbClickstart, &TForm1::cbClickstartClick);
     auto onExit = [this](TNxNumberEdit *e, void (TForm1::*handler)(QObject *)) {
-        connect(e, &TNxNumberEdit::Exit, this, [this, e, handler] {
-            fromSignal([=, this] { (this->*handler)(e); });
-            if (!Settings->isHidden())
-                layoutChildren(); // the shown number may need more room
-        });
+        connect(e, &TNxNumberEdit::Exit, this,
+                [this, e, handler] { fromStrip([=, this] { (this->*handler)(e); }); });
     };
     onExit(edStunde, &TForm1::edStundeExit);
     onExit(edBudget, &TForm1::edBudgetExit);
     onExit(edStunden, &TForm1::edStundenExit);
     onExit(edMinuten, &TForm1::edMinutenExit);
-
-    SysBar = new TSystembar(this);
-    SysBar->setObjectName(QStringLiteral("SysBar"));
-    SysBar->setAlignment(paRight);
-    SysBar->setPanelBevel(pbNone);
-    SysBar->setFormatDate(QStringLiteral("dddd, dd. mmmm yyyy"));
-    SysBar->setFormatTime(QStringLiteral("hh:nn:ss"));
-    SysBar->setPanelModes({pmDate, pmTime});
-    SysBar->setSimpleText(Texts::statusDesignHint);
+    // What the boxes take: money the meter and the file can hold, a time limit the meter can count.
+    for (TNxNumberEdit *e : {edStunde, edBudget})
+        e->setAccepts(&Ini::storableMoney);
+    edStunden->setAccepts([this](double hours) {
+        return Ini::storableMoney(hours) && Meter.timeLimitFits(hours, Meter.state().alarmMinutes);
+    });
+    edMinuten->setAccepts([this](double minutes) {
+        return Ini::storableMoney(minutes) && Meter.timeLimitFits(Meter.state().alarmHours, minutes);
+    });
 }
 
 void TForm1::createMenus()
@@ -322,117 +284,25 @@ void TForm1::createMenus()
     connect(Tray, &TTrayIcon::clicked, this, [this] { guarded([this] { TrayClick(Tray); }); });
 }
 
-int TForm1::moneyAreaHeight(int outerHeight, int splitPercent)
-{
-    const long long h = static_cast<long long>(outerHeight / 100) * splitPercent;
-    return static_cast<int>(std::clamp<long long>(h, MinSizerHeight, 1 << 24));
-}
-
-int TForm1::outerHeight() const
-{
-    // Before the window is shown there is no frame yet: the client height stands for it.
-    return isVisible() ? frameGeometry().height() : height();
-}
-
-void TForm1::setSizerHeight(int height)
-{
-    m_sizerHeight = std::max(height, MinSizerHeight);
-    layoutChildren();
-}
-
-void TForm1::layoutChildren()
-{
-    const int w = width();
-    const int h = height();
-    int y = 0;
-    if (!Sizer->isHidden()) {
-        Sizer->setGeometry(0, 0, w, m_sizerHeight);
-        y = m_sizerHeight;
-    }
-    pCostHeader->setGeometry(0, 0, w, HeaderHeight);
-    pCost->setGeometry(0, HeaderHeight, w, std::max(MinReadoutHeight, m_sizerHeight - HeaderHeight));
-    imgOrlaLogo->move(imgOrlaLogo->parentWidget()->width() - 5 - imgOrlaLogo->width(), 8);
-    lbVersionshinweis->adjustSize();
-
-    Splitter->setGeometry(0, y, w, m_splitterHeight);
-    y += m_splitterHeight;
-    pTimeHeader->setGeometry(0, y, w, HeaderHeight);
-    y += HeaderHeight;
-
-    int bottom = h - StatusBarMargin - StatusBarHeight;
-    SysBar->setGeometry(StatusBarMargin, bottom, w - 2 * StatusBarMargin, StatusBarHeight);
-    bottom -= StatusBarMargin;
-    if (!Settings->isHidden()) {
-        layoutStrip();
-        bottom -= m_stripHeight;
-        Settings->setGeometry(0, bottom, w, m_stripHeight);
-        Setup->setGeometry(SetupMargin, SetupMargin, std::max(150, w - 2 * SetupMargin),
-                           m_stripHeight - 2 * SetupMargin - 2);
-    }
-    // The readout keeps its minimum and overlaps what lies below when the window is too small.
-    pTime->setGeometry(0, y, w, std::max(MinReadoutHeight, bottom - y));
-}
-
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     guarded([this] { FormResize(this); });
 }
 
-void TForm1::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // Under a window manager the frame is known only once the window is framed and shown.
-    if (QWindow *w = windowHandle())
-        w->installEventFilter(this);
-    if (!m_frameWatch) {
-        // Placed after Qt has taken in the frame stated.
-        m_frameWatch = std::make_unique<FrameExtentsWatch>(
-            winId(), [this] { QMetaObject::invokeMethod(this, &TForm1::placeWindow, Qt::QueuedConnection); });
-    }
-    placeWindow();
-}
-
-void TForm1::placeWindow()
-{
-    // Placed at the show, and again whenever the window manager's frame turns out other than the
-    // one it was placed with while the window still stands where it was put: as a window manager
-    // takes a window over, Qt may report a frame that is not yet the final one.
-    const QRect outerRect = frameGeometry(), inner = geometry();
-    QMargins frame(inner.left() - outerRect.left(), inner.top() - outerRect.top(),
-                   outerRect.right() - inner.right(), outerRect.bottom() - inner.bottom());
-    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
-        frame = QMargins(); // one that does not surround the window is none yet
-    if (m_placedFrame) {
-        const QPoint clientWasPut = m_placedAt + QPoint(m_placedFrame->left(), m_placedFrame->top());
-        if (frame == *m_placedFrame || (inner.topLeft() != clientWasPut && outerRect.topLeft() != m_placedAt))
-            return;
-    }
-    m_placedFrame = frame;
-    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-    // The 410 x 410 minimum and the centring are of the outer window, frame and title bar included.
-    setMinimumSize(410 - frameSize.width(), 410 - frameSize.height());
-    if (const QScreen *s = screen()) {
-        const QRect area = s->availableGeometry();
-        const QSize outer = size() + frameSize;
-        // Centred; a window larger than the screen keeps its title bar on it.
-        m_placedAt = QPoint(std::max(area.x(), area.x() + (area.width() - outer.width()) / 2),
-                            std::max(area.y(), area.y() + (area.height() - outer.height()) / 2));
-        move(m_placedAt);
-    }
-}
-
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (cbCloser->isChecked()) {
+    if (Meter.choices().trayClose) {
         event->ignore();
         guarded([this] { hideInTray(); });
         return;
     }
-    // Closing ends the program even when the run cannot be saved; that is reported first.
+    // Closing ends the program even when the run cannot be saved; that is reported first. What was
+    // typed into an input counts.
     try {
+        m_guard.within([this] { takePendingEntry(); });
         SaveMeter();
-    } catch (const SettingsWriteError &error) {
+    } catch (const UserError &error) {
         ErrorReport::showAndWait(this, error.message());
     }
     event->accept();
@@ -453,120 +323,4 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void TForm1::FormResize(QObject *)
-{
-    m_sizerHeight = moneyAreaHeight(outerHeight(), Meter.splitPercent);
-    layoutChildren();
-    ShowTimeReadout();
-    ShowMoneyReadout();
-}
-
-void TForm1::SplitterMoved(QObject *)
-{
-    Meter.splitPercent =
-        static_cast<std::int32_t>(static_cast<long long>(Sizer->height()) * 100 / outerHeight());
-    Ini::writeInteger(ini(), Keys::Split, Meter.splitPercent);
-    ShowTimeReadout();
-    ShowMoneyReadout();
-}
-
-void TForm1::Konfiguration1Click(QObject *)
-{
-    Settings->setVisible(Settings->isHidden());
-    layoutChildren();
-    ShowTimeReadout();
-    if (Settings->isHidden())
-        setFocus();
-}
-
-void TForm1::setStatusWaiting(bool waiting)
-{
-    SysBar->setSimpleText(Texts::statusHint + (waiting ? Texts::statusWaitingSuffix : QString()));
-}
-
-std::int32_t TForm1::alarmState() const
-{
-    return pCost->Tag;
-}
-void TForm1::setAlarmState(std::int32_t state)
-{
-    pCost->Tag = state;
-}
-std::int32_t TForm1::countdownRanOut() const
-{
-    return pTime->Tag;
-}
-void TForm1::setCountdownRanOut(std::int32_t value)
-{
-    pTime->Tag = value;
-}
-bool TForm1::timeLimitMode() const
-{
-    return ckTimer->isChecked();
-}
-bool TForm1::modeApplied() const
-{
-    return Setup->Tag != 0;
-}
-
-int TForm1::settingsHeight() const
-{
-    return m_stripHeight;
-}
-
-void TForm1::layoutStrip()
-{
-    // The strip keeps its arrangement: same rows, same order. A control takes at least its designed
-    // size and as much as its text needs; a column moves right as far as an earlier one grew.
-    auto need = [](QWidget *w, int width, int height) {
-        return QSize(width, height).expandedTo(w->sizeHint());
-    };
-    auto place = [](QWidget *w, int x, int y, QSize size) {
-        w->setGeometry(x, y, size.width(), size.height());
-        return QRect(x, y, size.width(), size.height());
-    };
-    auto besideLabel = [](QSize label, const QRect &edit) {
-        return edit.top() + (edit.height() - label.height()) / 2;
-    };
-
-    // Rate and budget: labels, then their inputs.
-    const QSize label1 = need(Label1, 64, 13), budgetLabel = need(lbBudget, 38, 13);
-    const QSize money = need(edStunde, 79, 21).expandedTo(need(edBudget, 79, 21));
-    const int xEdits = std::max(73, 2 + std::max(label1.width(), budgetLabel.width()) + 7);
-    const QRect rate = place(edStunde, xEdits, 11, money);
-    const QRect budget = place(edBudget, xEdits, std::max(37, rate.bottom() + 5), money);
-    place(Label1, 2, besideLabel(label1, rate), label1);
-    place(lbBudget, 2, besideLabel(budgetLabel, budget), budgetLabel);
-
-    // The three boxes of the limit modes, one under the other.
-    const int xBoxes = std::max(168, rate.right() + 1 + 16);
-    const QSize timer = need(ckTimer, 68, 17), reset = need(ckTimeReset, 68, 17),
-                down = need(cbCountDown, 81, 17);
-    const QRect timerBox = place(ckTimer, xBoxes, 13, timer);
-    const QRect resetBox = place(ckTimeReset, xBoxes, std::max(31, timerBox.bottom() + 2), reset);
-    const QRect downBox = place(cbCountDown, xBoxes, std::max(50, resetBox.bottom() + 2), down);
-
-    // The time limit: "Alarm nach", then hours + minutes.
-    const int xAlarm = std::max(286, xBoxes + std::max({timer.width(), reset.width(), down.width()}) + 12);
-    const QSize alarm = need(AlarmLabel, 53, 13);
-    const QRect alarmLabel = place(AlarmLabel, xAlarm, 14, alarm);
-    const QSize hours = need(edStunden, 35, 21), minutes = need(edMinuten, 44, 21),
-                plus = need(AlarmPlus, 8, 13);
-    const int yLimit = std::max(37, alarmLabel.bottom() + 1 + 10);
-    const QRect hoursEdit = place(edStunden, xAlarm, yLimit, hours.expandedTo(QSize(0, minutes.height())));
-    const QRect plusLabel = place(AlarmPlus, hoursEdit.right() + 1 + 6, besideLabel(plus, hoursEdit), plus);
-    const QRect minutesEdit =
-        place(edMinuten, plusLabel.right() + 1 + 6, yLimit, minutes.expandedTo(QSize(0, hours.height())));
-
-    // The bottom row, under everything above it.
-    const int above = std::max({budget.bottom(), downBox.bottom(), minutesEdit.bottom(), hoursEdit.bottom()});
-    const int yBottom = std::max(76, above + 1 + 3);
-    const QRect closer = place(cbCloser, 2, yBottom, need(cbCloser, 129, 17));
-    const QRect click =
-        place(cbClickstart, std::max(137, closer.right() + 1 + 6), yBottom, need(cbClickstart, 136, 17));
-
-    const int setupHeight = std::max(SetupHeight, std::max(closer.bottom(), click.bottom()) + 1 + 3);
-    m_stripHeight = setupHeight + 2 * SetupMargin + 2;
 }

@@ -1,21 +1,16 @@
 #pragma once
 
-#include "meter/MeterState.h"
+#include "meter/MeterRun.h"
+#include "ui/HandlerGuard.h"
 
 #include <QHash>
 #include <QLocale>
 #include <QMargins>
-#include <QTimer>
 #include <QWidget>
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace Keys {
-struct Key;
-}
 
 class FrameExtentsWatch;
 class QAction;
@@ -23,16 +18,22 @@ class QUrl;
 class QCheckBox;
 class QLabel;
 class QMenu;
+class QTimer;
 class TNxNumberEdit;
 class TPanel;
 class TSplitter;
 class TSystembar;
 class TTrayIcon;
 
-// The main window. Its handlers are short sequences over the meter, the settings file and the
-// readouts; the handlers live in the folders of the subsystems they belong to (meter/, settings/,
-// ui/). A settings-write error stops the handler that raised it and is reported in a message box,
-// and the program goes on.
+// The main window: the meter's controls and readouts. Each handler is a short wrapper: it takes
+// the control's value, calls the meter (Meter) and shows the result. The controls mirror the
+// meter; they are not its store. A settings-write error stops the handler that raised it and is
+// reported in a message box, and the program goes on.
+//
+// Its code lies in ui/ by job: components and menus (TForm1.cpp), layout (Layout.cpp), placing the
+// window (WindowPlacement.cpp), the start (StartUp.cpp), the run commands (RunCommands.cpp), the
+// strip's handlers (StripHandlers.cpp), readouts and looks (Readouts.cpp), the notification area
+// (TrayHandling.cpp).
 class TForm1 : public QWidget
 {
     Q_OBJECT
@@ -40,7 +41,7 @@ class TForm1 : public QWidget
     explicit TForm1(const QString &settingsPath, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    MeterState Meter;
+    MeterRun Meter;
 
     static constexpr int SplitterHeight = 5;
 
@@ -82,9 +83,10 @@ class TForm1 : public QWidget
     QAction *pmTrayStart = nullptr;
     QAction *pmTrayStop = nullptr;
     TTrayIcon *Tray = nullptr;
-    QTimer timer;
+    // The meter's clock.
+    QTimer &timer;
 
-    // The meter's texts and operations.
+    // The meter's texts, and its run loaded, saved and reset with what the readouts show of it.
     QString MoneyText() const;
     QString RemainingTimeText() const;
     void ReloadMeter();
@@ -112,7 +114,6 @@ class TForm1 : public QWidget
     void clickstart(QObject *Sender);
 
     // The limit modes and the configuration strip.
-    void ApplyLimitMode(bool timeLimit);
     void ckTimerClick(QObject *Sender);
     void cbCountDownClick(QObject *Sender);
     void ckTimeResetClick(QObject *Sender);
@@ -133,26 +134,15 @@ class TForm1 : public QWidget
     static QUrl webPage();
 
     // Runs a handler; a settings-write error ends it and is reported. True when it ran through.
-    bool guarded(const std::function<void()> &handler);
-    // Runs a handler reached through a Qt signal (a box set, an input left). Inside another handler
-    // its error is kept for that handler, since it must not unwind through Qt's code.
-    void fromSignal(const std::function<void()> &handler);
-    // Raises the error kept by fromSignal, so the handler that caused the signal stops there.
-    void rethrowPendingError();
+    bool guarded(const std::function<void()> &handler) { return m_guard.run(handler); }
 
-    // The alarm state and the count-down flag, held in the readouts' tags.
-    std::int32_t alarmState() const;
-    void setAlarmState(std::int32_t state);
-    std::int32_t countdownRanOut() const;
-    void setCountdownRanOut(std::int32_t value);
-
-    bool timeLimitMode() const;
-    // Set by the first ApplyLimitMode; held in the Setup panel's tag.
-    bool modeApplied() const;
-    // The money the time limit costs at the current rate: as Currency, and unrounded in units.
-    Currency::Raw timeLimitValue() const;
-    double timeLimitUnits() const;
-    bool running() const { return timer.isActive(); }
+    // The meter's state as the tests and the benchmarks look at it.
+    std::int32_t alarmState() const { return Meter.state().alarmState; }
+    void setAlarmState(std::int32_t state) { Meter.setAlarmState(state); }
+    std::int32_t countdownRanOut() const { return Meter.state().countdownRanOut; }
+    void setCountdownRanOut(std::int32_t value) { Meter.setCountdownRanOut(value); }
+    bool modeApplied() const { return Meter.modeApplied(); }
+    bool running() const { return Meter.running(); }
 
     // The money area's height for an outer window height: (h div 100) * percent, at least 50.
     static int moneyAreaHeight(int outerHeight, int splitPercent);
@@ -160,7 +150,7 @@ class TForm1 : public QWidget
     int sizerHeight() const { return m_sizerHeight; }
     int splitterHeight() const { return m_splitterHeight; }
     // The configuration strip's height: 108, or more when its font needs it.
-    int settingsHeight() const;
+    int settingsHeight() const { return m_stripHeight; }
     void setSizerHeight(int height);
 
     // How the alarm is played; replaced where the tones are to be recorded.
@@ -176,25 +166,35 @@ class TForm1 : public QWidget
 
   private:
     void createComponents();
+    void createStrip();
     void createMenus();
     void layoutChildren();
-    void setStatusWaiting(bool waiting);
     void layoutStrip();
-    void moveHeaderMarks(TPanel *header);
-    void timeLimitEdited(const TNxNumberEdit *edit, double &part, const Keys::Key &key);
-    void setBoxFromFile(QCheckBox *box, const Keys::Key &key);
+    void applyMinimumSize();
+    void setStatusWaiting(bool waiting);
     void placeWindow();
-    TIniFile &ini();
 
-    QString m_settingsPath;
+    // What the controls show of the meter: the boxes, the inputs of the mode in force, the
+    // placement of the mode, and the look of the alarm state.
+    void showChoices();
+    void showInputs();
+    void showLimitMode();
+    void showLook();
+    void moveHeaderMarks(TPanel *header);
+    // Runs a strip handler reached through a control's signal; the controls show the meter
+    // afterwards, also when the handler failed.
+    void fromStrip(const std::function<void()> &handler);
+    // An input left with typed text still in it takes that text now (the window closes or ends).
+    void takePendingEntry();
+
+    HandlerGuard m_guard;
     QLocale m_locale;
     QFont m_readoutFont;
     int m_sizerHeight = 0;
-    int m_splitterHeight = 5;
+    int m_splitterHeight = SplitterHeight;
     int m_stripHeight = 108;
-    bool m_appliedMode = false;
-    int m_handlerDepth = 0;
-    std::exception_ptr m_pendingError;
+    int m_stripWidth = 0;
+    bool m_limitModeShown = false;
     std::unique_ptr<FrameExtentsWatch> m_frameWatch;
     std::optional<QMargins> m_placedFrame; // the frame the window was last placed with
     QPoint m_placedAt;                     // where its outer top left was put

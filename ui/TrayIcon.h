@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UserError.h"
+#include "settings/UserError.h"
 
 #include <QIcon>
 #include <QObject>

@@ -9,7 +9,7 @@ prefix=$WORK/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 expected=(bin/tarvo share/applications/org.tarvo.Tarvo.desktop share/metainfo/org.tarvo.Tarvo.metainfo.xml
   share/doc/tarvo/index.html share/man/man1/tarvo.1 share/icons/hicolor/scalable/apps/tarvo.svg)
-for size in 16 22 24 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x$size/apps/tarvo.png"); done
+for size in $(cat "$(dirname "$0")/../../resources/icons/sizes"); do expected+=("share/icons/hicolor/${size}x$size/apps/tarvo.png"); done
 for f in "${expected[@]}"; do [ -f "$prefix/$f" ] || fail "not installed: $f"; done
 [ -x "$prefix/bin/tarvo" ] || fail "the program is not executable"
 for size in 16 48 256; do

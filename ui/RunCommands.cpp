@@ -1,10 +1,12 @@
-// The run commands: start, wait, new run, quit, and start or wait by a click on a readout.
+// The run commands: start, wait, new run, quit, start or wait by a click on a readout, and the
+// clock's tick.
+#include "resources/Texts.h"
+#include "statusbar/SMBar.h"
 #include "ui/Panel.h"
 #include "ui/TForm1.h"
 #include "ui/TrayIcon.h"
 
 #include <QApplication>
-#include <QCheckBox>
 
 void TForm1::Start1Click(QObject *)
 {
@@ -16,9 +18,9 @@ void TForm1::Start1Click(QObject *)
         setFocus();
     layoutChildren();
     Tray->setAnimate(true);
-    if (!timer.isActive()) {
-        ReloadMeter();
-        timer.start();
+    if (!running()) {
+        Meter.start();
+        RefreshReadouts();
     }
     setStatusWaiting(false);
 }
@@ -26,8 +28,7 @@ void TForm1::Start1Click(QObject *)
 void TForm1::Stop1Click(QObject *)
 {
     Tray->setAnimate(false);
-    timer.stop();
-    SaveMeter();
+    Meter.stop();
     ShowMoneyReadout();
     setStatusWaiting(true);
 }
@@ -40,16 +41,34 @@ void TForm1::Neustart1Click(QObject *)
 
 void TForm1::Beenden1Click(QObject *)
 {
+    m_guard.within([this] { takePendingEntry(); }); // what was typed counts
     SaveMeter();
     QCoreApplication::exit(0);
 }
 
 void TForm1::clickstart(QObject *Sender)
 {
-    if (!cbClickstart->isChecked())
+    if (!Meter.choices().clickstart)
         return;
-    if (timer.isActive())
+    if (running())
         Stop1Click(Sender);
     else
         Start1Click(Sender);
+}
+
+void TForm1::timerTimer(QObject *)
+{
+    const TickResult r = Meter.tick();
+    if (r.announce) {
+        SetOverrunLook();
+        startAlarm();
+        Meter.save();
+    }
+    ShowTimeReadout();
+    ShowMoneyReadout();
+}
+
+void TForm1::setStatusWaiting(bool waiting)
+{
+    SysBar->setSimpleText(Texts::statusHint + (waiting ? Texts::statusWaitingSuffix : QString()));
 }

@@ -1,0 +1,280 @@
+#include "meter/MeterRun.h"
+
+#include "meter/MeterTexts.h"
+#include "meter/StoredMoney.h"
+#include "settings/KeyAccess.h"
+
+namespace {
+
+std::optional<Currency::Raw> roundedTimeLimit(const MeterState &s)
+{
+    return Currency::roundRaw(Currency::timeLimitRaw(s.alarmHours, s.alarmMinutes, s.hourlyRate));
+}
+
+} // namespace
+
+MeterRun::MeterRun(const QString &settingsPath, const QLocale &locale) : m_file(settingsPath, locale)
+{
+    m_clock.setInterval(1000);
+    m_clock.setTimerType(Qt::PreciseTimer);
+}
+
+Currency::Raw MeterRun::timeLimitValue() const
+{
+    return roundedTimeLimit(m_state).value_or(m_state.limit);
+}
+
+double MeterRun::timeLimitUnits() const
+{
+    return Currency::timeLimitUnits(m_state.alarmHours, m_state.alarmMinutes, m_state.hourlyRate);
+}
+
+bool MeterRun::timeLimitFits(double hours, double minutes) const
+{
+    const auto raw = Currency::roundRaw(Currency::timeLimitRaw(hours, minutes, m_state.hourlyRate));
+    return raw && Ini::storableMoney(Currency::toUnits(*raw));
+}
+
+QString MeterRun::moneyText(const QLocale &locale) const
+{
+    return MeterTexts::moneyText(m_state.amount, locale);
+}
+
+QString MeterRun::remainingTimeText(const QLocale &locale) const
+{
+    return MeterTexts::remainingTimeText(m_state.amount, m_state.costPerSecond, locale);
+}
+
+void MeterRun::setRate(Currency::Raw hourlyRate)
+{
+    m_state.hourlyRate = hourlyRate;
+    m_state.costPerSecond = Currency::costPerSecond(hourlyRate);
+}
+
+void MeterRun::readRun(bool timeLimit, double fallbackUnits)
+{
+    if (timeLimit) {
+        m_state.amount = Ini::readMoney(m_file, Keys::RTime, timeLimitUnits());
+        m_state.alarmState = Ini::readInteger(m_file, Keys::TAlarm, AlarmNone);
+    } else {
+        m_state.amount = Ini::readMoney(m_file, Keys::Remain, fallbackUnits);
+        m_state.alarmState = Ini::readInteger(m_file, Keys::BAlarm, AlarmNone);
+    }
+}
+
+void MeterRun::startUp()
+{
+    m_state.splitPercent = Ini::readInteger(m_file, Keys::Split);
+    m_state.hourlyRate = Ini::readMoney(m_file, Keys::HourlyRate);
+    m_state.limit = Ini::readMoney(m_file, Keys::Budget);
+    m_choices.budget = Currency::toUnits(m_state.limit);
+
+    // A box read as set runs its click handler, as setting it from code does.
+    if (Ini::readBool(m_file, Keys::TrayClose))
+        trayCloseClicked(true);
+    if (Ini::readBool(m_file, Keys::Clickstart))
+        clickstartClicked(true);
+
+    m_state.alarmHours = Ini::readNumber(m_file, Keys::Hour);
+    m_state.alarmMinutes = Ini::readNumber(m_file, Keys::Min);
+
+    if (Ini::readBool(m_file, Keys::Timestop))
+        timeLimitClicked(true);
+
+    readRun(m_choices.timeLimit, Currency::toUnits(m_state.limit));
+    m_state.costPerSecond = Currency::costPerSecond(m_state.hourlyRate);
+
+    if (Ini::readBool(m_file, Keys::TimeReset))
+        timeResetClicked(true);
+    // The window is not shown yet: only the choice is kept.
+    if (Ini::readBool(m_file, Keys::CountDown))
+        countDownClicked(true, false);
+
+    applyLimitMode(m_choices.timeLimit);
+}
+
+void MeterRun::reload()
+{
+    if (m_choices.timeLimit) {
+        m_state.amount = Ini::readMoney(m_file, Keys::RTime, timeLimitUnits());
+        m_state.limit = timeLimitValue();
+    } else {
+        m_state.amount = Ini::readMoney(m_file, Keys::Remain, Currency::toUnits(m_state.limit));
+        m_state.limit = Currency::fromUnits(m_choices.budget).value_or(m_state.limit);
+    }
+    m_state.costPerSecond = Currency::costPerSecond(m_state.hourlyRate);
+}
+
+void MeterRun::save()
+{
+    const bool timeLimit = m_choices.timeLimit;
+    Ini::writeMoney(m_file, timeLimit ? Keys::RTime : Keys::Remain, m_state.amount);
+    Ini::writeInteger(m_file, timeLimit ? Keys::TAlarm : Keys::BAlarm, m_state.alarmState);
+}
+
+void MeterRun::reset()
+{
+    if (!m_choices.countDown)
+        m_state.amount = 0;
+    else if (m_choices.timeLimit)
+        m_state.amount = roundedTimeLimit(m_state).value_or(m_state.amount);
+    else
+        m_state.amount = m_state.limit;
+    m_state.alarmState = AlarmNone;
+    m_state.countdownRanOut = 0;
+    save();
+}
+
+TickResult MeterRun::tick()
+{
+    const TickState before{m_state.amount, m_state.alarmState, m_state.countdownRanOut};
+    const TickResult r =
+        stepTick(before, m_state.limit, secondCost(m_state.costPerSecond), m_choices.countDown);
+    m_state.amount = r.state.amount;
+    m_state.alarmState = r.state.alarmState;
+    m_state.countdownRanOut = r.state.countdownRanOut;
+    return r;
+}
+
+void MeterRun::start()
+{
+    if (m_clock.isActive())
+        return;
+    reload();
+    m_clock.start();
+}
+
+void MeterRun::stop()
+{
+    // The part of a second since the last tick is not charged.
+    m_clock.stop();
+    save();
+}
+
+void MeterRun::applyLimitMode(bool timeLimit)
+{
+    Ini::writeBool(m_file, Keys::Timestop, timeLimit);
+    m_choices.timeLimit = timeLimit;
+
+    if (m_modeApplied) {
+        if (timeLimit != m_appliedMode) {
+            // The run in memory belongs to the mode being left.
+            Ini::writeMoney(m_file, m_appliedMode ? Keys::RTime : Keys::Remain, m_state.amount);
+            Ini::writeInteger(m_file, m_appliedMode ? Keys::TAlarm : Keys::BAlarm, m_state.alarmState);
+        }
+        if (timeLimit && m_choices.timeReset) {
+            // A lasting fresh run: stored at once, so the next reload does not undo it.
+            m_state.amount = m_choices.countDown ? timeLimitValue() : 0;
+            m_state.alarmState = AlarmNone;
+            Ini::writeMoney(m_file, Keys::RTime, m_state.amount);
+            Ini::writeInteger(m_file, Keys::TAlarm, AlarmNone);
+        } else {
+            readRun(timeLimit, Currency::toUnits(m_state.amount));
+        }
+    }
+
+    m_modeApplied = true;
+    m_appliedMode = timeLimit;
+}
+
+void MeterRun::timeLimitClicked(bool checked)
+{
+    applyLimitMode(checked);
+    reload();
+}
+
+void MeterRun::countDownClicked(bool checked, bool windowShown)
+{
+    Ini::writeBool(m_file, Keys::CountDown, checked);
+    m_choices.countDown = checked;
+    if (!windowShown)
+        return;
+    applyLimitMode(m_choices.timeLimit);
+    reset();
+}
+
+void MeterRun::timeResetClicked(bool checked)
+{
+    Ini::writeBool(m_file, Keys::TimeReset, checked);
+    m_choices.timeReset = checked;
+}
+
+void MeterRun::trayCloseClicked(bool checked)
+{
+    Ini::writeBool(m_file, Keys::TrayClose, checked);
+    m_choices.trayClose = checked;
+}
+
+void MeterRun::clickstartClicked(bool checked)
+{
+    Ini::writeBool(m_file, Keys::Clickstart, checked);
+    m_choices.clickstart = checked;
+}
+
+void MeterRun::rateEntered(double units)
+{
+    if (running())
+        save(); // the reload below takes the amount from the file
+    m_state.hourlyRate = Currency::fromUnits(units).value_or(m_state.hourlyRate);
+    const Currency::Raw previousRate = Ini::readMoney(m_file, Keys::HourlyRate);
+    const double d = Currency::timeLimitUnits(m_state.alarmHours, m_state.alarmMinutes, previousRate);
+    double r = m_file.ReadFloat(Keys::Section, Keys::RTime.Name(), d);
+    // The stored time-limit run keeps its time at the new rate. From a rate of 0 no time can be
+    // derived: the run becomes the full time limit at the new rate.
+    const long double scaled = static_cast<long double>(r) * 60.0L /
+                               (static_cast<long double>(previousRate) / Currency::Scale) *
+                               (static_cast<long double>(m_state.hourlyRate) / Currency::Scale) / 60.0L;
+    if (previousRate != 0 && Currency::fromUnits(scaled))
+        r = static_cast<double>(scaled);
+    else
+        r = timeLimitUnits();
+    Ini::writeNumber(m_file, Keys::RTime, r);
+    Ini::writeMoney(m_file, Keys::HourlyRate, m_state.hourlyRate);
+    reload();
+}
+
+void MeterRun::budgetEntered(double units)
+{
+    if (running())
+        save(); // keep what was counted since the last save
+    m_choices.budget = units;
+    m_state.limit = Currency::fromUnits(units).value_or(m_state.limit);
+    Ini::writeMoney(m_file, Keys::Budget, m_state.limit);
+    reload();
+}
+
+void MeterRun::hoursEntered(double hours)
+{
+    timeLimitEntered(m_state.alarmHours, Keys::Hour, hours);
+}
+
+void MeterRun::minutesEntered(double minutes)
+{
+    timeLimitEntered(m_state.alarmMinutes, Keys::Min, minutes);
+}
+
+void MeterRun::timeLimitEntered(double &part, const Keys::Key &key, double value)
+{
+    const bool countDown = m_choices.countDown;
+    // Counting up, the run is the time spent so far: it is kept, not put at the new limit.
+    if (!countDown && running())
+        save();
+    part = value;
+    Ini::writeNumber(m_file, key, part);
+    if (countDown) {
+        Ini::writeNumber(m_file, Keys::RTime, timeLimitUnits());
+        if (m_choices.timeLimit) {
+            // A fresh run from the full limit: an overrun of the old limit is over.
+            Ini::writeInteger(m_file, Keys::TAlarm, AlarmNone);
+            m_state.alarmState = AlarmNone;
+            m_state.countdownRanOut = 0;
+        }
+    }
+    reload();
+}
+
+void MeterRun::splitMoved(std::int32_t percent)
+{
+    m_state.splitPercent = percent;
+    Ini::writeInteger(m_file, Keys::Split, percent);
+}

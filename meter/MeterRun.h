@@ -1,0 +1,109 @@
+#pragma once
+
+#include "meter/MeterState.h"
+#include "meter/Tick.h"
+#include "settings/IniFile.h"
+
+#include <QLocale>
+#include <QString>
+#include <QTimer>
+
+namespace Keys {
+struct Key;
+}
+
+// The meter apart from any window: the run, the choices it depends on, the one-second clock, and
+// every operation on them with the settings writes each one makes, in their order. A write that
+// fails raises SettingsWriteError and ends the operation there; what it changed before stays.
+//
+// It shows nothing and reads no control: the caller hands in what the user entered and shows the
+// state afterwards. It does not play the alarm either; tick() says when one is due.
+class MeterRun
+{
+  public:
+    MeterRun(const QString &settingsPath, const QLocale &locale);
+
+    const MeterState &state() const { return m_state; }
+    const MeterChoices &choices() const { return m_choices; }
+    TIniFile &settingsFile() { return m_file; }
+    const TIniFile &settingsFile() const { return m_file; }
+
+    // Whether the clock runs; there is no other flag. Its timeout is the caller's to connect to
+    // whatever calls tick().
+    QTimer &clock() { return m_clock; }
+    bool running() const { return m_clock.isActive(); }
+
+    bool timeLimitMode() const { return m_choices.timeLimit; }
+    // Set by the first applyLimitMode(); the mode it put in force last.
+    bool modeApplied() const { return m_modeApplied; }
+    bool appliedMode() const { return m_appliedMode; }
+
+    // The money the time limit costs at the current rate, rounded to Currency (the limit in force
+    // when it does not fit), and unrounded in units.
+    Currency::Raw timeLimitValue() const;
+    double timeLimitUnits() const;
+    // Whether a time limit of these hours and minutes fits the meter at the current rate.
+    bool timeLimitFits(double hours, double minutes) const;
+
+    QString moneyText(const QLocale &locale) const;
+    QString remainingTimeText(const QLocale &locale) const;
+
+    // Every setting and the stored run of the stored mode, read as a start does: a box read as
+    // set stores itself again as a click would, and the mode is put in force at the end.
+    void startUp();
+
+    // The run of the current mode: read from the file (with limit and cost per second derived
+    // anew), stored, or put at the start of a fresh run (alarm cleared, stored).
+    void reload();
+    void save();
+    void reset();
+
+    // One second: the charge and the limit test. The caller shows an announced overrun, plays the
+    // alarm and then calls save(), which the announcement needs.
+    TickResult tick();
+
+    // Start reloads a waiting meter before its clock runs; a second start changes nothing. Stop
+    // halts the clock and saves the run.
+    void start();
+    void stop();
+
+    // Stores the mode, parks the run of a mode being left and resumes the one entered (from the
+    // second call on).
+    void applyLimitMode(bool timeLimit);
+
+    // The strip's boxes, as a click (or a change from code) on them.
+    void timeLimitClicked(bool checked);
+    // Only stores the choice while the window is not shown; else restarts the run.
+    void countDownClicked(bool checked, bool windowShown);
+    void timeResetClicked(bool checked);
+    void trayCloseClicked(bool checked);
+    void clickstartClicked(bool checked);
+
+    // The strip's number inputs, with the value the user left in them.
+    void rateEntered(double units);
+    void budgetEntered(double units);
+    void hoursEntered(double hours);
+    void minutesEntered(double minutes);
+
+    // The money area's share of the window, in percent, as the splitter left it.
+    void splitMoved(std::int32_t percent);
+
+    // Puts the run in a given state without the file: for tests and benchmarks.
+    void setAmount(Currency::Raw amount) { m_state.amount = amount; }
+    void setAlarmState(std::int32_t state) { m_state.alarmState = state; }
+    void setCountdownRanOut(std::int32_t value) { m_state.countdownRanOut = value; }
+    void setRate(Currency::Raw hourlyRate);
+    void setChoices(const MeterChoices &choices) { m_choices = choices; }
+
+  private:
+    // The stored run of a mode: its amount (default: the fallback) and alarm state.
+    void readRun(bool timeLimit, double fallbackUnits);
+    void timeLimitEntered(double &part, const Keys::Key &key, double value);
+
+    TIniFile m_file;
+    QTimer m_clock;
+    MeterState m_state;
+    MeterChoices m_choices;
+    bool m_modeApplied = false;
+    bool m_appliedMode = false;
+};

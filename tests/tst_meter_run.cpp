@@ -1,0 +1,381 @@
+// The meter without a window: its operations on a real settings file, and the tick.
+#include "meter/MeterRun.h"
+#include "meter/StoredMoney.h"
+#include "settings/KeyAccess.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+#include <memory>
+
+using Currency::Raw;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(data);
+}
+
+// What every start writes into a file that already holds these keys: nothing new.
+const QByteArray startKeys = "TimeReset=1\nCountDown=1\nTimestop=0\n";
+
+// A meter started over a settings file of the given content (none when content is null).
+struct Run
+{
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<MeterRun> meter;
+
+    explicit Run(const QByteArray &content = QByteArray())
+    {
+        path = dir.filePath(QStringLiteral("tarvo.ini"));
+        if (!content.isNull())
+            writeFile(path, content);
+        meter = std::make_unique<MeterRun>(path, QLocale());
+        meter->startUp();
+    }
+    QByteArray file() const { return readFile(path); }
+    QString value(const QString &key) const
+    {
+        return meter->settingsFile().ReadString(QStringLiteral("Default"), key, QStringLiteral("<none>"));
+    }
+    // The mode in force without the file, to test an operation on its own.
+    void choose(bool timeLimit)
+    {
+        MeterChoices c = meter->choices();
+        c.timeLimit = timeLimit;
+        meter->setChoices(c);
+    }
+};
+
+// Records every settings write as "Key=value", in order, while it lives; a write of failAt fails.
+struct WriteLog
+{
+    QStringList writes;
+    QString failAt;
+    explicit WriteLog(const QString &failKey = QString()) : failAt(failKey)
+    {
+        TIniFile::setWriteHook([this](const QString &key, const QString &value) {
+            if (key == failAt)
+                throw SettingsWriteError(QStringLiteral("tarvo.ini"));
+            writes << key + QLatin1Char('=') + value;
+        });
+    }
+    ~WriteLog() { TIniFile::setWriteHook(nullptr); }
+    QStringList take() { return std::exchange(writes, {}); }
+};
+
+} // namespace
+
+class MeterRunTest : public QObject
+{
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void saveMeterTouchesOnlyTheModesKeys_data();
+    void saveMeterTouchesOnlyTheModesKeys();
+    void reloadMeterInBudgetMode();
+    void reloadMeterInTimeLimitMode_data();
+    void reloadMeterInTimeLimitMode();
+    void stateTable_data();
+    void stateTable();
+    void shouldChargeRoundedSecondsOverAnHour_data();
+    void shouldChargeRoundedSecondsOverAnHour();
+    void startUpShouldReadTheStoredRunAndWriteOnlyTheBoxes_data();
+    void startUpShouldReadTheStoredRunAndWriteOnlyTheBoxes();
+    void shouldRefuseATimeLimitBeyondTheMeter_data();
+    void shouldRefuseATimeLimitBeyondTheMeter();
+    void aFailedModeSwitchShouldLeaveTheChoiceAsStored();
+};
+
+void MeterRunTest::saveMeterTouchesOnlyTheModesKeys_data()
+{
+    QTest::addColumn<bool>("timeLimit");
+    QTest::addColumn<Raw>("amount");
+    QTest::addColumn<int>("alarm");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("budget mode") << false << Raw(-56) << 1
+                                 << "[Default]\nRemain=-0,0056\nBAlarm=1\nRTime=2\nTAlarm=0\n" + startKeys;
+    QTest::newRow("time-limit mode") << true << Raw(62500) << 0
+                                     << "[Default]\nRemain=1\nBAlarm=0\nRTime=6,25\nTAlarm=0\n" + startKeys;
+    QTest::newRow("countdown flag is never stored")
+        << true << Raw(125000) << 1 << "[Default]\nRemain=1\nBAlarm=0\nRTime=12,5\nTAlarm=1\n" + startKeys;
+}
+
+void MeterRunTest::saveMeterTouchesOnlyTheModesKeys()
+{
+    QFETCH(bool, timeLimit);
+    QFETCH(Raw, amount);
+    QFETCH(int, alarm);
+    QFETCH(QByteArray, after);
+    Run m("[Default]\nRemain=1\nBAlarm=0\nRTime=2\nTAlarm=0\n" + startKeys);
+    m.choose(timeLimit);
+    m.meter->setAmount(amount);
+    m.meter->setAlarmState(alarm);
+    m.meter->setCountdownRanOut(1);
+    m.meter->save();
+    QCOMPARE(m.file(), after);
+}
+
+void MeterRunTest::reloadMeterInBudgetMode()
+{
+    // No Remain stored: the amount is the budget in force before the call, and the new budget
+    // comes from the box.
+    Run m("[Default]\nBudget=40\nHourlyRate=25\n");
+    MeterRun &meter = *m.meter;
+    QCOMPARE(meter.state().limit, Raw(400000));
+    MeterChoices choices = meter.choices();
+    choices.budget = 60;
+    meter.setChoices(choices);
+    meter.setRate(500000);
+    meter.setAlarmState(1);
+    meter.reload();
+    QCOMPARE(meter.state().amount, Raw(400000));
+    QCOMPARE(meter.state().limit, Raw(600000));
+    QCOMPARE(meter.state().costPerSecond, Currency::costPerSecond(500000));
+    QCOMPARE(meter.moneyText(QLocale()), QStringLiteral("40,00 €"));
+    QCOMPARE(meter.remainingTimeText(QLocale()), QStringLiteral("00:48:00"));
+    QCOMPARE(meter.state().alarmState, 1); // left alone
+
+    // A stored Remain wins.
+    writeFile(m.path, "[Default]\nRemain=12,5\n");
+    meter.reload();
+    QCOMPARE(meter.state().amount, Raw(125000));
+}
+
+void MeterRunTest::reloadMeterInTimeLimitMode_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<Raw>("amount");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("stored run") << "[Default]\nRTime=3,5\n" + startKeys << Raw(35000)
+                                << QStringLiteral("00:08:24");
+    QTest::newRow("no run: the full time limit")
+        << "[Default]\n" + startKeys << Raw(62500) << QStringLiteral("00:15:00");
+    QTest::newRow("unparsable run: the full time limit")
+        << "[Default]\nRTime=x\n" + startKeys << Raw(62500) << QStringLiteral("00:15:00");
+}
+
+void MeterRunTest::reloadMeterInTimeLimitMode()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(Raw, amount);
+    QFETCH(QString, time);
+    Run m(file);
+    m.choose(true);
+    m.meter->reload();
+    QCOMPARE(m.meter->state().amount, amount);
+    QCOMPARE(m.meter->state().limit, Raw(62500));
+    QCOMPARE(m.meter->remainingTimeText(QLocale()), time);
+    QCOMPARE(m.file(), file);
+}
+
+void MeterRunTest::stateTable_data()
+{
+    QTest::addColumn<int>("alarm");
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<int>("ranOut");
+    QTest::addColumn<Raw>("amount");
+    QTest::addColumn<Raw>("limit");
+    QTest::addColumn<Raw>("rate");
+    QTest::addColumn<Raw>("amountAfter");
+    QTest::addColumn<int>("alarmAfter");
+    QTest::addColumn<int>("ranOutAfter");
+    QTest::addColumn<bool>("announce");
+    const Raw r25 = 250000;
+    QTest::newRow("down, money left")
+        << 0 << true << 0 << Raw(1000) << Raw(0) << r25 << Raw(931) << 0 << 0 << false;
+    QTest::newRow("down, runs out below zero")
+        << 0 << true << 0 << Raw(50) << Raw(0) << r25 << Raw(-19) << 1 << 1 << true;
+    QTest::newRow("down, exactly zero runs out")
+        << 0 << true << 0 << Raw(100) << Raw(0) << Raw(360000) << Raw(0) << 1 << 1 << true;
+    QTest::newRow("down from zero at rate 0")
+        << 0 << true << 0 << Raw(0) << Raw(0) << Raw(0) << Raw(0) << 1 << 1 << true;
+    QTest::newRow("down with money at rate 0")
+        << 0 << true << 0 << Raw(1000) << Raw(0) << Raw(0) << Raw(1000) << 0 << 0 << false;
+    QTest::newRow("up, below the limit")
+        << 0 << false << 0 << Raw(1000) << r25 << r25 << Raw(1069) << 0 << 0 << false;
+    QTest::newRow("up, passes the limit")
+        << 0 << false << 0 << Raw(249950) << r25 << r25 << Raw(19) << 1 << 0 << true;
+    QTest::newRow("up, reaches the limit exactly")
+        << 0 << false << 0 << Raw(249931) << r25 << r25 << Raw(0) << 1 << 0 << true;
+    QTest::newRow("up against limit 0")
+        << 0 << false << 0 << Raw(0) << Raw(0) << r25 << Raw(69) << 1 << 0 << true;
+    QTest::newRow("up after a run-out keeps the amount")
+        << 0 << false << 1 << Raw(249950) << r25 << r25 << Raw(250019) << 1 << 1 << true;
+    QTest::newRow("given counts the excess up")
+        << 1 << true << 1 << Raw(-56) << r25 << r25 << Raw(13) << 1 << 1 << false;
+    QTest::newRow("any other value acts as given")
+        << 5 << true << 0 << Raw(13) << r25 << r25 << Raw(82) << 5 << 0 << false;
+    QTest::newRow("negative value acts as given")
+        << -1 << false << 0 << Raw(13) << Raw(0) << r25 << Raw(82) << -1 << 0 << false;
+    QTest::newRow("due as loaded") << 2 << true << 0 << Raw(300000) << r25 << r25 << Raw(300069) << 1 << 0
+                                   << true;
+    QTest::newRow("limit reached as loaded")
+        << 3 << true << 0 << Raw(300000) << r25 << r25 << Raw(50069) << 1 << 0 << true;
+    QTest::newRow("limit reached after a run-out")
+        << 3 << false << 1 << Raw(300000) << r25 << r25 << Raw(300069) << 1 << 1 << true;
+    QTest::newRow("the raw range is not left")
+        << 1 << false << 0 << std::numeric_limits<Raw>::max() << Raw(0) << Raw(9000000000000000000)
+        << std::numeric_limits<Raw>::max() << 1 << 0 << false;
+}
+
+void MeterRunTest::stateTable()
+{
+    QFETCH(int, alarm);
+    QFETCH(bool, down);
+    QFETCH(int, ranOut);
+    QFETCH(Raw, amount);
+    QFETCH(Raw, limit);
+    QFETCH(Raw, rate);
+    QFETCH(Raw, amountAfter);
+    QFETCH(int, alarmAfter);
+    QFETCH(int, ranOutAfter);
+    QFETCH(bool, announce);
+    const TickResult r =
+        stepTick({amount, alarm, ranOut}, limit, secondCost(Currency::costPerSecond(rate)), down);
+    QCOMPARE(r.state.amount, amountAfter);
+    QCOMPARE(r.state.alarmState, alarmAfter);
+    QCOMPARE(r.state.countdownRanOut, ranOutAfter);
+    QCOMPARE(r.announce, announce);
+}
+
+void MeterRunTest::shouldChargeRoundedSecondsOverAnHour_data()
+{
+    QTest::addColumn<Raw>("rate");
+    QTest::addColumn<Raw>("hour");
+    QTest::newRow("25 per hour moves 69 a tick") << Raw(250000) << Raw(248400);
+    QTest::newRow("60 per hour moves 167 a tick") << Raw(600000) << Raw(601200);
+    QTest::newRow("36 per hour moves 100 a tick") << Raw(360000) << Raw(360000);
+    QTest::newRow("1 per hour moves 3 a tick") << Raw(10000) << Raw(10800);
+}
+
+void MeterRunTest::shouldChargeRoundedSecondsOverAnHour()
+{
+    QFETCH(Raw, rate);
+    QFETCH(Raw, hour);
+    Run m(QByteArray("[Default]\nBudget=1000000\nCountDown=0\nRemain=0\n"));
+    const QByteArray started = m.file();
+    m.meter->setRate(rate);
+    for (int tick = 0; tick < 3600; ++tick)
+        QVERIFY(!m.meter->tick().announce);
+    QCOMPARE(m.meter->state().amount, hour);
+    QCOMPARE(m.meter->state().alarmState, 0);
+    // Ticks write nothing.
+    QCOMPARE(m.file(), started);
+}
+
+void MeterRunTest::startUpShouldReadTheStoredRunAndWriteOnlyTheBoxes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<bool>("timeLimit");
+    QTest::addColumn<Raw>("amount");
+    QTest::addColumn<int>("alarm");
+    QTest::addColumn<Raw>("limit");
+    QTest::newRow("no file: the defaults")
+        << QByteArray()
+        << QStringList{QStringLiteral("TimeReset=1"), QStringLiteral("CountDown=1"),
+                       QStringLiteral("Timestop=0")}
+        << false << Raw(250000) << 0 << Raw(250000);
+    QTest::newRow("a budget overrun")
+        << QByteArray("[Default]\nRemain=1,5\nBAlarm=1\nTimeReset=0\nCountDown=0\nTrayClose=2\n")
+        << QStringList{QStringLiteral("TrayClose=1"), QStringLiteral("Timestop=0")} << false << Raw(15000)
+        << 1 << Raw(250000);
+    QTest::newRow("a time-limit run, Zeit Reset clear")
+        << QByteArray("[Default]\nTimestop=1\nRTime=3,5\nTAlarm=1\nTimeReset=0\nCountDown=0\n")
+        << QStringList{QStringLiteral("Timestop=1"), QStringLiteral("Timestop=1")} << true << Raw(35000) << 1
+        << Raw(62500);
+    QTest::newRow("a time-limit run, Zeit Reset set: the full limit anew")
+        << QByteArray("[Default]\nTimestop=1\nRTime=3,5\nTAlarm=1\n")
+        << QStringList{QStringLiteral("Timestop=1"),  QStringLiteral("TimeReset=1"),
+                       QStringLiteral("CountDown=1"), QStringLiteral("Timestop=1"),
+                       QStringLiteral("RTime=6,25"),  QStringLiteral("TAlarm=0")}
+        << true << Raw(62500) << 0 << Raw(62500);
+}
+
+void MeterRunTest::startUpShouldReadTheStoredRunAndWriteOnlyTheBoxes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, writes);
+    QFETCH(bool, timeLimit);
+    QFETCH(Raw, amount);
+    QFETCH(int, alarm);
+    QFETCH(Raw, limit);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvo.ini"));
+    if (!file.isNull())
+        writeFile(path, file);
+    WriteLog log;
+    MeterRun meter(path, QLocale());
+    meter.startUp();
+    QCOMPARE(log.take(), writes);
+    QCOMPARE(meter.choices().timeLimit, timeLimit);
+    QCOMPARE(meter.appliedMode(), timeLimit);
+    QVERIFY(meter.modeApplied());
+    QCOMPARE(meter.state().amount, amount);
+    QCOMPARE(meter.state().alarmState, alarm);
+    QCOMPARE(meter.state().limit, limit);
+    QVERIFY(!meter.running());
+}
+
+void MeterRunTest::shouldRefuseATimeLimitBeyondTheMeter_data()
+{
+    QTest::addColumn<double>("hours");
+    QTest::addColumn<double>("minutes");
+    QTest::addColumn<Raw>("rate");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("a working day") << 8.0 << 30.0 << Raw(250000) << true;
+    QTest::newRow("ten thousand hours") << 10000.0 << 0.0 << Raw(250000) << true;
+    QTest::newRow("10^14 hours at 25 per hour") << 1e14 << 15.0 << Raw(250000) << false;
+    QTest::newRow("minutes beyond the meter") << 0.0 << 1e18 << Raw(250000) << false;
+    QTest::newRow("any time at a rate of 0") << 1e14 << 0.0 << Raw(0) << true;
+    QTest::newRow("negative hours beyond the meter") << -1e14 << 0.0 << Raw(250000) << false;
+}
+
+void MeterRunTest::shouldRefuseATimeLimitBeyondTheMeter()
+{
+    QFETCH(double, hours);
+    QFETCH(double, minutes);
+    QFETCH(Raw, rate);
+    QFETCH(bool, fits);
+    Run m("[Default]\n" + startKeys);
+    m.meter->setRate(rate);
+    QCOMPARE(m.meter->timeLimitFits(hours, minutes), fits);
+}
+
+void MeterRunTest::aFailedModeSwitchShouldLeaveTheChoiceAsStored()
+{
+    Run m("[Default]\nRemain=40\nRTime=3,5\nTimeReset=0\n" + startKeys);
+    MeterRun &meter = *m.meter;
+    const QByteArray before = m.file();
+    {
+        WriteLog log(QStringLiteral("Timestop"));
+        QVERIFY_THROWS_EXCEPTION(SettingsWriteError, meter.timeLimitClicked(true));
+        QCOMPARE(log.take(), QStringList());
+    }
+    QVERIFY(!meter.choices().timeLimit);
+    QVERIFY(!meter.appliedMode());
+    QCOMPARE(meter.state().amount, Raw(400000));
+    QCOMPARE(m.file(), before);
+    {
+        WriteLog log(QStringLiteral("CountDown"));
+        QVERIFY_THROWS_EXCEPTION(SettingsWriteError, meter.countDownClicked(false, true));
+    }
+    QVERIFY(meter.choices().countDown);
+    QCOMPARE(m.file(), before);
+}
+
+QTEST_GUILESS_MAIN(MeterRunTest)
+#include "tst_meter_run.moc"

@@ -1,0 +1,34 @@
+// The start: the version label, the meter read from the settings file, and the window showing it
+// as a waiting meter. A write error ends the reading there; the controls still show what was read,
+// the readouts and the status text are left to the first layout.
+#include "resources/Texts.h"
+#include "ui/TForm1.h"
+
+#include <QLabel>
+
+#ifndef TARVO_VERSION_NUMBER
+#error "TARVO_VERSION_NUMBER is set by the build"
+#endif
+
+void TForm1::FormCreate(QObject *)
+{
+    lbVersionshinweis->setText(Texts::versionFormat.arg(m_locale.toString(TARVO_VERSION_NUMBER, 'f', 2)));
+    lbVersionshinweis->adjustSize();
+
+    const auto showWhatWasRead = [this] {
+        setSizerHeight(moneyAreaHeight(outerHeight(), Meter.state().splitPercent));
+        showInputs();
+        showChoices();
+    };
+    try {
+        Meter.startUp();
+    } catch (...) {
+        showWhatWasRead();
+        throw;
+    }
+    showWhatWasRead();
+
+    ShowTimeReadout();
+    ShowMoneyReadout();
+    setStatusWaiting(true);
+}

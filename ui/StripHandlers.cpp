@@ -1,0 +1,89 @@
+// The configuration strip: each input hands its value to the meter the moment it is left or
+// clicked, and the window shows the outcome. The boxes and the inputs of the mode in force follow
+// the meter, also after a failed write.
+#include "ui/NumberEdit.h"
+#include "ui/Panel.h"
+#include "ui/TForm1.h"
+
+#include <QCheckBox>
+
+void TForm1::fromStrip(const std::function<void()> &handler)
+{
+    m_guard.fromSignal([this, &handler] {
+        try {
+            handler();
+        } catch (...) {
+            showChoices();
+            throw;
+        }
+        showChoices();
+    });
+    if (!Settings->isHidden())
+        layoutChildren(); // the shown number may need more room
+}
+
+void TForm1::takePendingEntry()
+{
+    for (TNxNumberEdit *edit : {edStunde, edBudget, edStunden, edMinuten}) {
+        if (edit->isModified())
+            edit->takeEntry();
+    }
+}
+
+void TForm1::ckTimerClick(QObject *)
+{
+    Meter.timeLimitClicked(ckTimer->isChecked());
+    showChoices(); // the placement of the mode before the readouts are fitted to it
+    RefreshReadouts();
+}
+
+void TForm1::cbCountDownClick(QObject *)
+{
+    // Hidden (starting, or in the notification area) only the choice is kept.
+    Meter.countDownClicked(cbCountDown->isChecked(), isVisible());
+    if (isVisible()) {
+        showChoices();
+        RefreshReadouts();
+    }
+}
+
+void TForm1::ckTimeResetClick(QObject *)
+{
+    Meter.timeResetClicked(ckTimeReset->isChecked());
+}
+
+void TForm1::cbCloserClick(QObject *)
+{
+    Meter.trayCloseClicked(cbCloser->isChecked());
+}
+
+void TForm1::cbClickstartClick(QObject *)
+{
+    Meter.clickstartClicked(cbClickstart->isChecked());
+}
+
+void TForm1::edStundeExit(QObject *)
+{
+    Meter.rateEntered(edStunde->Value());
+    RefreshReadouts();
+}
+
+void TForm1::edBudgetExit(QObject *)
+{
+    Meter.budgetEntered(edBudget->Value());
+    RefreshReadouts();
+}
+
+void TForm1::edStundenExit(QObject *)
+{
+    Meter.hoursEntered(edStunden->Value());
+    showLook(); // counting down, a new limit ends an overrun
+    RefreshReadouts();
+}
+
+void TForm1::edMinutenExit(QObject *)
+{
+    Meter.minutesEntered(edMinuten->Value());
+    showLook();
+    RefreshReadouts();
+}

@@ -1,0 +1,53 @@
+// Placing the window: centred on its screen and at least 410 × 410 with the frame the window
+// manager gives it, which may become known only after the window is shown.
+#include "platform/FrameExtents.h"
+#include "ui/TForm1.h"
+#include "ui/WindowMetrics.h"
+
+#include <QScreen>
+#include <QWindow>
+
+using namespace WindowMetrics;
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Under a window manager the frame is known only once the window is framed and shown.
+    if (QWindow *w = windowHandle())
+        w->installEventFilter(this);
+    if (!m_frameWatch) {
+        // Placed after Qt has taken in the frame stated.
+        m_frameWatch = std::make_unique<FrameExtentsWatch>(
+            winId(), [this] { QMetaObject::invokeMethod(this, &TForm1::placeWindow, Qt::QueuedConnection); });
+    }
+    placeWindow();
+}
+
+void TForm1::placeWindow()
+{
+    // Placed at the show, and again whenever the window manager's frame turns out other than the
+    // one it was placed with while the window still stands where it was put: as a window manager
+    // takes a window over, Qt may report a frame that is not yet the final one.
+    const QRect outerRect = frameGeometry(), inner = geometry();
+    QMargins frame(inner.left() - outerRect.left(), inner.top() - outerRect.top(),
+                   outerRect.right() - inner.right(), outerRect.bottom() - inner.bottom());
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        frame = QMargins(); // one that does not surround the window is none yet
+    if (m_placedFrame) {
+        const QPoint clientWasPut = m_placedAt + QPoint(m_placedFrame->left(), m_placedFrame->top());
+        if (frame == *m_placedFrame || (inner.topLeft() != clientWasPut && outerRect.topLeft() != m_placedAt))
+            return;
+    }
+    m_placedFrame = frame;
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    // The 410 x 410 minimum and the centring are of the outer window, frame and title bar included.
+    applyMinimumSize();
+    if (const QScreen *s = screen()) {
+        const QRect area = s->availableGeometry();
+        const QSize outer = size() + frameSize;
+        // Centred; a window larger than the screen keeps its title bar on it.
+        m_placedAt = QPoint(std::max(area.x(), area.x() + (area.width() - outer.width()) / 2),
+                            std::max(area.y(), area.y() + (area.height() - outer.height()) / 2));
+        move(m_placedAt);
+    }
+}
