@@ -11,8 +11,6 @@ inline const QString information = QStringLiteral("Informationen");
 inline const QString cannotWrite = QStringLiteral("In %1 kann nicht geschrieben werden");
 inline const QString trayCannotCreate =
     QStringLiteral("Shell-Benachrichtigungssymbol kann nicht erstellt werden");
-inline const QString trayCannotRemove =
-    QStringLiteral("Shell-Benachrichtigungssymbol kann nicht entfernt werden");
 
 inline const QString versionFormat = QStringLiteral("Version %1");
 

@@ -6,9 +6,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 minutes=${1:-2}
 "$here/scripts/setup.sh"
-build="$here/build-sanitize"
-[ -f "$build/CMakeCache.txt" ] || CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DTARVO_SANITIZE=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+build=$(bash "$here/scripts/configure.sh" sanitize)
 cmake --build "$build" --target fuzz_inifile fuzz_value_forms
 work=$(mktemp -d)
 targets=(inifile value_forms)

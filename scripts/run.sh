@@ -7,8 +7,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
 [ -f "$here/build/CMakeCache.txt" ] || echo "First build: about two minutes on two cores."
-[ -f "$here/build/CMakeCache.txt" ] ||
-  cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+bash "$here/scripts/configure.sh" >/dev/null
 cmake --build "$here/build" --target tarvo --parallel "$(nproc)"
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -4,7 +4,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
-cmake --build "$here/build" --target tarvo >/dev/null
+cmake --build "$(bash "$here/scripts/configure.sh")" --target tarvo >/dev/null
 if [ -z "${TARVO_OWN_NETNS:-}" ]; then exec bash "$here/tests/own-netns.sh" bash "$0" "$@"; fi
 source "$here/tests/e2e/lib.sh" "$here/build/tarvo"
 start_display

@@ -10,9 +10,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 (cd "$here/build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
 
 echo "The same suite with the sanitizers (clang):"
-sanitize="$here/build-sanitize"
-[ -f "$sanitize/CMakeCache.txt" ] || CXX=clang++ cmake -S "$here" -B "$sanitize" -G Ninja -DTARVO_SANITIZE=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+sanitize=$(bash "$here/scripts/configure.sh" sanitize)
 cmake --build "$sanitize" --parallel "$(nproc)"
 cd "$sanitize"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600

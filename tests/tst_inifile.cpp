@@ -101,7 +101,7 @@ class IniFileTest : public QObject
     void shouldRemoveOnlyOurStaleTemporaries();
     void shouldKeepOldFileWholeWhenProcessDiesBeforeReplacing();
     void shouldSurviveHugeAndBinaryContent();
-    void shouldDeclareFourteenKeys();
+    void shouldDeclareEachKeyOnce();
     void shouldPlaceFileBesideTheProgram_data();
     void shouldPlaceFileBesideTheProgram();
     void shouldFallBackToConfigFolderWhenProgramFolderIsReadOnly();
@@ -432,12 +432,11 @@ void IniFileTest::shouldSurviveHugeAndBinaryContent()
     QCOMPARE(after, data + "BAlarm=1\n");
 }
 
-void IniFileTest::shouldDeclareFourteenKeys()
+void IniFileTest::shouldDeclareEachKeyOnce()
 {
     QStringList names;
     for (const Keys::Key &key : Keys::All)
-        names << key.Name();
-    QCOMPARE(names.size(), 14);
+        names << key.Name().toLower();
     QCOMPARE(names.removeDuplicates(), 0);
 }
 

@@ -17,6 +17,7 @@ class MeterTextsTest : public QObject
     void timeText();
     void conversions_data();
     void conversions();
+    void roundRawShouldTieToEvenWithinTheRange();
     void shouldDeriveCostPerSecondInExtendedPrecision();
     void shouldComputeTimeLimitValueMinutesFirst();
 };
@@ -125,7 +126,11 @@ void MeterTextsTest::conversions()
     QCOMPARE(result.has_value(), fits);
     if (fits)
         QCOMPARE(*result, raw);
-    // Ties to even where the tie is exact.
+}
+
+void MeterTextsTest::roundRawShouldTieToEvenWithinTheRange()
+{
+    // Ties to even where the tie is exact; 2^63 is the first value beyond the range.
     QCOMPARE(*Currency::roundRaw(12.5L), Raw(12));
     QCOMPARE(*Currency::roundRaw(13.5L), Raw(14));
     QCOMPARE(*Currency::roundRaw(-1.5L), Raw(-2));
@@ -136,7 +141,7 @@ void MeterTextsTest::conversions()
 
 void MeterTextsTest::shouldDeriveCostPerSecondInExtendedPrecision()
 {
-    QCOMPARE(Currency::costPerSecond(250000), static_cast<double>(250000.0L / 3600.0L / 10000.0L));
+    QCOMPARE(Currency::costPerSecond(250000), 0x1.c71c71c71c71cp-8); // 25 / 3600, to the nearest double
     QCOMPARE(Currency::costPerSecond(360000), 0.01);
     // The rounded value lies just above 0.01, which is why 36 € last 3599 seconds.
     QVERIFY(static_cast<long double>(Currency::costPerSecond(360000)) > 0.01L);

@@ -28,7 +28,7 @@ void PicturesTest::shouldCarryEachPictureAsDrawn_data()
 void PicturesTest::shouldCarryEachPictureAsDrawn()
 {
     QFETCH(QString, name);
-    const QImage drawn(QStringLiteral(TARVO_TEST_DATA "/../../resources/icons/%1.png").arg(name));
+    const QImage drawn(QStringLiteral(TARVO_SOURCE_DIR "/resources/icons/%1.png").arg(name));
     QVERIFY(!drawn.isNull());
     const QImage built = Pictures::raw(name);
     QCOMPARE(built.size(), drawn.size());

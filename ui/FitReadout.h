@@ -37,7 +37,7 @@ inline int widthLimit(int panelWidth)
 struct Result
 {
     int measuredHeight = 0; // the measuring font's height when the loop ended
-    int size = 0;           // the panel font's size after steps 6 and 7
+    int size = 0;           // the panel font's size, in whole points from the measured height
     int height = 0;         // the panel font's final height
     int measurements = 0;   // how many texts were measured
 };

@@ -282,6 +282,11 @@ void TForm1::createMenus()
     Tray->setPopupMenu(pmTray);
     Tray->setToolTip(Texts::applicationTitle);
     connect(Tray, &TTrayIcon::clicked, this, [this] { guarded([this] { TrayClick(Tray); }); });
+    // Without the notification area a hidden window could not be reached: it comes back.
+    connect(Tray, &TTrayIcon::lost, this, [this] {
+        if (isHidden())
+            guarded([this] { TrayClick(Tray); });
+    });
 }
 
 void TForm1::resizeEvent(QResizeEvent *event)

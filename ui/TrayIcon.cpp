@@ -7,6 +7,22 @@ TTrayIcon::TTrayIcon(const QIcon &still, const QIcon &second, QObject *parent)
 {
     m_timer.setInterval(500);
     connect(&m_timer, &QTimer::timeout, this, &TTrayIcon::nextImage);
+    m_areaWatch.setInterval(1000);
+    connect(&m_areaWatch, &QTimer::timeout, this, &TTrayIcon::checkArea);
+}
+
+void TTrayIcon::checkArea()
+{
+    // The answer is kept by Qt and renewed when the area's window goes: asking costs nothing.
+    constexpr int grace = 4; // seconds
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_areaMissing = 0;
+        return;
+    }
+    if (++m_areaMissing < grace)
+        return;
+    m_areaWatch.stop();
+    Q_EMIT lost();
 }
 
 QSystemTrayIcon *TTrayIcon::icon()
@@ -39,6 +55,11 @@ void TTrayIcon::setVisible(bool shown)
     m_visible = shown;
     if (shown || m_icon)
         icon()->setVisible(shown);
+    m_areaMissing = 0;
+    if (shown)
+        m_areaWatch.start();
+    else
+        m_areaWatch.stop();
     updateTimer();
 }
 

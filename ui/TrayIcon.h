@@ -46,9 +46,13 @@ class TTrayIcon : public QObject
 
   Q_SIGNALS:
     void clicked();
+    // The notification area went away while the icon was shown, and did not come back within a
+    // few seconds (a restarting one docks the icon again by then).
+    void lost();
 
   private:
     void updateTimer();
+    void checkArea();
     void showImage(int index);
 
     QSystemTrayIcon *m_icon = nullptr;
@@ -56,6 +60,8 @@ class TTrayIcon : public QObject
     QMenu *m_menu = nullptr;
     QString m_toolTip;
     QTimer m_timer;
+    QTimer m_areaWatch;
+    int m_areaMissing = 0;
     int m_index = 0;
     bool m_animate = false;
     bool m_visible = false;

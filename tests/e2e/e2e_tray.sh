@@ -99,6 +99,19 @@ remain=$(ini_value "$dir" Remain)
 awk "BEGIN{exit !($remain <= 495)}" || fail "the meter did not count while hidden (Remain=$remain)"
 pass "Beenden in the icon's menu saves the run counted while hidden (Remain=$remain)"
 
+# The notification area goes away for good while the window is hidden in it: the window comes back.
+start_tarvo "$dir"
+wid=$(wait_window '^Tarvo$') || fail "no window for the vanishing notification area"
+wait_for 5 mapped || fail "the window is not shown before the notification area vanishes"
+xdotool windowminimize "$wid"
+wait_for 5 bash -c "! xwininfo -id $wid | grep -q IsViewable" || fail "minimise did not hide the window"
+wait_for 5 icon || fail "no icon before the notification area vanishes"
+pkill -x trayer || true
+wait_for 15 mapped || fail "the window stayed hidden after the notification area went away"
+pass "when the notification area goes away, the hidden window comes back"
+keys "$wid" ctrl+q
+wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "Ctrl+Q gave $EXIT_CODE"
+
 # No notification area at all.
 pkill -x trayer || true
 sleep 0.5
