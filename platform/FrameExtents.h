@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QMargins>
 
 #include <functional>
+#include <optional>
 
 // Tells when the window manager states the frame it puts around a window (_NET_FRAME_EXTENTS). Qt
 // reads the frame from it as well but tells nobody, and the window may neither move nor be exposed
@@ -15,6 +17,10 @@ class FrameExtentsWatch : public QAbstractNativeEventFilter
     ~FrameExtentsWatch() override;
     FrameExtentsWatch(const FrameExtentsWatch &) = delete;
     FrameExtentsWatch &operator=(const FrameExtentsWatch &) = delete;
+
+    // The frame as the window manager states it now; nothing before it has stated one. Qt's own
+    // idea of the frame may lag behind, when the window manager started after the window was shown.
+    std::optional<QMargins> extents() const;
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 

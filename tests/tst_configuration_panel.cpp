@@ -341,7 +341,8 @@ void ConfigurationPanelTest::closingShouldTakeAPendingEntry()
 void ConfigurationPanelTest::stripShouldStayInsideTheWindowAtAnyNumber()
 {
     // The largest numbers the inputs take, in the least window.
-    Window w("[Default]\nHourlyRate=922337203685477\nBudget=922337203685477\nHour=922337203685\nMin=59\n", true);
+    Window w("[Default]\nHourlyRate=922337203685477\nBudget=922337203685477\nHour=922337203685\nMin=59\n",
+             true);
     TForm1 &f = *w.form;
     QCOMPARE(f.size(), QSize(410, 410));
     f.Konfiguration1Click(nullptr);

@@ -1,5 +1,5 @@
-#include "settings/IniFile.h"
 #include "meter/StoredMoney.h"
+#include "settings/IniFile.h"
 #include "settings/KeyAccess.h"
 #include "settings/SettingsPath.h"
 

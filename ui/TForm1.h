@@ -198,5 +198,6 @@ class TForm1 : public QWidget
     std::unique_ptr<FrameExtentsWatch> m_frameWatch;
     std::optional<QMargins> m_placedFrame; // the frame the window was last placed with
     QPoint m_placedAt;                     // where its outer top left was put
+    bool m_userPlaced = false;             // moved by the user since: no more centring
     QHash<const TPanel *, int> m_fitHints;
 };

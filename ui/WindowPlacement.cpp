@@ -26,28 +26,36 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::placeWindow()
 {
     // Placed at the show, and again whenever the window manager's frame turns out other than the
-    // one it was placed with while the window still stands where it was put: as a window manager
-    // takes a window over, Qt may report a frame that is not yet the final one.
+    // one it was placed with (a window manager starting at the same moment states it late, or
+    // states a first one that is not the final one), until the user has moved the window.
     const QRect outerRect = frameGeometry(), inner = geometry();
     QMargins frame(inner.left() - outerRect.left(), inner.top() - outerRect.top(),
                    outerRect.right() - inner.right(), outerRect.bottom() - inner.bottom());
     if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
-        frame = QMargins(); // one that does not surround the window is none yet
-    if (m_placedFrame) {
-        const QPoint clientWasPut = m_placedAt + QPoint(m_placedFrame->left(), m_placedFrame->top());
-        if (frame == *m_placedFrame || (inner.topLeft() != clientWasPut && outerRect.topLeft() != m_placedAt))
-            return;
+        frame = QMargins();         // one that does not surround the window is none yet
+    const QMargins qtFrame = frame; // what move() takes the frame to be
+    // The window manager's own word, where Qt has not taken it in (one that started late).
+    if (const auto stated = m_frameWatch ? m_frameWatch->extents() : std::nullopt; stated && *stated != frame)
+        frame = *stated;
+    if (m_placedFrame && frame == *m_placedFrame) {
+        // Moved elsewhere under a known frame: the user's doing (a window manager taking the
+        // window over moves it before its frame is known).
+        const QPoint clientWasPut = m_placedAt + QPoint(frame.left(), frame.top());
+        if (!frame.isNull() && inner.topLeft() != clientWasPut && outerRect.topLeft() != m_placedAt)
+            m_userPlaced = true;
+        return;
     }
     m_placedFrame = frame;
-    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     // The 410 x 410 minimum and the centring are of the outer window, frame and title bar included.
     applyMinimumSize();
+    if (m_userPlaced)
+        return;
     if (const QScreen *s = screen()) {
         const QRect area = s->availableGeometry();
-        const QSize outer = size() + frameSize;
+        const QSize outer = size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
         // Centred; a window larger than the screen keeps its title bar on it.
         m_placedAt = QPoint(std::max(area.x(), area.x() + (area.width() - outer.width()) / 2),
                             std::max(area.y(), area.y() + (area.height() - outer.height()) / 2));
-        move(m_placedAt);
+        move(m_placedAt + QPoint(frame.left() - qtFrame.left(), frame.top() - qtFrame.top()));
     }
 }

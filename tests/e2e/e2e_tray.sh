@@ -35,8 +35,18 @@ wait_for 5 icon || fail "minimise showed no icon in the notification area"
 import -window root "$WORK/tray.png"
 pass "minimise: the window is hidden and the icon is in the notification area"
 
-xdotool mousemove "$IX" "$IY" click 1
-wait_for 5 mapped || fail "a click on the icon did not bring the window back"
+# The icon's window may be in the panel a moment before it takes clicks: click again until the
+# window is back, or give up after three clicks.
+click_back() {
+  local n
+  for n in 1 2 3; do
+    icon || true
+    xdotool mousemove "$IX" "$IY" click 1
+    wait_for 3 mapped && return 0
+  done
+  return 1
+}
+click_back || fail "a click on the icon did not bring the window back"
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "${WIDTH}x$HEIGHT" = "$size" ] || fail "the window came back as ${WIDTH}x$HEIGHT, not $size"

@@ -40,13 +40,14 @@ fail() {
 }
 pass() { echo "ok: $*"; }
 
-start_display() {
+start_display() { # [bare: no window manager, no notification area]
   # Xvfb picks a free display itself and names it once it accepts clients.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$WORK/display" >/dev/null 2>&1 &
   PIDS+=($!)
   for _ in $(seq 200); do [ -s "$WORK/display" ] && break; sleep 0.05; done
   [ -s "$WORK/display" ] || fail "Xvfb did not start"
   export DISPLAY=:$(head -n1 "$WORK/display")
+  [ "${1:-}" = bare ] && return 0
   openbox >/dev/null 2>&1 &
   PIDS+=($!)
   trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
