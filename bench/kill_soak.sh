@@ -34,7 +34,7 @@ for round in $(seq "$rounds"); do
     if xdotool search --onlyvisible --name '^Informationen' >/dev/null 2>&1; then refused=$((refused + 1)); fi
     fail "round $round: no window"
   fi
-  [ -z "$(ls "$dir" | grep '^tarvo\.ini\.' || true)" ] || left_after_start=$((left_after_start + 1))
+  [ -z "$(ls -A "$dir" | grep '^\.tarvo\.ini\.tarvo-tmp-' || true)" ] || left_after_start=$((left_after_start + 1))
   before=$(stat -c %y "$dir/tarvo.ini") # every write puts a new file in place
   keys "$wid" ctrl+a
   (for _ in $(seq 40); do xdotool key --delay 5 ctrl+w ctrl+a 2>/dev/null || exit 0; done) &
@@ -46,12 +46,12 @@ for round in $(seq "$rounds"); do
   wait "$hammer" 2>/dev/null || true
   [ "$(stat -c %y "$dir/tarvo.ini")" = "$before" ] || saves=$((saves + 1))
   whole || { torn=$((torn + 1)); echo "round $round: the settings file is not whole:"; cat "$dir/tarvo.ini"; }
-  [ -z "$(ls "$dir" | grep '^tarvo\.ini\.' || true)" ] || left_by_kill=$((left_by_kill + 1))
+  [ -z "$(ls -A "$dir" | grep '^\.tarvo\.ini\.tarvo-tmp-' || true)" ] || left_by_kill=$((left_by_kill + 1))
 done
 # The last kill's leftovers go with one more start.
 start_tarvo "$dir"
 wait_window '^Tarvo$' 10 >/dev/null || fail "no window after the last kill"
-[ -z "$(ls "$dir" | grep '^tarvo\.ini\.' || true)" ] || left_after_start=$((left_after_start + 1))
+[ -z "$(ls -A "$dir" | grep '^\.tarvo\.ini\.tarvo-tmp-' || true)" ] || left_after_start=$((left_after_start + 1))
 kill "$TARVO_PID"
 
 echo "kill soak: $rounds kills in $((SECONDS - began)) s; rounds with a save before the kill: $saves;" \

@@ -13,6 +13,43 @@ std::optional<Currency::Raw> roundedTimeLimit(const MeterState &s)
 
 } // namespace
 
+class MeterRun::Transaction
+{
+  public:
+    explicit Transaction(MeterRun &meter)
+        : m_meter(meter), m_state(meter.m_state), m_choices(meter.m_choices),
+          m_modeApplied(meter.m_modeApplied), m_appliedMode(meter.m_appliedMode)
+    {
+        m_meter.m_file.beginBatch();
+    }
+    ~Transaction()
+    {
+        if (m_done)
+            return;
+        m_meter.m_file.abortBatch();
+        m_meter.m_state = m_state;
+        m_meter.m_choices = m_choices;
+        m_meter.m_modeApplied = m_modeApplied;
+        m_meter.m_appliedMode = m_appliedMode;
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit()
+    {
+        m_meter.m_file.commitBatch();
+        m_done = true;
+    }
+
+  private:
+    MeterRun &m_meter;
+    const MeterState m_state;
+    const MeterChoices m_choices;
+    const bool m_modeApplied;
+    const bool m_appliedMode;
+    bool m_done = false;
+};
+
 MeterRun::MeterRun(const QString &settingsPath, const QLocale &locale) : m_file(settingsPath, locale)
 {
     m_clock.setInterval(1000);
@@ -64,7 +101,29 @@ void MeterRun::readRun(bool timeLimit, double fallbackUnits)
 
 void MeterRun::startUp()
 {
-    m_state.splitPercent = Ini::readInteger(m_file, Keys::Split);
+    // A file that is no file to read starts the meter from the defaults and is left alone; the
+    // caller tells the user (settingsFile().readable()).
+    struct Quiet
+    {
+        TIniFile &file;
+        explicit Quiet(TIniFile &f) : file(f) { file.setQuietWhileUnreadable(true); }
+        ~Quiet() { file.setQuietWhileUnreadable(false); }
+    } quiet(m_file);
+    // One replacement for the whole start. What was read stays read when it fails: it is the file's.
+    struct Batch
+    {
+        TIniFile &file;
+        bool done = false;
+        explicit Batch(TIniFile &f) : file(f) { file.beginBatch(); }
+        ~Batch()
+        {
+            if (!done)
+                file.abortBatch();
+        }
+    } batch(m_file);
+
+    // A share of the window: anything beyond would size the money area past any screen.
+    m_state.splitPercent = Ini::readInteger(m_file, Keys::Split, 0, 100);
     m_state.hourlyRate = Ini::readMoney(m_file, Keys::HourlyRate);
     m_state.limit = Ini::readMoney(m_file, Keys::Budget);
     m_choices.budget = Currency::toUnits(m_state.limit);
@@ -91,6 +150,8 @@ void MeterRun::startUp()
         countDownClicked(true, false);
 
     applyLimitMode(m_choices.timeLimit);
+    batch.done = true;
+    m_file.commitBatch();
 }
 
 void MeterRun::reload()
@@ -107,13 +168,16 @@ void MeterRun::reload()
 
 void MeterRun::save()
 {
+    Transaction t(*this);
     const bool timeLimit = m_choices.timeLimit;
     Ini::writeMoney(m_file, timeLimit ? Keys::RTime : Keys::Remain, m_state.amount);
     Ini::writeInteger(m_file, timeLimit ? Keys::TAlarm : Keys::BAlarm, m_state.alarmState);
+    t.commit();
 }
 
 void MeterRun::reset()
 {
+    Transaction t(*this);
     if (!m_choices.countDown)
         m_state.amount = 0;
     else if (m_choices.timeLimit)
@@ -123,6 +187,7 @@ void MeterRun::reset()
     m_state.alarmState = AlarmNone;
     m_state.countdownRanOut = 0;
     save();
+    t.commit();
 }
 
 TickResult MeterRun::tick()
@@ -146,13 +211,16 @@ void MeterRun::start()
 
 void MeterRun::stop()
 {
+    Transaction t(*this);
     // The part of a second since the last tick is not charged.
     m_clock.stop();
     save();
+    t.commit();
 }
 
 void MeterRun::applyLimitMode(bool timeLimit)
 {
+    Transaction t(*this);
     Ini::writeBool(m_file, Keys::Timestop, timeLimit);
     m_choices.timeLimit = timeLimit;
 
@@ -175,44 +243,56 @@ void MeterRun::applyLimitMode(bool timeLimit)
 
     m_modeApplied = true;
     m_appliedMode = timeLimit;
+    t.commit();
 }
 
 void MeterRun::timeLimitClicked(bool checked)
 {
+    Transaction t(*this);
     applyLimitMode(checked);
     reload();
+    t.commit();
 }
 
 void MeterRun::countDownClicked(bool checked, bool windowShown)
 {
+    Transaction t(*this);
     Ini::writeBool(m_file, Keys::CountDown, checked);
     m_choices.countDown = checked;
     if (!windowShown)
-        return;
+        return t.commit();
     applyLimitMode(m_choices.timeLimit);
     reset();
+    t.commit();
 }
 
 void MeterRun::timeResetClicked(bool checked)
 {
+    Transaction t(*this);
     Ini::writeBool(m_file, Keys::TimeReset, checked);
     m_choices.timeReset = checked;
+    t.commit();
 }
 
 void MeterRun::trayCloseClicked(bool checked)
 {
+    Transaction t(*this);
     Ini::writeBool(m_file, Keys::TrayClose, checked);
     m_choices.trayClose = checked;
+    t.commit();
 }
 
 void MeterRun::clickstartClicked(bool checked)
 {
+    Transaction t(*this);
     Ini::writeBool(m_file, Keys::Clickstart, checked);
     m_choices.clickstart = checked;
+    t.commit();
 }
 
 void MeterRun::rateEntered(double units)
 {
+    Transaction t(*this);
     if (running())
         save(); // the reload below takes the amount from the file
     m_state.hourlyRate = Currency::fromUnits(units).value_or(m_state.hourlyRate);
@@ -231,16 +311,19 @@ void MeterRun::rateEntered(double units)
     Ini::writeNumber(m_file, Keys::RTime, r);
     Ini::writeMoney(m_file, Keys::HourlyRate, m_state.hourlyRate);
     reload();
+    t.commit();
 }
 
 void MeterRun::budgetEntered(double units)
 {
+    Transaction t(*this);
     if (running())
         save(); // keep what was counted since the last save
     m_choices.budget = units;
     m_state.limit = Currency::fromUnits(units).value_or(m_state.limit);
     Ini::writeMoney(m_file, Keys::Budget, m_state.limit);
     reload();
+    t.commit();
 }
 
 void MeterRun::hoursEntered(double hours)
@@ -255,6 +338,7 @@ void MeterRun::minutesEntered(double minutes)
 
 void MeterRun::timeLimitEntered(double &part, const Keys::Key &key, double value)
 {
+    Transaction t(*this);
     const bool countDown = m_choices.countDown;
     // Counting up, the run is the time spent so far: it is kept, not put at the new limit.
     if (!countDown && running())
@@ -271,10 +355,13 @@ void MeterRun::timeLimitEntered(double &part, const Keys::Key &key, double value
         }
     }
     reload();
+    t.commit();
 }
 
 void MeterRun::splitMoved(std::int32_t percent)
 {
+    Transaction t(*this);
     m_state.splitPercent = percent;
     Ini::writeInteger(m_file, Keys::Split, percent);
+    t.commit();
 }

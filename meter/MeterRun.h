@@ -13,8 +13,9 @@ struct Key;
 }
 
 // The meter apart from any window: the run, the choices it depends on, the one-second clock, and
-// every operation on them with the settings writes each one makes, in their order. A write that
-// fails raises SettingsWriteError and ends the operation there; what it changed before stays.
+// every operation on them with the settings writes each one makes, in their order. The writes of
+// one operation reach the file together; when they cannot, SettingsWriteError is raised and the
+// meter is as it was before the operation, as the file is (a kill leaves one or the other too).
 //
 // It shows nothing and reads no control: the caller hands in what the user entered and shows the
 // state afterwards. It does not play the alarm either; tick() says when one is due.
@@ -49,7 +50,8 @@ class MeterRun
     QString remainingTimeText(const QLocale &locale) const;
 
     // Every setting and the stored run of the stored mode, read as a start does: a box read as
-    // set stores itself again as a click would, and the mode is put in force at the end.
+    // set stores itself again as a click would, and the mode is put in force at the end. A file
+    // that cannot be read gives the defaults and is not written.
     void startUp();
 
     // The run of the current mode: read from the file (with limit and cost per second derived
@@ -63,7 +65,7 @@ class MeterRun
     TickResult tick();
 
     // Start reloads a waiting meter before its clock runs; a second start changes nothing. Stop
-    // halts the clock and saves the run.
+    // halts the clock and saves the run; the clock stays halted when the save fails.
     void start();
     void stop();
 
@@ -96,6 +98,10 @@ class MeterRun
     void setChoices(const MeterChoices &choices) { m_choices = choices; }
 
   private:
+    // One operation: its writes reach the file in one replacement at its end; when that, or any
+    // step, fails, the meter is put back as it was before the operation (the file is too).
+    class Transaction;
+
     // The stored run of a mode: its amount (default: the fallback) and alarm state.
     void readRun(bool timeLimit, double fallbackUnits);
     void timeLimitEntered(double &part, const Keys::Key &key, double value);

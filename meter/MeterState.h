@@ -21,6 +21,8 @@ struct MeterState
     std::int32_t alarmState = AlarmNone;
     // Set by the tick that found a count-down at zero; never stored.
     std::int32_t countdownRanOut = 0;
+
+    bool operator==(const MeterState &) const = default;
 };
 
 // What the user chose in the configuration strip, as the meter uses it.
@@ -32,4 +34,6 @@ struct MeterChoices
     bool trayClose = false;  // "Schließen in den Tray"
     bool clickstart = false; // "Start/Stop per Klick"
     double budget = 0;       // the budget as entered, in currency units
+
+    bool operator==(const MeterChoices &) const = default;
 };

@@ -8,7 +8,7 @@ Currency::Raw readMoney(const TIniFile &ini, const Keys::Key &key, double fallba
 {
     const QString text = ini.ReadString(Keys::Section, key.Name(), QString());
     if (!text.isEmpty()) {
-        if (const auto value = ValueForms::parseNumber(text)) {
+        if (const auto value = ValueForms::parseNumber(text, ini.locale())) {
             if (const auto raw = Currency::fromUnits(*value))
                 return *raw;
         }

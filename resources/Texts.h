@@ -9,6 +9,7 @@ inline const QString applicationTitle = QStringLiteral("Tarvo");
 inline const QString alreadyRunning = QStringLiteral("Der Tarvo ist bereits gestartet!");
 inline const QString information = QStringLiteral("Informationen");
 inline const QString cannotWrite = QStringLiteral("In %1 kann nicht geschrieben werden");
+inline const QString cannotRead = QStringLiteral("%1 kann nicht gelesen werden");
 inline const QString trayCannotCreate =
     QStringLiteral("Shell-Benachrichtigungssymbol kann nicht erstellt werden");
 

@@ -23,21 +23,30 @@ std::function<void()> &beforeReplaceHook()
     return hook;
 }
 
+std::function<bool(const char *)> &ioFaultHook()
+{
+    static std::function<bool(const char *)> hook;
+    return hook;
+}
+
+// Whether a test wants this system call to fail (then errno is EIO).
+bool injected(const char *call)
+{
+    if (!ioFaultHook() || !ioFaultHook()(call))
+        return false;
+    errno = EIO;
+    return true;
+}
+
 std::function<void(const QString &, const QString &)> &writeHook()
 {
     static std::function<void(const QString &, const QString &)> hook;
     return hook;
 }
 
-struct Line
+QList<TIniFile::Line> splitLines(const QByteArray &data)
 {
-    QByteArray text; // without the line end
-    QByteArray end;  // "\n", "\r\n" or empty for a last line without one
-};
-
-QList<Line> splitLines(const QByteArray &data)
-{
-    QList<Line> lines;
+    QList<TIniFile::Line> lines;
     qsizetype start = 0;
     while (start < data.size()) {
         qsizetype nl = data.indexOf('\n', start);
@@ -90,7 +99,7 @@ bool keyValue(const QByteArray &line, QByteArray *key, QByteArray *value)
 }
 
 // Index range [begin, end) of the lines of the first section with the name, or begin = -1.
-void findSection(const QList<Line> &lines, const QString &section, qsizetype *begin, qsizetype *end)
+void findSection(const QList<TIniFile::Line> &lines, const QString &section, qsizetype *begin, qsizetype *end)
 {
     *begin = -1;
     *end = lines.size();
@@ -107,6 +116,14 @@ void findSection(const QList<Line> &lines, const QString &section, qsizetype *be
     }
 }
 
+// The start of our temporary files' names in the file's folder: hidden, and with a marker no
+// user would choose.
+QByteArray temporaryPrefix(const QByteArray &fileName)
+{
+    const qsizetype slash = fileName.lastIndexOf('/');
+    return fileName.left(slash + 1) + '.' + fileName.mid(slash + 1) + ".tarvo-tmp-";
+}
+
 } // namespace
 
 SettingsWriteError::SettingsWriteError(const QString &path) : UserError(Texts::cannotWrite.arg(path)) {}
@@ -120,22 +137,81 @@ void TIniFile::setBeforeReplaceHook(std::function<void()> hook)
     beforeReplaceHook() = std::move(hook);
 }
 
+void TIniFile::setIoFaultHook(std::function<bool(const char *call)> hook)
+{
+    ioFaultHook() = std::move(hook);
+}
+
 void TIniFile::setWriteHook(std::function<void(const QString &key, const QString &value)> hook)
 {
     writeHook() = std::move(hook);
 }
 
-QByteArray TIniFile::load() const
+const TIniFile::Content &TIniFile::content() const
 {
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
+    // Opened without blocking (a FIFO would hang the start) and read only as a regular file of at
+    // most MaxSize bytes; a missing file, or a link to nothing, reads as empty. Parsed again only
+    // when the file changed since the last read.
+    const QByteArray path = QFile::encodeName(m_fileName);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const bool missing = errno == ENOENT;
+        m_content = Content{};
+        m_content.readable = missing;
+        return m_content;
+    }
+    struct stat st = {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MaxSize;
+    if (regular && m_content.stored && m_content.device == st.st_dev && m_content.inode == st.st_ino &&
+        m_content.size == st.st_size && m_content.modified.tv_sec == st.st_mtim.tv_sec &&
+        m_content.modified.tv_nsec == st.st_mtim.tv_nsec) {
+        ::close(fd);
+        return m_content;
+    }
+    m_content = Content{};
+    if (!regular) {
+        ::close(fd);
+        return m_content; // there, but not ours to read or to replace
+    }
+    QByteArray data(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype done = 0;
+    bool failed = false;
+    while (done < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + done, static_cast<size_t>(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            failed = true;
+            break;
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    // Grown while read beyond what it was: read again next time.
+    if (failed || done > st.st_size)
+        return m_content;
+    data.truncate(done);
+    m_content.readable = true;
+    m_content.stored = true;
+    m_content.device = st.st_dev;
+    m_content.inode = st.st_ino;
+    m_content.size = st.st_size;
+    m_content.modified = st.st_mtim;
+    m_content.data = data;
+    m_content.lines = splitLines(data);
+    return m_content;
+}
+
+bool TIniFile::readable() const
+{
+    return content().readable;
 }
 
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const QList<Line> lines = splitLines(load());
+    const QList<TIniFile::Line> &lines = m_pending ? m_pending->lines : content().lines;
     qsizetype begin = 0, end = 0;
     findSection(lines, section, &begin, &end);
     if (begin < 0)
@@ -152,14 +228,15 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
 {
     if (writeHook())
         writeHook()(key, value);
-    // A file that is there but cannot be read would be replaced by one key: refuse instead.
-    QFile existing(m_fileName);
-    if (existing.exists() && !existing.open(QIODevice::ReadOnly))
+    // A file that is there but cannot be read, or is no file we may read, is left as it is.
+    const Content &current = m_pending ? *m_pending : content();
+    if (!current.readable) {
+        if (m_quietWhileUnreadable)
+            return;
         throw SettingsWriteError(m_fileName);
-    const bool stored = existing.isOpen();
-    const QByteArray old = stored ? existing.readAll() : QByteArray();
-    existing.close();
-    QList<Line> lines = splitLines(old);
+    }
+    const QByteArray old = current.data;
+    QList<TIniFile::Line> lines = current.lines;
     // New lines take the file's own line end.
     const QByteArray eol =
         (!lines.isEmpty() && lines.first().end == "\r\n") ? QByteArray("\r\n") : QByteArray("\n");
@@ -191,15 +268,51 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
 
     QByteArray data;
     data.reserve(old.size() + key.size() + value.size() + 16);
-    for (const Line &line : lines)
+    for (const TIniFile::Line &line : lines)
         data += line.text + line.end;
 
+    if (m_batchDepth > 0) {
+        // Gathered: the batch's writes reach the file together.
+        Content pending;
+        pending.readable = true;
+        pending.stored = true;
+        pending.data = data;
+        pending.lines = lines;
+        m_pending = std::move(pending);
+        return;
+    }
+    replaceUnlessSame(data);
+}
+
+void TIniFile::replaceUnlessSame(const QByteArray &data)
+{
     // The start-up writes back what it has just read; rewriting the very same bytes (and waiting
     // for the disk twice) gains nothing. A folder we could not write to is still tried, so the
     // user hears of it at once.
-    if (stored && data == old && mayReplace())
+    const Content &stored = content();
+    if (stored.stored && stored.readable && data == stored.data && mayReplace())
         return;
     replaceFile(data);
+}
+
+void TIniFile::beginBatch()
+{
+    ++m_batchDepth;
+}
+
+void TIniFile::commitBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    if (const std::optional<Content> pending = std::exchange(m_pending, std::nullopt))
+        replaceUnlessSame(pending->data);
+}
+
+void TIniFile::abortBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    m_pending.reset();
 }
 
 QByteArray TIniFile::folder() const
@@ -229,8 +342,8 @@ void TIniFile::replaceFile(const QByteArray &data) const
             if (!renamed)
                 ::unlink(name.constData());
         }
-    } temporary{path + ".XXXXXX"};
-    temporary.fd = ::mkostemp(temporary.name.data(), O_CLOEXEC);
+    } temporary{temporaryPrefix(path) + "XXXXXX"};
+    temporary.fd = injected("open") ? -1 : ::mkostemp(temporary.name.data(), O_CLOEXEC);
     if (temporary.fd < 0) {
         temporary.renamed = true; // nothing was created
         throw SettingsWriteError(m_fileName);
@@ -247,8 +360,9 @@ void TIniFile::replaceFile(const QByteArray &data) const
     if (::fchmod(temporary.fd, mode) != 0)
         throw SettingsWriteError(m_fileName);
     for (qsizetype done = 0; done < data.size();) {
-        const ssize_t n =
-            ::write(temporary.fd, data.constData() + done, static_cast<size_t>(data.size() - done));
+        const ssize_t n = injected("write") ? -1
+                                            : ::write(temporary.fd, data.constData() + done,
+                                                      static_cast<size_t>(data.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -256,15 +370,15 @@ void TIniFile::replaceFile(const QByteArray &data) const
         done += n;
     }
     const int fd = std::exchange(temporary.fd, -1);
-    if (::fsync(fd) != 0) {
+    if (injected("fsync") || ::fsync(fd) != 0) {
         ::close(fd);
         throw SettingsWriteError(m_fileName);
     }
-    if (::close(fd) != 0)
+    if (::close(fd) != 0 || injected("close"))
         throw SettingsWriteError(m_fileName);
     if (beforeReplaceHook())
         beforeReplaceHook()();
-    if (::rename(temporary.name.constData(), path.constData()) != 0)
+    if (injected("rename") || ::rename(temporary.name.constData(), path.constData()) != 0)
         throw SettingsWriteError(m_fileName);
     temporary.renamed = true;
     // The rename itself is made lasting with the folder.
@@ -276,10 +390,11 @@ void TIniFile::replaceFile(const QByteArray &data) const
 
 int TIniFile::removeStaleTemporaries(const QString &fileName)
 {
-    // Our temporary files are the file's name, a dot and six letters or digits. Read with the
-    // plain directory calls: this runs at every start.
+    // Ours are hidden, carry our marker and six letters or digits, and are regular files of this
+    // user: a file the user named (tarvo.ini.backup), a link or a folder is never touched. Read
+    // with the plain directory calls: this runs at every start.
     const QFileInfo info(fileName);
-    const QByteArray prefix = QFile::encodeName(info.fileName()) + '.';
+    const QByteArray prefix = temporaryPrefix(QFile::encodeName(info.fileName()));
     DIR *dir = ::opendir(QFile::encodeName(info.absolutePath()).constData());
     if (!dir)
         return 0;
@@ -292,7 +407,10 @@ int TIniFile::removeStaleTemporaries(const QString &fileName)
         if (name.size() != std::size_t(prefix.size()) + 6 || !name.starts_with(prefix.constData()) ||
             !std::all_of(name.end() - 6, name.end(), letterOrDigit))
             continue;
-        // Not a folder: unlinking one fails.
+        struct stat st = {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
         if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0)
             ++removed;
     }
@@ -326,7 +444,7 @@ double TIniFile::ReadFloat(const QString &section, const QString &key, double de
     const QString text = ReadString(section, key, QString());
     if (text.isEmpty())
         return defaultValue;
-    return ValueForms::parseNumber(text).value_or(defaultValue);
+    return ValueForms::parseNumber(text, m_locale).value_or(defaultValue);
 }
 
 void TIniFile::WriteFloat(const QString &section, const QString &key, double value)

@@ -3,11 +3,15 @@
 #include "settings/UserError.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QLocale>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <sys/types.h>
+#include <time.h>
 
 // Raised when a value cannot be written; the text names the file's full path.
 class SettingsWriteError : public UserError
@@ -16,9 +20,9 @@ class SettingsWriteError : public UserError
     explicit SettingsWriteError(const QString &path);
 };
 
-// An INI file read and written one key at a time, with nothing cached: every read looks at the file
-// and every write replaces the file at once. Section and key names match without regard to case;
-// a write keeps every other line as it was. Replacement is atomic and durable (temporary file
+// An INI file read and written one key at a time: every read looks at the file (parsing it again
+// only when it changed) and every write replaces the file at once. Section and key names match without regard
+// to case; a write keeps every other line as it was. Replacement is atomic and durable (temporary file
 // written whole and synced, then renamed), so the file is either the old one or the new one, never
 // torn, also on a full disk.
 //
@@ -30,6 +34,7 @@ class TIniFile
     explicit TIniFile(const QString &fileName, const QLocale &locale = QLocale());
 
     QString FileName() const { return m_fileName; }
+    const QLocale &locale() const { return m_locale; }
 
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
     void WriteString(const QString &section, const QString &key, const QString &value);
@@ -43,6 +48,13 @@ class TIniFile
     double ReadFloat(const QString &section, const QString &key, double defaultValue) const;
     void WriteFloat(const QString &section, const QString &key, double value);
 
+    // Writes between beginBatch() and commitBatch() reach the file together, in one replacement,
+    // and reads in between see them; abortBatch() drops them. Batches nest: the outermost one
+    // counts. The write hook still sees every write, in order.
+    void beginBatch();
+    void commitBatch();
+    void abortBatch();
+
     // Runs after the new content is in the temporary file and before it replaces the file. Lets a
     // test interrupt a write at the worst moment.
     static void setBeforeReplaceHook(std::function<void()> hook);
@@ -50,15 +62,50 @@ class TIniFile
     // written in which order, and make a chosen write fail.
     static void setWriteHook(std::function<void(const QString &key, const QString &value)> hook);
 
+    // Asked before each system call of a replacement ("open", "write", "fsync", "close",
+    // "rename"); true makes that call fail as a failing disk would. For tests of every failure.
+    static void setIoFaultHook(std::function<bool(const char *call)> hook);
+
     // Removes temporary files of ours that a killed process left beside the file; only one copy of
     // the program runs, so any such file is stale. Returns how many were removed.
     static int removeStaleTemporaries(const QString &fileName);
 
+    // Whether the file can be read: missing (or a link to nothing), or a regular file of at most
+    // MaxSize bytes. One that cannot is neither read nor replaced: reads give the defaults and
+    // writes leave it alone.
+    bool readable() const;
+    static constexpr qint64 MaxSize = 1 << 20;
+    // While set, a write to a file that is not readable() does nothing instead of raising
+    // SettingsWriteError: for a start that goes on with the defaults and reports the file once.
+    void setQuietWhileUnreadable(bool quiet) { m_quietWhileUnreadable = quiet; }
+
+    struct Line
+    {
+        QByteArray text; // without the line end
+        QByteArray end;  // "\n", "\r\n" or empty for a last line without one
+    };
+
   private:
-    QByteArray load() const;
+    struct Content
+    {
+        bool readable = false;
+        bool stored = false; // a file is there
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified = {};
+        QByteArray data;
+        QList<Line> lines;
+    };
+    const Content &content() const;
+    void replaceUnlessSame(const QByteArray &data);
     QByteArray folder() const;
     bool mayReplace() const;
     void replaceFile(const QByteArray &data) const;
     QString m_fileName;
     QLocale m_locale;
+    mutable Content m_content;
+    bool m_quietWhileUnreadable = false;
+    int m_batchDepth = 0;
+    std::optional<Content> m_pending; // the content as the batch's writes leave it
 };

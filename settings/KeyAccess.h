@@ -15,6 +15,13 @@ inline std::int32_t readInteger(const TIniFile &ini, const Keys::Key &key, std::
 {
     return ini.ReadInteger(Keys::Section, key.Name(), fallback);
 }
+// An integer that must lie in [least, most]: one outside reads like an unparsable one.
+inline std::int32_t readInteger(const TIniFile &ini, const Keys::Key &key, std::int32_t least,
+                                std::int32_t most)
+{
+    const std::int32_t value = readInteger(ini, key);
+    return value < least || value > most ? static_cast<std::int32_t>(key.defaultValue) : value;
+}
 inline bool readBool(const TIniFile &ini, const Keys::Key &key)
 {
     return ini.ReadBool(Keys::Section, key.Name(), key.defaultValue != 0);

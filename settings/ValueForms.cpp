@@ -165,6 +165,14 @@ std::optional<double> parseNumber(const QString &text)
     return value;
 }
 
+std::optional<double> parseNumber(const QString &text, const QLocale &locale)
+{
+    const QString mark = locale.decimalPoint();
+    if (mark == QLatin1String(",") || mark == QLatin1String(".") || mark.isEmpty() || !text.contains(mark))
+        return parseNumber(text);
+    return parseNumber(QString(text).replace(mark, QStringLiteral(".")));
+}
+
 QString formatNumber(double value, const QLocale &locale)
 {
     if (!std::isfinite(value) || value == 0)
@@ -185,7 +193,9 @@ QString formatNumber(double value, const QLocale &locale)
     std::string digits = s.substr(0, 1) + s.substr(2, e - 2);
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
-    const QString sep = locale.decimalPoint();
+    QString sep = locale.decimalPoint();
+    if (sep != QLatin1String(",") && sep != QLatin1String("."))
+        sep = QStringLiteral(".");
     QString out = negative ? QStringLiteral("-") : QString();
     if (exponent < -4 || exponent >= 15) {
         out += QLatin1Char(digits[0]);

@@ -20,8 +20,11 @@ QString formatInteger(std::int32_t value);
 // digits ("1.234,50", "1,234.50"); anything else with more than one separator does not parse.
 // Only finite results parse.
 std::optional<double> parseNumber(const QString &text);
+// The same, taking also the locale's own decimal mark where it is neither "," nor ".".
+std::optional<double> parseNumber(const QString &text, const QLocale &locale);
 
-// General form with at most 15 significant digits and the locale's decimal separator; exponent
+// General form with at most 15 significant digits and the locale's decimal separator when that is
+// "," or "." (any other, such as U+066B, is written as "." so that every locale reads it); exponent
 // form below 0.0001 or beyond 15 integer digits (1E-6, 1,5E20). Every finite value reads back as
 // a finite one: where 15 digits would round beyond the largest double, all 17 are written.
 QString formatNumber(double value, const QLocale &locale);

@@ -197,13 +197,15 @@ void ConfigurationPanelTest::shouldStopAtAFailedWrite()
     QCOMPARE(log.take(), writes);
     QCOMPARE(takeMessages(), QStringList{QStringLiteral("In tarvo.ini kann nicht geschrieben werden")});
     QCOMPARE(w.money(), money);
-    // What the handler changed in memory before the failure stays changed.
-    if (input == QStringLiteral("edStunde"))
-        QCOMPARE(f.Meter.state().hourlyRate, Raw(500000));
-    else
-        QCOMPARE(f.Meter.state().alarmHours, 50.0);
-    if (writes.isEmpty())
-        QCOMPARE(w.file(), before);
+    // Nothing of the handler is in force: the meter and the input are as the file is.
+    if (input == QStringLiteral("edStunde")) {
+        QCOMPARE(f.Meter.state().hourlyRate, Raw(250000));
+        QCOMPARE(f.edStunde->Value(), 25.0);
+    } else {
+        QCOMPARE(f.Meter.state().alarmHours, 0.0);
+        QCOMPARE(f.edStunden->Value(), 0.0);
+    }
+    QCOMPARE(w.file(), before);
 }
 
 void ConfigurationPanelTest::boxesShouldStoreThemselves()

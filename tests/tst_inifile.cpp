@@ -8,7 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QFileInfo>
+
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -101,6 +104,10 @@ class IniFileTest : public QObject
     void shouldRemoveOnlyOurStaleTemporaries();
     void shouldKeepOldFileWholeWhenProcessDiesBeforeReplacing();
     void shouldSurviveHugeAndBinaryContent();
+    void shouldLeaveAloneWhatIsNoFileToRead_data();
+    void shouldLeaveAloneWhatIsNoFileToRead();
+    void shouldReplaceALinkToNothingOnTheFirstWrite();
+    void shouldParseAgainOnlyWhenTheFileChanged();
     void shouldDeclareEachKeyOnce();
     void shouldPlaceFileBesideTheProgram_data();
     void shouldPlaceFileBesideTheProgram();
@@ -268,7 +275,7 @@ void IniFileTest::shouldRefuseWriteAndKeepOldFile()
     });
     QCOMPARE(result, 0);
     QCOMPARE(readAll(path), before);
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("tarvo.ini")});
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tarvo.ini")});
 }
 
 void IniFileTest::shouldRewriteOnlyWhatChangesOrCannotBeWritten_data()
@@ -335,7 +342,7 @@ void IniFileTest::shouldKeepOldFileWholeWhenWriteIsInterrupted()
     TIniFile::setBeforeReplaceHook({});
     QVERIFY(interrupted);
     QCOMPARE(readAll(path), before);
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("tarvo.ini")});
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tarvo.ini")});
     ini.WriteFloat(QStringLiteral("Default"), QStringLiteral("Remain"), 99);
     QCOMPARE(readAll(path), QByteArray("[Default]\nRemain=99\nBAlarm=0\n"));
 }
@@ -375,26 +382,40 @@ void IniFileTest::shouldKeepOldFileWholeWhenTheDiskIsFull()
         false);
     QCOMPARE(result, 0);
     QCOMPARE(readAll(path), before);
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("tarvo.ini")});
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tarvo.ini")});
 }
 
 void IniFileTest::shouldRemoveOnlyOurStaleTemporaries()
 {
     const QString folder = m_dir.filePath(QStringLiteral("stale"));
-    QDir().mkpath(folder + QStringLiteral("/tarvo.ini.Dir123"));
-    const QStringList ours{QStringLiteral("tarvo.ini.AbC123"), QStringLiteral("tarvo.ini.zzzzzz")};
-    const QStringList others{QStringLiteral("tarvo.ini"),        QStringLiteral("tarvo.ini.bak"),
-                             QStringLiteral("tarvo.ini.AbC12"),  QStringLiteral("tarvo.ini.AbC1234"),
-                             QStringLiteral("tarvo.ini.AbC-12"), QStringLiteral("other.ini.AbC123"),
-                             QStringLiteral("xtarvo.ini.AbC123")};
+    QDir().mkpath(folder + QStringLiteral("/.tarvo.ini.tarvo-tmp-Dir123"));
+    const QStringList ours{QStringLiteral(".tarvo.ini.tarvo-tmp-AbC123"),
+                           QStringLiteral(".tarvo.ini.tarvo-tmp-zzzzzz")};
+    // The user's own files, even those that look like a temporary file, and our marker on
+    // something that is no regular file.
+    const QStringList others{QStringLiteral("tarvo.ini"),
+                             QStringLiteral("tarvo.ini.bak"),
+                             QStringLiteral("tarvo.ini.backup"),
+                             QStringLiteral("tarvo.ini.bak001"),
+                             QStringLiteral("tarvo.ini.2024Q1"),
+                             QStringLiteral("tarvo.ini.AbC123"),
+                             QStringLiteral(".tarvo.ini.tarvo-tmp-AbC12"),
+                             QStringLiteral(".tarvo.ini.tarvo-tmp-AbC1234"),
+                             QStringLiteral(".tarvo.ini.tarvo-tmp-AbC-12"),
+                             QStringLiteral(".other.ini.tarvo-tmp-AbC123"),
+                             QStringLiteral("x.tarvo.ini.tarvo-tmp-AbC123")};
     for (const QString &name : ours + others)
         writeAll(folder + QLatin1Char('/') + name, "[Default]\n");
+    const QString link = QStringLiteral(".tarvo.ini.tarvo-tmp-Lnk123");
+    QVERIFY(QFile::link(folder + QStringLiteral("/tarvo.ini.backup"), folder + QLatin1Char('/') + link));
     QCOMPARE(TIniFile::removeStaleTemporaries(folder + QStringLiteral("/tarvo.ini")), 2);
-    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-    QStringList expected = others + QStringList{QStringLiteral("tarvo.ini.Dir123")};
+    QStringList left =
+        QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList expected = others + QStringList{QStringLiteral(".tarvo.ini.tarvo-tmp-Dir123"), link};
     left.sort();
     expected.sort();
     QCOMPARE(left, expected);
+    QCOMPARE(QFile(folder + QStringLiteral("/tarvo.ini.backup")).size(), qint64(10));
 }
 
 void IniFileTest::shouldKeepOldFileWholeWhenProcessDiesBeforeReplacing()
@@ -419,7 +440,7 @@ void IniFileTest::shouldSurviveHugeAndBinaryContent()
 {
     const QString path = m_dir.filePath(QStringLiteral("garbage.ini"));
     QByteArray data = bytes("\xff\xfe\x00garbage\x01\x02\n\x00\x01\x02\x03\n[Default]\nHourlyRate=");
-    data += QByteArray(4 << 20, '9');
+    data += QByteArray((1 << 20) - 200, '9'); // the most that is read: a mebibyte
     data += bytes("\nBudget=\x00\xff\x80\nRemain=3,5\n");
     writeAll(path, data);
     TIniFile ini(path, German);
@@ -430,6 +451,74 @@ void IniFileTest::shouldSurviveHugeAndBinaryContent()
     const QByteArray after = readAll(path);
     // Only the one new line; every byte of the rest stays.
     QCOMPARE(after, data + "BAlarm=1\n");
+}
+
+void IniFileTest::shouldLeaveAloneWhatIsNoFileToRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("more than a mebibyte") << QStringLiteral("large");
+    QTest::newRow("a FIFO") << QStringLiteral("fifo");
+    QTest::newRow("a link to /dev/zero") << QStringLiteral("zero");
+    QTest::newRow("a folder") << QStringLiteral("folder");
+}
+
+void IniFileTest::shouldLeaveAloneWhatIsNoFileToRead()
+{
+    // Read as missing, never parsed, never replaced; a FIFO does not block the reader.
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvo.ini"));
+    const QByteArray encoded = QFile::encodeName(path);
+    if (kind == QStringLiteral("large"))
+        writeAll(path, "[Default]\nHourlyRate=50\n" + QByteArray(1 << 20, '\n'));
+    else if (kind == QStringLiteral("fifo"))
+        QCOMPARE(::mkfifo(encoded.constData(), 0600), 0);
+    else if (kind == QStringLiteral("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else
+        QVERIFY(QDir().mkdir(path));
+    struct stat before = {};
+    QCOMPARE(::lstat(encoded.constData(), &before), 0);
+    TIniFile ini(path, German);
+    QVERIFY(!ini.readable());
+    QCOMPARE(Ini::readMoney(ini, Keys::HourlyRate), Currency::Raw(250000));
+    QVERIFY_THROWS_EXCEPTION(SettingsWriteError, Ini::writeInteger(ini, Keys::BAlarm, 1));
+    struct stat after = {};
+    QCOMPARE(::lstat(encoded.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+        kind == QStringLiteral("folder") ? 0 : 1);
+}
+
+void IniFileTest::shouldReplaceALinkToNothingOnTheFirstWrite()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvo.ini"));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.ini")), path));
+    TIniFile ini(path, German);
+    QVERIFY(ini.readable());
+    QCOMPARE(Ini::readMoney(ini, Keys::HourlyRate), Currency::Raw(250000));
+    Ini::writeInteger(ini, Keys::BAlarm, 1);
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(readAll(path), QByteArray("[Default]\nBAlarm=1\n"));
+}
+
+void IniFileTest::shouldParseAgainOnlyWhenTheFileChanged()
+{
+    const QString path = m_dir.filePath(QStringLiteral("cached.ini"));
+    writeAll(path, "[Default]\nBudget=40\n");
+    TIniFile ini(path, German);
+    QCOMPARE(Ini::readMoney(ini, Keys::Budget), Currency::Raw(400000));
+    // Changed by hand, same size, a later time stamp: seen.
+    writeAll(path, "[Default]\nBudget=60\n");
+    struct timespec times[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    QCOMPARE(Ini::readMoney(ini, Keys::Budget), Currency::Raw(600000));
+    // Its own write: seen too.
+    Ini::writeMoney(ini, Keys::Budget, 700000);
+    QCOMPARE(Ini::readMoney(ini, Keys::Budget), Currency::Raw(700000));
 }
 
 void IniFileTest::shouldDeclareEachKeyOnce()

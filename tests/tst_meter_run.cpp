@@ -3,12 +3,17 @@
 #include "meter/StoredMoney.h"
 #include "settings/KeyAccess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <limits>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using Currency::Raw;
 
@@ -97,6 +102,12 @@ class MeterRunTest : public QObject
     void shouldRefuseATimeLimitBeyondTheMeter_data();
     void shouldRefuseATimeLimitBeyondTheMeter();
     void aFailedModeSwitchShouldLeaveTheChoiceAsStored();
+    void everyOperationShouldLeaveTheFileBeforeOrAfter_data();
+    void everyOperationShouldLeaveTheFileBeforeOrAfter();
+    void cleanupTestCase();
+
+  private:
+    int m_refusedWrites = 0, m_failedCalls = 0, m_kills = 0;
 };
 
 void MeterRunTest::saveMeterTouchesOnlyTheModesKeys_data()
@@ -375,6 +386,184 @@ void MeterRunTest::aFailedModeSwitchShouldLeaveTheChoiceAsStored()
     }
     QVERIFY(meter.choices().countDown);
     QCOMPARE(m.file(), before);
+}
+
+namespace {
+
+// The operations a user's action runs, each where it writes more than one key, after a set-up.
+struct Operation
+{
+    const char *name;
+    QByteArray file;
+    std::function<void(MeterRun &)> setUp;
+    std::function<void(MeterRun &)> action;
+};
+
+const QByteArray timeLimitRun =
+    "[Default]\nTimestop=1\nTimeReset=0\nHourlyRate=25\nMin=15\nRTime=3,5\nTAlarm=1\n"
+    "Remain=40\nBAlarm=1\nCountDown=1\n";
+const QByteArray budgetRun =
+    "[Default]\nTimeReset=1\nHourlyRate=3600\nBudget=100\nRemain=40\nBAlarm=0\nMin=15\n"
+    "RTime=3,5\nTAlarm=1\nCountDown=1\nTimestop=0\n";
+
+void nothing(MeterRun &) {}
+void runATick(MeterRun &m)
+{
+    m.start();
+    m.tick();
+}
+
+const std::vector<Operation> &operations()
+{
+    static const std::vector<Operation> all = {
+        {"rate, time-limit run rescaled", timeLimitRun, nothing, [](MeterRun &m) { m.rateEntered(50); }},
+        {"rate while running", budgetRun, runATick, [](MeterRun &m) { m.rateEntered(50); }},
+        {"budget while running", budgetRun, runATick, [](MeterRun &m) { m.budgetEntered(60); }},
+        {"hours counting down end an overrun", timeLimitRun, nothing, [](MeterRun &m) { m.hoursEntered(1); }},
+        {"minutes counting up while running", QByteArray(budgetRun).replace("CountDown=1", "CountDown=0"),
+         runATick, [](MeterRun &m) { m.minutesEntered(30); }},
+        {"into time-limit mode with Zeit Reset", budgetRun, nothing,
+         [](MeterRun &m) { m.timeLimitClicked(true); }},
+        {"back into budget mode", timeLimitRun, nothing, [](MeterRun &m) { m.timeLimitClicked(false); }},
+        {"Count Down cleared while shown", timeLimitRun, nothing,
+         [](MeterRun &m) { m.countDownClicked(false, true); }},
+        {"Neustart", timeLimitRun, nothing, [](MeterRun &m) { m.reset(); }},
+        {"Warten after a tick", budgetRun, runATick, [](MeterRun &m) { m.stop(); }},
+    };
+    return all;
+}
+
+// What the meter holds of the run and the choices. (Whether the clock runs is not among them:
+// "Warten" halts it even when the run cannot be saved.)
+struct Snapshot
+{
+    MeterState state;
+    MeterChoices choices;
+    bool appliedMode = false;
+    bool operator==(const Snapshot &) const = default;
+};
+
+Snapshot snapshot(const MeterRun &m)
+{
+    return {m.state(), m.choices(), m.appliedMode()};
+}
+
+} // namespace
+
+void MeterRunTest::everyOperationShouldLeaveTheFileBeforeOrAfter_data()
+{
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < operations().size(); ++i)
+        QTest::newRow(operations()[i].name) << int(i);
+}
+
+void MeterRunTest::everyOperationShouldLeaveTheFileBeforeOrAfter()
+{
+    QFETCH(int, index);
+    const Operation &op = operations()[std::size_t(index)];
+
+    // The operation once as it should go: its writes (one replacement) and its system calls.
+    QByteArray after;
+    int writes = 0, calls = 0;
+    {
+        Run m(op.file);
+        int replacements = 0;
+        TIniFile::setWriteHook([&](const QString &, const QString &) { ++writes; });
+        TIniFile::setIoFaultHook([&](const char *call) {
+            ++calls;
+            replacements += qstrcmp(call, "rename") == 0;
+            return false;
+        });
+        op.setUp(*m.meter);
+        op.action(*m.meter);
+        TIniFile::setWriteHook(nullptr);
+        TIniFile::setIoFaultHook(nullptr);
+        after = m.file();
+        QCOMPARE(replacements, 1); // the whole operation, one replacement
+        QVERIFY(writes > 1);
+    }
+
+    // Each write refused in turn, then each system call of the replacement failing in turn: the
+    // file is as before, and so is the meter.
+    auto failingAt = [&](const QString &what, const std::function<void()> &arm,
+                         const std::function<void()> &disarm) {
+        Run m(op.file);
+        const QByteArray before = m.file();
+        op.setUp(*m.meter);
+        const Snapshot was = snapshot(*m.meter);
+        arm();
+        bool failed = false;
+        try {
+            op.action(*m.meter);
+        } catch (const SettingsWriteError &) {
+            failed = true;
+        }
+        disarm();
+        QVERIFY2(failed, qPrintable(what + QStringLiteral(": the operation did not fail")));
+        // Nothing of it: not in the file, not in the meter, no temporary file left.
+        QCOMPARE(m.file(), before);
+        QVERIFY2(snapshot(*m.meter) == was, qPrintable(what + QStringLiteral(": the meter changed")));
+        const QStringList left = QDir(m.dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, QStringList{QStringLiteral("tarvo.ini")});
+    };
+    for (int k = 1; k <= writes; ++k) {
+        int seen = 0;
+        failingAt(
+            QStringLiteral("write %1").arg(k),
+            [&] {
+                TIniFile::setWriteHook([&seen, k](const QString &, const QString &) {
+                    if (++seen == k)
+                        throw SettingsWriteError(QStringLiteral("tarvo.ini"));
+                });
+            },
+            [] { TIniFile::setWriteHook(nullptr); });
+        if (QTest::currentTestFailed())
+            return;
+        ++m_refusedWrites;
+    }
+    for (int j = 1; j <= calls; ++j) {
+        int seen = 0;
+        failingAt(
+            QStringLiteral("system call %1").arg(j),
+            [&] { TIniFile::setIoFaultHook([&seen, j](const char *) { return ++seen == j; }); },
+            [] { TIniFile::setIoFaultHook(nullptr); });
+        if (QTest::currentTestFailed())
+            return;
+        ++m_failedCalls;
+    }
+
+    // Killed at the worst moment, with the new content written and synced but not yet in place.
+    {
+        Run m(op.file);
+        const QByteArray before = m.file();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            op.setUp(*m.meter);
+            TIniFile::setBeforeReplaceHook([] { ::_exit(0); });
+            try {
+                op.action(*m.meter);
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QCOMPARE(m.file(), before);
+        ++m_kills;
+    }
+    // Done: the file is the after state, and a start on it shows that run.
+    Run m(op.file);
+    op.setUp(*m.meter);
+    op.action(*m.meter);
+    QCOMPARE(m.file(), after);
+    QVERIFY(after != op.file);
+}
+
+void MeterRunTest::cleanupTestCase()
+{
+    qInfo("failure points tried: %d refused writes, %d failed system calls, %d kills before the replacement",
+          m_refusedWrites, m_failedCalls, m_kills);
 }
 
 QTEST_GUILESS_MAIN(MeterRunTest)

@@ -3,7 +3,10 @@
 #include "statusbar/SMBar.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
+
+#include <sys/stat.h>
 
 using namespace WindowFixture;
 using Currency::Raw;
@@ -21,6 +24,7 @@ class StartUpTest : public QObject
     void shouldStartWithDefaultsOnBadInputAndChangeNothing_data();
     void shouldStartWithDefaultsOnBadInputAndChangeNothing();
     void shouldLabelVersionInLocale();
+    void shouldStartFromDefaultsAndSayWhenTheFileCannotBeRead();
     void shouldSizeMoneyAreaFromStoredSplit_data();
     void shouldSizeMoneyAreaFromStoredSplit();
 };
@@ -197,29 +201,34 @@ void StartUpTest::shouldStartWithDefaultsOnBadInputAndChangeNothing_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("money");
     QTest::addColumn<QString>("time");
+    QTest::addColumn<int>("added"); // keys the start adds: none to a file it cannot read
     QTest::newRow("garbage lines") << QByteArray("this is not an ini file\n=\n[\n]]]\n===x\n")
-                                   << QStringLiteral("25,00 €") << QStringLiteral("01:00:00");
+                                   << QStringLiteral("25,00 €") << QStringLiteral("01:00:00") << 3;
     QTest::newRow("nan everywhere")
         << QByteArray("[Default]\nHourlyRate=nan\nBudget=nan\nRemain=nan\nSplit=nan\nBAlarm=nan\n")
-        << QStringLiteral("25,00 €") << QStringLiteral("01:00:00");
+        << QStringLiteral("25,00 €") << QStringLiteral("01:00:00") << 3;
     QTest::newRow("inf everywhere") << QByteArray("[Default]\nHourlyRate=inf\nBudget=-inf\nRemain=inf\n")
-                                    << QStringLiteral("25,00 €") << QStringLiteral("01:00:00");
+                                    << QStringLiteral("25,00 €") << QStringLiteral("01:00:00") << 3;
     QTest::newRow("amounts beyond the meter")
         << QByteArray("[Default]\nHourlyRate=1e300\nBudget=1e19\nRemain=-1e300\n")
-        << QStringLiteral("25,00 €") << QStringLiteral("01:00:00");
-    QTest::newRow("rate zero with money")
-        << QByteArray("[Default]\nHourlyRate=0\n") << QStringLiteral("25,00 €") << QStringLiteral("--:--:--");
+        << QStringLiteral("25,00 €") << QStringLiteral("01:00:00") << 3;
+    QTest::newRow("rate zero with money") << QByteArray("[Default]\nHourlyRate=0\n")
+                                          << QStringLiteral("25,00 €") << QStringLiteral("--:--:--") << 3;
     QTest::newRow("largest amount") << QByteArray("[Default]\nHourlyRate=0,0001\nRemain=922337203685477\n")
-                                    << QStringLiteral("922337203685477,00 €") << QStringLiteral("--:--:--");
+                                    << QStringLiteral("922337203685477,00 €") << QStringLiteral("--:--:--")
+                                    << 3;
     QTest::newRow("huge hours") << QByteArray("[Default]\nHour=1e308\nMin=-1e308\n")
-                                << QStringLiteral("25,00 €") << QStringLiteral("01:00:00");
-    QByteArray huge = "[Default]\nRemain=" + QByteArray(6 << 20, '7') + "\n";
-    QTest::newRow("line of several megabytes")
-        << huge << QStringLiteral("25,00 €") << QStringLiteral("01:00:00");
+                                << QStringLiteral("25,00 €") << QStringLiteral("01:00:00") << 3;
+    QTest::newRow("a line of almost a mebibyte")
+        << "[Default]\nRemain=" + QByteArray((1 << 20) - 100, '7') + "\n"
+        << QStringLiteral("25,00 €") << QStringLiteral("01:00:00") << 3;
+    QTest::newRow("line of several megabytes: not read, not written")
+        << "[Default]\nRemain=" + QByteArray(6 << 20, '7') + "\n"
+        << QStringLiteral("25,00 €") << QStringLiteral("01:00:00") << 0;
     QTest::newRow("binary bytes")
         << bytes("\x7f"
                  "ELF\x02\x00\x01\xff\xfe\n[Default]\nRemain=\x80\x81\nHourlyRate=50\n\x00\x01")
-        << QStringLiteral("25,00 €") << QStringLiteral("00:30:00");
+        << QStringLiteral("25,00 €") << QStringLiteral("00:30:00") << 3;
 }
 
 void StartUpTest::shouldStartWithDefaultsOnBadInputAndChangeNothing()
@@ -227,13 +236,16 @@ void StartUpTest::shouldStartWithDefaultsOnBadInputAndChangeNothing()
     QFETCH(QByteArray, file);
     QFETCH(QString, money);
     QFETCH(QString, time);
+    QFETCH(int, added);
     Window w(file, true);
     QCOMPARE(w.money(), money);
     QCOMPARE(w.time(), time);
     // Every stored byte stays; the start only adds its own keys.
     const QByteArray started = w.file();
     QVERIFY(started.startsWith(file));
-    QCOMPARE(started.mid(file.size()).count("="), 3);
+    QCOMPARE(started.mid(file.size()).count("="), added);
+    if (added == 0)
+        QCOMPARE(takeMessages(), QStringList{QStringLiteral("%1 kann nicht gelesen werden").arg(w.path)});
     // Resizing refits both readouts without a write.
     w.form->resize(600, 700);
     QTest::qWait(20);
@@ -245,7 +257,9 @@ void StartUpTest::shouldLabelVersionInLocale()
 {
     {
         Window w;
-        QCOMPARE(w.form->lbVersionshinweis->text(), QStringLiteral("Version ") + QStringLiteral(TARVO_VERSION_TEXT).replace(QLatin1Char('.'), QLatin1Char(',')));
+        QCOMPARE(w.form->lbVersionshinweis->text(),
+                 QStringLiteral("Version ") +
+                     QStringLiteral(TARVO_VERSION_TEXT).replace(QLatin1Char('.'), QLatin1Char(',')));
     }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     {
@@ -263,7 +277,11 @@ void StartUpTest::shouldSizeMoneyAreaFromStoredSplit_data()
     QTest::newRow("default 50 percent") << QByteArray() << 200;
     QTest::newRow("30 percent") << QByteArray("[Default]\nSplit=30\n") << 120;
     QTest::newRow("0 gives the minimum") << QByteArray("[Default]\nSplit=0\n") << 50;
-    QTest::newRow("negative gives the minimum") << QByteArray("[Default]\nSplit=-20\n") << 50;
+    QTest::newRow("the whole window") << QByteArray("[Default]\nSplit=100\n") << 400;
+    QTest::newRow("negative reads as unparsable") << QByteArray("[Default]\nSplit=-20\n") << 200;
+    QTest::newRow("beyond the window reads as unparsable") << QByteArray("[Default]\nSplit=100000\n") << 200;
+    QTest::newRow("the largest integer reads as unparsable")
+        << QByteArray("[Default]\nSplit=2147483647\n") << 200;
     QTest::newRow("hexadecimal") << QByteArray("[Default]\nSplit=0x1F\n") << 124;
 }
 
@@ -271,9 +289,31 @@ void StartUpTest::shouldSizeMoneyAreaFromStoredSplit()
 {
     QFETCH(QByteArray, file);
     QFETCH(int, height);
-    Window w(file);
+    Window w(file, true);
     // Offscreen there is no frame: the outer height is the client height, 410.
     QCOMPARE(w.form->Sizer->height(), height);
+    // And it paints.
+    QVERIFY(!w.form->grab().isNull());
+}
+
+void StartUpTest::shouldStartFromDefaultsAndSayWhenTheFileCannotBeRead()
+{
+    // A FIFO where the settings file belongs: no hang, one message, the defaults, nothing written.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvo.ini"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    WriteLog log;
+    TForm1 form(path);
+    QCOMPARE(takeMessages(), QStringList{QStringLiteral("%1 kann nicht gelesen werden").arg(path)});
+    QCOMPARE(form.pCost->Caption(), QStringLiteral("25,00 €"));
+    QCOMPARE(form.pTime->Caption(), QStringLiteral("01:00:00"));
+    QVERIFY(form.cbCountDown->isChecked());
+    QCOMPARE(form.SysBar->SimpleText(), QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben | WARTE"));
+    QVERIFY(QFileInfo(path).isFile() == false && QFileInfo::exists(path));
+    // A later action that writes is refused and reported; the FIFO stays.
+    QVERIFY(!form.guarded([&] { form.Stop1Click(nullptr); }));
+    QCOMPARE(takeMessages(), QStringList{QStringLiteral("In %1 kann nicht geschrieben werden").arg(path)});
+    QVERIFY(!QFileInfo(path).isFile() && QFileInfo::exists(path));
 }
 
 QTEST_MAIN(StartUpTest)

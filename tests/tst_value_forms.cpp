@@ -20,6 +20,8 @@ class ValueFormsTest : public QObject
     void shouldKeepFourDecimalMoneyThroughWriteAndRead();
     void shouldReadBackEveryFiniteValue_data();
     void shouldReadBackEveryFiniteValue();
+    void shouldReadBackUnderEveryLocale_data();
+    void shouldReadBackUnderEveryLocale();
     void unquote_data();
     void unquote();
 };
@@ -215,6 +217,34 @@ void ValueFormsTest::unquote()
     QFETCH(QString, stored);
     QFETCH(QString, read);
     QCOMPARE(ValueForms::unquote(stored), read);
+}
+
+void ValueFormsTest::shouldReadBackUnderEveryLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    for (const QLocale &locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory))
+        QTest::newRow(qPrintable(locale.name() + QLatin1Char(' ') + locale.decimalPoint())) << locale;
+}
+
+void ValueFormsTest::shouldReadBackUnderEveryLocale()
+{
+    // Written under one locale, read under it, under C and under German: the same value, from an
+    // ASCII text, whatever the locale's own decimal mark.
+    QFETCH(QLocale, locale);
+    const QLocale c = QLocale::c(), german(QLocale::German, QLocale::Germany);
+    for (double value : {12.5, -0.0056, 1e-6, 1.5e20, 922337203685477.0, 0.1, 25.0}) {
+        const QString text = ValueForms::formatNumber(value, locale);
+        for (const QChar ch : text)
+            QVERIFY2(ch.unicode() < 128, qPrintable(text));
+        for (const QLocale &reader : {locale, c, german}) {
+            const auto back = ValueForms::parseNumber(text, reader);
+            QVERIFY2(back && *back == value, qPrintable(text + QStringLiteral(" under ") + reader.name()));
+        }
+    }
+    // The locale's own mark reads too.
+    const QString own = QStringLiteral("12") + locale.decimalPoint() + QStringLiteral("5");
+    QCOMPARE(ValueForms::parseNumber(own, locale), std::optional<double>(12.5));
 }
 
 QTEST_GUILESS_MAIN(ValueFormsTest)

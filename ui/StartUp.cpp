@@ -2,6 +2,7 @@
 // as a waiting meter. A write error ends the reading there; the controls still show what was read,
 // the readouts and the status text are left to the first layout.
 #include "resources/Texts.h"
+#include "ui/ErrorReport.h"
 #include "ui/TForm1.h"
 
 #include <QLabel>
@@ -27,6 +28,10 @@ void TForm1::FormCreate(QObject *)
         throw;
     }
     showWhatWasRead();
+    // A settings file that is no file to read (a FIFO, a device, more than a mebibyte) is left
+    // alone: the meter starts from the defaults, and the user hears of it once.
+    if (!Meter.settingsFile().readable())
+        ErrorReport::show(this, Texts::cannotRead.arg(Meter.settingsFile().FileName()));
 
     ShowTimeReadout();
     ShowMoneyReadout();

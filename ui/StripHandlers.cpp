@@ -1,6 +1,6 @@
 // The configuration strip: each input hands its value to the meter the moment it is left or
 // clicked, and the window shows the outcome. The boxes and the inputs of the mode in force follow
-// the meter, also after a failed write.
+// the meter; after a failed write the inputs go back to it too.
 #include "ui/NumberEdit.h"
 #include "ui/Panel.h"
 #include "ui/TForm1.h"
@@ -13,6 +13,8 @@ void TForm1::fromStrip(const std::function<void()> &handler)
         try {
             handler();
         } catch (...) {
+            // Not in force: every control shows the meter as it stayed.
+            showInputs();
             showChoices();
             throw;
         }

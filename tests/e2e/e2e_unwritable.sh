@@ -43,9 +43,9 @@ wait_for 5 no_box "$wid" || fail "the message did not close"
 wait_for 10 money_reads "$wid" "40,00 €" || fail "money readout at start"
 pass "start: the failed write is reported, the window shows the stored run"
 
-# The start ended at its first write, before the count direction was read: the meter counts up.
+# The start read every setting, though it could not write: the meter counts down as stored.
 keys "$wid" ctrl+a
-wait_for 4 money_between "$wid" 41 48 || fail "the meter does not run"
+wait_for 4 money_between "$wid" 32 39 || fail "the meter does not count down"
 keys "$wid" ctrl+w
 expect_box "$wid" "kann nicht geschrieben werden" "Warten"
 box=$BOX
