@@ -72,6 +72,7 @@ pass "close with \"Schließen in den Tray\" hides the window in the notification
 # Running and hidden: the icon alternates; "Stop" freezes it, "Start" animates it again.
 animated() { # more than one image in about a second
   local seen=()
+  icon || return 1 # where the panel has put the icon by now
   for _ in 1 2 3 4 5; do seen+=("$(icon_image)"); sleep 0.15; done
   [ "$(printf '%s\n' "${seen[@]}" | sort -u | wc -l)" -gt 1 ]
 }
