@@ -24,6 +24,7 @@ class ConfigurationPanelTest : public QObject
     void stripShouldKeepItsTabOrder();
     void hidingTheStripShouldTakeTheEntry();
     void anotherWindowActivatedShouldLeaveTheRunAlone();
+    void aFileThatTakesNoWriteShouldBeReportedOncePerEntry();
     void closingShouldTakeAPendingEntry();
     void stripShouldStayInsideTheWindowAtAnyNumber();
 };
@@ -317,6 +318,23 @@ void ConfigurationPanelTest::anotherWindowActivatedShouldLeaveTheRunAlone()
     QCOMPARE(w.time(), QStringLiteral("00:14:55"));
     QCOMPARE(f.Meter.state().amount, Raw(8950000));
     f.Stop1Click(nullptr);
+}
+
+void ConfigurationPanelTest::aFileThatTakesNoWriteShouldBeReportedOncePerEntry()
+{
+    // Every write fails, as in a read-only folder: an entry left with Tab reports once, though
+    // the message box takes the activation from the next input.
+    Window w("[Default]\nHourlyRate=25\nRemain=10\n", true);
+    TForm1 &f = *w.form;
+    const QByteArray before = w.file();
+    TIniFile::setIoFaultHook([](const char *) { return true; });
+    w.enter(f.edStunde, QStringLiteral("50"));
+    QTest::qWait(50);
+    const QStringList messages = takeMessages();
+    TIniFile::setIoFaultHook(nullptr);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(f.edStunde->Value(), 25.0);
+    QCOMPARE(w.file(), before);
 }
 
 void ConfigurationPanelTest::closingShouldTakeAPendingEntry()

@@ -1,0 +1,149 @@
+// The program's settings writes fail one system call at a time, the way a failing disk would: a
+// use of the window as a person goes through it (every input, both modes, start, wait, a new run,
+// an overrun, quit) runs once per system call of its writes with that call failing. After each
+// run the step that failed left the file whole, as the use had it, the user was told once, the use
+// went on, and at its end the window agrees with its meter and the meter with the file.
+#include "WindowFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QSet>
+
+using namespace WindowFixture;
+using Currency::Raw;
+
+namespace {
+
+// A value typed into an input and left, as the focus moving on does.
+void type(TNxNumberEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    edit->setModified(true);
+    edit->takeEntry();
+}
+
+// The use, step by step; after each step `step` is called.
+void use(TForm1 &f, const std::function<void()> &step)
+{
+    const QList<std::function<void()>> steps = {
+        [&] { f.Konfiguration1->trigger(); },
+        [&] { type(f.edStunde, QStringLiteral("50")); },
+        [&] { type(f.edBudget, QStringLiteral("80")); },
+        [&] { f.cbCountDown->click(); },
+        [&] { f.cbCountDown->click(); },
+        [&] { f.cbClickstart->click(); },
+        [&] { f.ckTimeReset->click(); },
+        [&] { f.ckTimer->click(); },
+        [&] { type(f.edStunden, QStringLiteral("1")); },
+        [&] { type(f.edMinuten, QStringLiteral("30")); },
+        [&] { f.ckTimer->click(); },
+        [&] { f.Start1->trigger(); },
+        [&] { f.guarded([&] { f.timerTimer(nullptr); }); },
+        [&] { f.Stop1->trigger(); },
+        [&] { f.Neustart1->trigger(); },
+        [&] { type(f.edBudget, QStringLiteral("0,01")); },
+        [&] { f.Neustart1->trigger(); },
+        [&] { f.Start1->trigger(); },
+        [&] { f.guarded([&] { f.timerTimer(nullptr); }); }, // the overrun, saved
+        [&] { f.guarded([&] { f.timerTimer(nullptr); }); },
+        [&] { f.Stop1->trigger(); },
+        [&] { f.Beenden1->trigger(); },
+    };
+    for (const auto &s : steps) {
+        s();
+        step();
+    }
+}
+
+// The settings as the file holds them, and as the meter and the window show them.
+QString fromFile(const Window &w)
+{
+    TIniFile ini(w.path);
+    QStringList keys;
+    for (const Keys::Key &key : {Keys::HourlyRate, Keys::Budget, Keys::Hour, Keys::Min, Keys::Timestop,
+                                 Keys::CountDown, Keys::TimeReset, Keys::Clickstart})
+        keys << key.Name() + QLatin1Char('=') + QString::number(Ini::readNumber(ini, key));
+    return keys.join(QLatin1Char(' '));
+}
+
+QString fromMeter(const TForm1 &f)
+{
+    const MeterState &s = f.Meter.state();
+    const MeterChoices &c = f.Meter.choices();
+    return QStringLiteral(
+               "HourlyRate=%1 Budget=%2 Hour=%3 Min=%4 Timestop=%5 CountDown=%6 TimeReset=%7 Clickstart=%8")
+        .arg(QString::number(Currency::toUnits(s.hourlyRate)), QString::number(c.budget),
+             QString::number(s.alarmHours), QString::number(s.alarmMinutes), QString::number(c.timeLimit),
+             QString::number(c.countDown), QString::number(c.timeReset), QString::number(c.clickstart));
+}
+
+QString fromWindow(const TForm1 &f)
+{
+    return QStringLiteral(
+               "HourlyRate=%1 Budget=%2 Hour=%3 Min=%4 Timestop=%5 CountDown=%6 TimeReset=%7 Clickstart=%8")
+        .arg(QString::number(f.edStunde->Value()), QString::number(f.edBudget->Value()),
+             QString::number(f.edStunden->Value()), QString::number(f.edMinuten->Value()),
+             QString::number(f.ckTimer->isChecked()), QString::number(f.cbCountDown->isChecked()),
+             QString::number(f.ckTimeReset->isChecked()), QString::number(f.cbClickstart->isChecked()));
+}
+
+const QByteArray stored = "[Default]\nHourlyRate=25\nBudget=40\nRemain=30\nMin=15\n";
+
+} // namespace
+
+class FaultInjectionTest : public QObject
+{
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void everyFailingCallShouldLeaveAStateOfTheUse();
+};
+
+void FaultInjectionTest::everyFailingCallShouldLeaveAStateOfTheUse()
+{
+    // The use once as it should go: the states the file passes through and the calls it takes.
+    QSet<QByteArray> states;
+    int calls = 0;
+    {
+        Window w(stored, true);
+        states << w.file();
+        TIniFile::setIoFaultHook([&](const char *) { return ++calls, false; });
+        use(*w.form, [&] { states << w.file(); });
+        TIniFile::setIoFaultHook(nullptr);
+        QVERIFY(takeMessages().isEmpty());
+        QCOMPARE(fromMeter(*w.form), fromFile(w));
+    }
+    QVERIFY(calls > 40);
+
+    int continued = 0;
+    for (int failing = 1; failing <= calls; ++failing) {
+        Window w(stored, true);
+        int seen = 0;
+        TIniFile::setIoFaultHook([&](const char *) { return ++seen == failing; });
+        QStringList messages;
+        QByteArray before = w.file();
+        bool untouched = false; // the step that failed left the file as it was, a state of the use
+        use(*w.form, [&] {
+            const QStringList now = takeMessages();
+            if (!now.isEmpty())
+                untouched = w.file() == before && states.contains(before);
+            messages << now;
+            before = w.file();
+        });
+        TIniFile::setIoFaultHook(nullptr);
+        const QString at = QStringLiteral("call %1 failing").arg(failing);
+        QVERIFY2(messages.size() == 1,
+                 qPrintable(at + QStringLiteral(": ") + messages.join(QLatin1Char('|'))));
+        QVERIFY2(untouched, qPrintable(at + QStringLiteral(": the failed step changed the file")));
+        QCOMPARE(fromWindow(*w.form), fromMeter(*w.form));
+        QCOMPARE(fromMeter(*w.form), fromFile(w));
+        const QStringList left = QDir(w.dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, QStringList{QStringLiteral("tarvo.ini")});
+        continued += w.file() != stored;
+    }
+    qInfo("%d runs, each with one failing system call of %d; %d went on to write later steps", calls, calls,
+          continued);
+}
+
+QTEST_MAIN(FaultInjectionTest)
+#include "tst_fault_injection.moc"
