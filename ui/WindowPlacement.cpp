@@ -28,6 +28,12 @@ void TForm1::placeWindow()
     // Placed at the show, and again whenever the window manager's frame turns out other than the
     // one it was placed with (a window manager starting at the same moment states it late, or
     // states a first one that is not the final one), until the user has moved the window.
+    // Maximised, full screen or minimised: the user has placed it; the window manager's frame
+    // for that state says nothing about the window's own place.
+    if (windowState() != Qt::WindowNoState) {
+        m_userPlaced = true;
+        return;
+    }
     const QRect outerRect = frameGeometry(), inner = geometry();
     QMargins frame(inner.left() - outerRect.left(), inner.top() - outerRect.top(),
                    outerRect.right() - inner.right(), outerRect.bottom() - inner.bottom());
