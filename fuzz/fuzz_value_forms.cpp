@@ -16,17 +16,24 @@ namespace {
 // Optional sign, digits with at most one separator (at least one digit), optional exponent with
 // at least one digit; blanks around it.
 const std::regex number(R"(^ *[+-]?([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][+-]?[0-9]+)? *$)");
+// Or both separators: groups of three digits after a first of one to three, then the other one as
+// the decimal mark.
+const std::regex groupedByPoints(R"(^ *[+-]?[0-9]{1,3}(\.[0-9]{3})+,[0-9]*([eE][+-]?[0-9]+)? *$)");
+const std::regex groupedByCommas(R"(^ *[+-]?[0-9]{1,3}(,[0-9]{3})+\.[0-9]*([eE][+-]?[0-9]+)? *$)");
 
 void checkGrammar(const std::string &text)
 {
     const auto parsed =
         ValueForms::parseNumber(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    bool expected = std::regex_match(text, number);
+    const bool points = std::regex_match(text, groupedByPoints),
+               commas = std::regex_match(text, groupedByCommas);
+    bool expected = points || commas || std::regex_match(text, number);
     double model = 0;
     if (expected) {
+        const char group = points ? '.' : commas ? ',' : '\0';
         std::string plain;
         for (char c : text)
-            if (c != ' ')
+            if (c != ' ' && c != group)
                 plain += c == ',' ? '.' : c;
         model = std::strtod(plain.c_str(), nullptr);
         expected = std::isfinite(model);
