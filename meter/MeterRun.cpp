@@ -134,8 +134,13 @@ void MeterRun::startUp()
     if (Ini::readBool(m_file, Keys::Clickstart))
         clickstartClicked(true);
 
+    // A time limit the meter cannot count reads like an unparsable one, as the boxes refuse it.
     m_state.alarmHours = Ini::readNumber(m_file, Keys::Hour);
     m_state.alarmMinutes = Ini::readNumber(m_file, Keys::Min);
+    if (!Ini::storableMoney(m_state.alarmHours) || !timeLimitFits(m_state.alarmHours, 0))
+        m_state.alarmHours = Keys::Hour.defaultValue;
+    if (!Ini::storableMoney(m_state.alarmMinutes) || !timeLimitFits(m_state.alarmHours, m_state.alarmMinutes))
+        m_state.alarmMinutes = Keys::Min.defaultValue;
 
     if (Ini::readBool(m_file, Keys::Timestop))
         timeLimitClicked(true);

@@ -102,6 +102,8 @@ class MeterRunTest : public QObject
     void shouldRefuseATimeLimitBeyondTheMeter_data();
     void shouldRefuseATimeLimitBeyondTheMeter();
     void aFailedModeSwitchShouldLeaveTheChoiceAsStored();
+    void startUpShouldReadATimeLimitBeyondTheMeterAsUnparsable_data();
+    void startUpShouldReadATimeLimitBeyondTheMeterAsUnparsable();
     void everyOperationShouldLeaveTheFileBeforeOrAfter_data();
     void everyOperationShouldLeaveTheFileBeforeOrAfter();
     void cleanupTestCase();
@@ -386,6 +388,31 @@ void MeterRunTest::aFailedModeSwitchShouldLeaveTheChoiceAsStored()
     }
     QVERIFY(meter.choices().countDown);
     QCOMPARE(m.file(), before);
+}
+
+void MeterRunTest::startUpShouldReadATimeLimitBeyondTheMeterAsUnparsable_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<double>("hours");
+    QTest::addColumn<double>("minutes");
+    QTest::newRow("a working day") << QByteArray("[Default]\nHour=8\nMin=30\n") << 8.0 << 30.0;
+    QTest::newRow("hours beyond any number")
+        << QByteArray("[Default]\nHour=1e308\nMin=-1e308\n") << 0.0 << 15.0;
+    QTest::newRow("hours beyond the meter at 25 per hour")
+        << QByteArray("[Default]\nHour=1e14\nMin=5\n") << 0.0 << 5.0;
+    QTest::newRow("minutes beyond the meter") << QByteArray("[Default]\nHour=2\nMin=1e18\n") << 2.0 << 15.0;
+    QTest::newRow("any time at a rate of 0")
+        << QByteArray("[Default]\nHourlyRate=0\nHour=1e14\n") << 1e14 << 15.0;
+}
+
+void MeterRunTest::startUpShouldReadATimeLimitBeyondTheMeterAsUnparsable()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(double, hours);
+    QFETCH(double, minutes);
+    Run m(file);
+    QCOMPARE(m.meter->state().alarmHours, hours);
+    QCOMPARE(m.meter->state().alarmMinutes, minutes);
 }
 
 namespace {
