@@ -22,11 +22,11 @@ class HandlerGuard
     // Runs part of the current handler that may emit signals: an error of a handler reached
     // through one is raised here.
     void within(const std::function<void()> &part);
-    // Raises the error kept by fromSignal, so the handler that caused the signal stops there.
-    void rethrowPending();
-    bool inHandler() const { return m_depth > 0; }
 
   private:
+    // Raises the error kept by fromSignal, so the handler that caused the signal stops there.
+    void rethrowPending();
+
     QWidget *m_parent;
     int m_depth = 0;
     std::exception_ptr m_pending;
