@@ -271,28 +271,27 @@ void MeterRun::countDownClicked(bool checked, bool windowShown)
     t.commit();
 }
 
-void MeterRun::timeResetClicked(bool checked)
+void MeterRun::storeBox(const Keys::Key &key, bool &choice, bool checked)
 {
     Transaction t(*this);
-    Ini::writeBool(m_file, Keys::TimeReset, checked);
-    m_choices.timeReset = checked;
+    Ini::writeBool(m_file, key, checked);
+    choice = checked;
     t.commit();
+}
+
+void MeterRun::timeResetClicked(bool checked)
+{
+    storeBox(Keys::TimeReset, m_choices.timeReset, checked);
 }
 
 void MeterRun::trayCloseClicked(bool checked)
 {
-    Transaction t(*this);
-    Ini::writeBool(m_file, Keys::TrayClose, checked);
-    m_choices.trayClose = checked;
-    t.commit();
+    storeBox(Keys::TrayClose, m_choices.trayClose, checked);
 }
 
 void MeterRun::clickstartClicked(bool checked)
 {
-    Transaction t(*this);
-    Ini::writeBool(m_file, Keys::Clickstart, checked);
-    m_choices.clickstart = checked;
-    t.commit();
+    storeBox(Keys::Clickstart, m_choices.clickstart, checked);
 }
 
 void MeterRun::rateEntered(double units)

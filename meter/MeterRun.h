@@ -105,6 +105,8 @@ class MeterRun
     // The stored run of a mode: its amount (default: the fallback) and alarm state.
     void readRun(bool timeLimit, double fallbackUnits);
     void timeLimitEntered(double &part, const Keys::Key &key, double value);
+    // A box that only stores itself.
+    void storeBox(const Keys::Key &key, bool &choice, bool checked);
 
     TIniFile m_file;
     QTimer m_clock;

@@ -280,12 +280,7 @@ void ConfigurationPanelTest::hidingTheStripShouldTakeTheEntry()
 {
     Window w("[Default]\nHourlyRate=25\nRemain=10\n", true);
     TForm1 &f = *w.form;
-    f.Konfiguration1Click(nullptr);
-    QVERIFY(QTest::qWaitForWindowActive(&f));
-    f.edBudget->setFocus();
-    QTRY_VERIFY(f.edBudget->hasFocus());
-    f.edBudget->selectAll();
-    QTest::keyClicks(f.edBudget, QStringLiteral("70"));
+    w.typeInto(f.edBudget, QStringLiteral("70"));
     WriteLog log;
     f.Konfiguration1->trigger();
     QVERIFY(f.Settings->isHidden());
@@ -341,12 +336,7 @@ void ConfigurationPanelTest::closingShouldTakeAPendingEntry()
 {
     Window w("[Default]\nHourlyRate=25\nRemain=10\n", true);
     TForm1 &f = *w.form;
-    f.Konfiguration1Click(nullptr);
-    QVERIFY(QTest::qWaitForWindowActive(&f));
-    f.edBudget->setFocus();
-    QTRY_VERIFY(f.edBudget->hasFocus());
-    f.edBudget->selectAll();
-    QTest::keyClicks(f.edBudget, QStringLiteral("70"));
+    w.typeInto(f.edBudget, QStringLiteral("70"));
     QWidget other;
     other.show();
     QApplication::setActiveWindow(&other);

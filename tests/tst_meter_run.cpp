@@ -1,4 +1,5 @@
 // The meter without a window: its operations on a real settings file, and the tick.
+#include "SettingsFixture.h"
 #include "meter/MeterRun.h"
 #include "meter/StoredMoney.h"
 #include "settings/KeyAccess.h"
@@ -15,25 +16,10 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace SettingsFixture;
 using Currency::Raw;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(data);
-}
-
-// What every start writes into a file that already holds these keys: nothing new.
-const QByteArray startKeys = "TimeReset=1\nCountDown=1\nTimestop=0\n";
 
 // A meter started over a settings file of the given content (none when content is null).
 struct Run
@@ -62,23 +48,6 @@ struct Run
         c.timeLimit = timeLimit;
         meter->setChoices(c);
     }
-};
-
-// Records every settings write as "Key=value", in order, while it lives; a write of failAt fails.
-struct WriteLog
-{
-    QStringList writes;
-    QString failAt;
-    explicit WriteLog(const QString &failKey = QString()) : failAt(failKey)
-    {
-        TIniFile::setWriteHook([this](const QString &key, const QString &value) {
-            if (key == failAt)
-                throw SettingsWriteError(QStringLiteral("tarvo.ini"));
-            writes << key + QLatin1Char('=') + value;
-        });
-    }
-    ~WriteLog() { TIniFile::setWriteHook(nullptr); }
-    QStringList take() { return std::exchange(writes, {}); }
 };
 
 } // namespace
