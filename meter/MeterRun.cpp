@@ -4,11 +4,21 @@
 #include "meter/StoredMoney.h"
 #include "settings/KeyAccess.h"
 
+#include <limits>
+
 namespace {
 
-std::optional<Currency::Raw> roundedTimeLimit(const MeterState &s)
+std::optional<Currency::Raw> roundedTimeLimit(const MeterState &s, Currency::Raw rate)
 {
-    return Currency::roundRaw(Currency::timeLimitRaw(s.alarmHours, s.alarmMinutes, s.hourlyRate));
+    return Currency::roundRaw(Currency::timeLimitRaw(s.alarmHours, s.alarmMinutes, rate));
+}
+
+// A whole number in [least, most], as the attendee and warning boxes take them.
+std::optional<std::int32_t> wholeNumber(double value, std::int32_t least, std::int32_t most)
+{
+    if (!(value >= least && value <= most) || value != static_cast<double>(static_cast<std::int32_t>(value)))
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
 }
 
 } // namespace
@@ -56,19 +66,73 @@ MeterRun::MeterRun(const QString &settingsPath, const QLocale &locale) : m_file(
     m_clock.setTimerType(Qt::PreciseTimer);
 }
 
+std::optional<Currency::Raw> MeterRun::chargedRate(Currency::Raw hourlyRate, std::int32_t attendees)
+{
+    Currency::Raw product = 0;
+    if (__builtin_mul_overflow(hourlyRate, static_cast<Currency::Raw>(attendees), &product))
+        return std::nullopt;
+    return product;
+}
+
+Currency::Raw MeterRun::chargedRate() const
+{
+    // Every way in keeps the product in range.
+    return chargedRate(m_state.hourlyRate, m_state.attendees).value_or(m_state.hourlyRate);
+}
+
+bool MeterRun::rateFits(double units) const
+{
+    const auto raw = Currency::fromUnits(units);
+    return raw && Ini::storableMoney(units) && chargedRate(*raw, m_state.attendees);
+}
+
+bool MeterRun::attendeesFit(double attendees) const
+{
+    const auto n = wholeNumber(attendees, 1, MaxAttendees);
+    if (!n)
+        return false;
+    const auto rate = chargedRate(m_state.hourlyRate, *n);
+    if (!rate)
+        return false;
+    const auto limit =
+        Currency::roundRaw(Currency::timeLimitRaw(m_state.alarmHours, m_state.alarmMinutes, *rate));
+    return limit && Ini::storableMoney(Currency::toUnits(*limit));
+}
+
+Currency::Raw MeterRun::moneyLeft() const
+{
+    if (m_choices.countDown)
+        return m_state.amount;
+    Currency::Raw left = 0;
+    if (__builtin_sub_overflow(m_state.limit, m_state.amount, &left))
+        return m_state.amount < 0 ? std::numeric_limits<Currency::Raw>::max()
+                                  : std::numeric_limits<Currency::Raw>::min();
+    return left;
+}
+
+bool MeterRun::inWarning() const
+{
+    if (m_choices.warningMinutes <= 0 || m_state.alarmState != AlarmNone)
+        return false;
+    const long double perSecond = secondCost(m_state.costPerSecond);
+    if (!(perSecond > 0))
+        return false; // a run that costs nothing never reaches its limit
+    return static_cast<long double>(moneyLeft()) <= perSecond * 60.0L * m_choices.warningMinutes;
+}
+
 Currency::Raw MeterRun::timeLimitValue() const
 {
-    return roundedTimeLimit(m_state).value_or(m_state.limit);
+    return roundedTimeLimit(m_state, chargedRate()).value_or(m_state.limit);
 }
 
 double MeterRun::timeLimitUnits() const
 {
-    return Currency::timeLimitUnits(m_state.alarmHours, m_state.alarmMinutes, m_state.hourlyRate);
+    return Currency::timeLimitUnits(m_state.alarmHours, m_state.alarmMinutes, chargedRate());
 }
 
 bool MeterRun::timeLimitFits(double hours, double minutes) const
 {
-    const auto raw = Currency::roundRaw(Currency::timeLimitRaw(hours, minutes, m_state.hourlyRate));
+    const auto raw = Currency::roundRaw(Currency::timeLimitRaw(hours, minutes, chargedRate()));
     return raw && Ini::storableMoney(Currency::toUnits(*raw));
 }
 
@@ -85,7 +149,9 @@ QString MeterRun::remainingTimeText(const QLocale &locale) const
 void MeterRun::setRate(Currency::Raw hourlyRate)
 {
     m_state.hourlyRate = hourlyRate;
-    m_state.costPerSecond = Currency::costPerSecond(hourlyRate);
+    if (!chargedRate(hourlyRate, m_state.attendees))
+        m_state.attendees = 1;
+    m_state.costPerSecond = Currency::costPerSecond(chargedRate());
 }
 
 void MeterRun::readRun(bool timeLimit, double fallbackUnits)
@@ -125,6 +191,11 @@ void MeterRun::startUp()
     // A share of the window: anything beyond would size the money area past any screen.
     m_state.splitPercent = Ini::readInteger(m_file, Keys::Split, 0, 100);
     m_state.hourlyRate = Ini::readMoney(m_file, Keys::HourlyRate);
+    m_state.attendees = Ini::readInteger(m_file, Keys::Attendees, 1, MaxAttendees);
+    if (!chargedRate(m_state.hourlyRate, m_state.attendees))
+        m_state.attendees = 1;
+    m_choices.warningMinutes = Ini::readInteger(m_file, Keys::Warning, 0, MaxWarningMinutes);
+    m_choices.onTop = Ini::readBool(m_file, Keys::OnTop);
     m_state.limit = Ini::readMoney(m_file, Keys::Budget);
     m_choices.budget = Currency::toUnits(m_state.limit);
 
@@ -146,7 +217,7 @@ void MeterRun::startUp()
         timeLimitClicked(true);
 
     readRun(m_choices.timeLimit, Currency::toUnits(m_state.limit));
-    m_state.costPerSecond = Currency::costPerSecond(m_state.hourlyRate);
+    m_state.costPerSecond = Currency::costPerSecond(chargedRate());
 
     if (Ini::readBool(m_file, Keys::TimeReset))
         timeResetClicked(true);
@@ -168,7 +239,7 @@ void MeterRun::reload()
         m_state.amount = Ini::readMoney(m_file, Keys::Remain, Currency::toUnits(m_state.limit));
         m_state.limit = Currency::fromUnits(m_choices.budget).value_or(m_state.limit);
     }
-    m_state.costPerSecond = Currency::costPerSecond(m_state.hourlyRate);
+    m_state.costPerSecond = Currency::costPerSecond(chargedRate());
 }
 
 void MeterRun::save()
@@ -186,7 +257,7 @@ void MeterRun::reset()
     if (!m_choices.countDown)
         m_state.amount = 0;
     else if (m_choices.timeLimit)
-        m_state.amount = roundedTimeLimit(m_state).value_or(m_state.amount);
+        m_state.amount = roundedTimeLimit(m_state, chargedRate()).value_or(m_state.amount);
     else
         m_state.amount = m_state.limit;
     m_state.alarmState = AlarmNone;
@@ -198,11 +269,12 @@ void MeterRun::reset()
 TickResult MeterRun::tick()
 {
     const TickState before{m_state.amount, m_state.alarmState, m_state.countdownRanOut};
-    const TickResult r =
-        stepTick(before, m_state.limit, secondCost(m_state.costPerSecond), m_choices.countDown);
+    const bool warnedBefore = inWarning();
+    TickResult r = stepTick(before, m_state.limit, secondCost(m_state.costPerSecond), m_choices.countDown);
     m_state.amount = r.state.amount;
     m_state.alarmState = r.state.alarmState;
     m_state.countdownRanOut = r.state.countdownRanOut;
+    r.warn = !r.announce && !warnedBefore && inWarning();
     return r;
 }
 
@@ -299,23 +371,64 @@ void MeterRun::rateEntered(double units)
     Transaction t(*this);
     if (running())
         save(); // the reload below takes the amount from the file
-    m_state.hourlyRate = Currency::fromUnits(units).value_or(m_state.hourlyRate);
-    const Currency::Raw previousRate = Ini::readMoney(m_file, Keys::HourlyRate);
+    const Currency::Raw previousRate = storedChargedRate();
+    if (const auto raw = Currency::fromUnits(units); raw && chargedRate(*raw, m_state.attendees))
+        m_state.hourlyRate = *raw;
+    rescaleTimeLimitRun(previousRate);
+    Ini::writeMoney(m_file, Keys::HourlyRate, m_state.hourlyRate);
+    reload();
+    t.commit();
+}
+
+void MeterRun::attendeesEntered(double attendees)
+{
+    Transaction t(*this);
+    if (running())
+        save();
+    const Currency::Raw previousRate = storedChargedRate();
+    if (attendeesFit(attendees))
+        m_state.attendees = static_cast<std::int32_t>(attendees);
+    rescaleTimeLimitRun(previousRate);
+    Ini::writeInteger(m_file, Keys::Attendees, m_state.attendees);
+    reload();
+    t.commit();
+}
+
+Currency::Raw MeterRun::storedChargedRate() const
+{
+    const std::int32_t attendees = Ini::readInteger(m_file, Keys::Attendees, 1, MaxAttendees);
+    return chargedRate(Ini::readMoney(m_file, Keys::HourlyRate), attendees).value_or(0);
+}
+
+void MeterRun::rescaleTimeLimitRun(Currency::Raw previousRate)
+{
+    const Currency::Raw rate = chargedRate();
     const double d = Currency::timeLimitUnits(m_state.alarmHours, m_state.alarmMinutes, previousRate);
     double r = m_file.ReadFloat(Keys::Section, Keys::RTime.Name(), d);
     // The stored time-limit run keeps its time at the new rate. From a rate of 0 no time can be
     // derived: the run becomes the full time limit at the new rate.
     const long double scaled = static_cast<long double>(r) * 60.0L /
                                (static_cast<long double>(previousRate) / Currency::Scale) *
-                               (static_cast<long double>(m_state.hourlyRate) / Currency::Scale) / 60.0L;
+                               (static_cast<long double>(rate) / Currency::Scale) / 60.0L;
     if (previousRate != 0 && Currency::fromUnits(scaled))
         r = static_cast<double>(scaled);
     else
         r = timeLimitUnits();
     Ini::writeNumber(m_file, Keys::RTime, r);
-    Ini::writeMoney(m_file, Keys::HourlyRate, m_state.hourlyRate);
-    reload();
+}
+
+void MeterRun::warningEntered(double minutes)
+{
+    Transaction t(*this);
+    if (const auto n = wholeNumber(minutes, 0, MaxWarningMinutes))
+        m_choices.warningMinutes = *n;
+    Ini::writeInteger(m_file, Keys::Warning, m_choices.warningMinutes);
     t.commit();
+}
+
+void MeterRun::onTopClicked(bool checked)
+{
+    storeBox(Keys::OnTop, m_choices.onTop, checked);
 }
 
 void MeterRun::budgetEntered(double units)

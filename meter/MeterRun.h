@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <optional>
+
 namespace Keys {
 struct Key;
 }
@@ -39,6 +41,25 @@ class MeterRun
     bool modeApplied() const { return m_modeApplied; }
     bool appliedMode() const { return m_appliedMode; }
 
+    static constexpr std::int32_t MaxAttendees = 10000;
+    static constexpr std::int32_t MaxWarningMinutes = 10000;
+
+    // The rate the meter charges: the hourly rate times the attendees; nothing when the product
+    // leaves the raw range.
+    static std::optional<Currency::Raw> chargedRate(Currency::Raw hourlyRate, std::int32_t attendees);
+    Currency::Raw chargedRate() const;
+    // Whether a rate (in units) or a number of attendees can be taken: the product and the time
+    // limit's money at it fit the meter.
+    bool rateFits(double units) const;
+    bool attendeesFit(double attendees) const;
+
+    // Whether the run is within the early warning of its limit: the time the money left lasts (or,
+    // counting up, the time still to the limit) is at most the warning, no overrun is on, and a
+    // warning is set.
+    bool inWarning() const;
+    // The money still to be counted before the limit, and the time it lasts.
+    Currency::Raw moneyLeft() const;
+
     // The money the time limit costs at the current rate, rounded to Currency (the limit in force
     // when it does not fit), and unrounded in units.
     Currency::Raw timeLimitValue() const;
@@ -61,7 +82,8 @@ class MeterRun
     void reset();
 
     // One second: the charge and the limit test. The caller shows an announced overrun, plays the
-    // alarm and then calls save(), which the announcement needs.
+    // alarm and then calls save(), which the announcement needs. A tick that takes the run into the
+    // early warning says so once (warn); a start inside it does not.
     TickResult tick();
 
     // Start reloads a waiting meter before its clock runs; a second start changes nothing. Stop
@@ -86,6 +108,10 @@ class MeterRun
     void budgetEntered(double units);
     void hoursEntered(double hours);
     void minutesEntered(double minutes);
+    // Whole numbers; one the meter cannot take leaves the value as it was.
+    void attendeesEntered(double attendees);
+    void warningEntered(double minutes);
+    void onTopClicked(bool checked);
 
     // The money area's share of the window, in percent, as the splitter left it.
     void splitMoved(std::int32_t percent);
@@ -105,6 +131,10 @@ class MeterRun
     // The stored run of a mode: its amount (default: the fallback) and alarm state.
     void readRun(bool timeLimit, double fallbackUnits);
     void timeLimitEntered(double &part, const Keys::Key &key, double value);
+    // The charged rate the stored runs were counted at.
+    Currency::Raw storedChargedRate() const;
+    // Puts a new charged rate in force: the stored time-limit run keeps its time at it.
+    void rescaleTimeLimitRun(Currency::Raw previousRate);
     // A box that only stores itself.
     void storeBox(const Keys::Key &key, bool &choice, bool checked);
 

@@ -18,6 +18,8 @@ struct MeterState
     double alarmMinutes = 0;
     double costPerSecond = 0;
     std::int32_t splitPercent = 0;
+    // The hourly rate is per attendee: the meter charges hourlyRate * attendees.
+    std::int32_t attendees = 1;
     std::int32_t alarmState = AlarmNone;
     // Set by the tick that found a count-down at zero; never stored.
     std::int32_t countdownRanOut = 0;
@@ -28,12 +30,14 @@ struct MeterState
 // What the user chose in the configuration strip, as the meter uses it.
 struct MeterChoices
 {
-    bool timeLimit = false;  // "Zeitlimit": time-limit mode instead of budget mode
-    bool countDown = false;  // "Count Down": down from the limit, else up from zero
-    bool timeReset = false;  // "Zeit Reset": entering time-limit mode starts the full limit anew
-    bool trayClose = false;  // "Schließen in den Tray"
-    bool clickstart = false; // "Start/Stop per Klick"
-    double budget = 0;       // the budget as entered, in currency units
+    bool timeLimit = false;          // "Zeitlimit": time-limit mode instead of budget mode
+    bool countDown = false;          // "Count Down": down from the limit, else up from zero
+    bool timeReset = false;          // "Zeit Reset": entering time-limit mode starts the full limit anew
+    bool trayClose = false;          // "Schließen in den Tray"
+    bool clickstart = false;         // "Start/Stop per Klick"
+    double budget = 0;               // the budget as entered, in currency units
+    std::int32_t warningMinutes = 0; // "Vorwarnung": minutes before the limit; 0 is none
+    bool onTop = false;              // "Immer im Vordergrund"
 
     bool operator==(const MeterChoices &) const = default;
 };

@@ -17,6 +17,7 @@ struct TickResult
 {
     TickState state;
     bool announce = false;
+    bool warn = false; // set by the meter, not by stepTick
 };
 
 // secondCost is costPerSecond * 10000 in extended precision, not rounded by itself.

@@ -2,4 +2,4 @@
 
 #include <iterator>
 
-static_assert(std::size(Keys::All) == 14, "the settings file has fourteen keys");
+static_assert(std::size(Keys::All) == 17, "the settings file has seventeen keys");

@@ -31,8 +31,12 @@ inline constexpr Key RTime{u"RTime", 0};
 inline constexpr Key TAlarm{u"TAlarm", 0};
 inline constexpr Key TimeReset{u"TimeReset", 1};
 inline constexpr Key CountDown{u"CountDown", 1};
+inline constexpr Key Attendees{u"Attendees", 1};
+inline constexpr Key Warning{u"Warning", 0};
+inline constexpr Key OnTop{u"OnTop", 0};
 
-inline constexpr Key All[] = {Split,    HourlyRate, Budget, TrayClose, Clickstart, Hour,      Min,
-                              Timestop, Remain,     BAlarm, RTime,     TAlarm,     TimeReset, CountDown};
+inline constexpr Key All[] = {Split,     HourlyRate, Budget,    TrayClose, Clickstart, Hour,
+                              Min,       Timestop,   Remain,    BAlarm,    RTime,      TAlarm,
+                              TimeReset, CountDown,  Attendees, Warning,   OnTop};
 
 } // namespace Keys

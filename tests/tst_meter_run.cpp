@@ -73,6 +73,16 @@ class MeterRunTest : public QObject
     void aFailedModeSwitchShouldLeaveTheChoiceAsStored();
     void startUpShouldReadATimeLimitBeyondTheMeterAsUnparsable_data();
     void startUpShouldReadATimeLimitBeyondTheMeterAsUnparsable();
+    void attendeesShouldChargeAsTheirCombinedRate_data();
+    void attendeesShouldChargeAsTheirCombinedRate();
+    void aMeetingOfFiveShouldLastAndCountAsTheirRate();
+    void attendeesShouldBeTakenAsARateChangeIs_data();
+    void attendeesShouldBeTakenAsARateChangeIs();
+    void startUpShouldReadAttendeesAndWarning_data();
+    void startUpShouldReadAttendeesAndWarning();
+    void theWarningShouldComeOncePerCrossing_data();
+    void theWarningShouldComeOncePerCrossing();
+    void aRestartInsideTheWarningShouldNotWarnAgain();
     void everyOperationShouldLeaveTheFileBeforeOrAfter_data();
     void everyOperationShouldLeaveTheFileBeforeOrAfter();
     void cleanupTestCase();
@@ -384,6 +394,219 @@ void MeterRunTest::startUpShouldReadATimeLimitBeyondTheMeterAsUnparsable()
     QCOMPARE(m.meter->state().alarmMinutes, minutes);
 }
 
+void MeterRunTest::attendeesShouldChargeAsTheirCombinedRate_data()
+{
+    // n attendees at r per hour count as one at n * r: every figure of the one-rate meter, in
+    // both modes and both directions.
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("attendees");
+    const QByteArray budgetDown = "[Default]\nBudget=100\nCountDown=1\nTimestop=0\n";
+    const QByteArray budgetUp = "[Default]\nBudget=7\nCountDown=0\nTimestop=0\n";
+    const QByteArray limitDown = "[Default]\nHour=0\nMin=20\nTimeReset=1\nCountDown=1\nTimestop=1\n";
+    const QByteArray limitUp = "[Default]\nHour=1\nMin=0\nTimeReset=1\nCountDown=0\nTimestop=1\n";
+    for (int n : {1, 3, 7, 10000}) {
+        QTest::addRow("budget, down, %d", n) << budgetDown << n;
+        QTest::addRow("budget, up into the overrun, %d", n) << budgetUp << n;
+        QTest::addRow("time limit, down, %d", n) << limitDown << n;
+        QTest::addRow("time limit, up, %d", n) << limitUp << n;
+    }
+}
+
+void MeterRunTest::attendeesShouldChargeAsTheirCombinedRate()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, attendees);
+    const Raw combined = 2100000; // 210 per hour: a whole number of raw units for every n below
+    const Raw shared = combined / attendees;
+    QVERIFY(shared * attendees == combined);
+
+    Run one(file + "HourlyRate=210\n");
+    Run many(file + "HourlyRate=" + QByteArray::number(double(shared) / 10000, 'g', 17) +
+             "\nAttendees=" + QByteArray::number(attendees) + "\n");
+    QCOMPARE(many.meter->state().attendees, attendees);
+    QCOMPARE(many.meter->chargedRate(), one.meter->chargedRate());
+    for (Run *m : {&one, &many}) {
+        m->meter->reset();
+        m->meter->start();
+    }
+    QCOMPARE(many.meter->state().limit, one.meter->state().limit);
+    QCOMPARE(many.meter->timeLimitValue(), one.meter->timeLimitValue());
+    for (int tick = 0; tick < 900; ++tick) {
+        const TickResult a = one.meter->tick(), b = many.meter->tick();
+        QCOMPARE(b.state.amount, a.state.amount);
+        QCOMPARE(b.announce, a.announce);
+        if (tick % 97 == 0) {
+            QCOMPARE(many.meter->remainingTimeText(QLocale()), one.meter->remainingTimeText(QLocale()));
+            QCOMPARE(many.meter->moneyText(QLocale()), one.meter->moneyText(QLocale()));
+        }
+    }
+    QCOMPARE(many.meter->state().alarmState, one.meter->state().alarmState);
+}
+
+void MeterRunTest::aMeetingOfFiveShouldLastAndCountAsTheirRate()
+{
+    // Five people at 80 per hour with 600 to spend: an hour and a half, 0,1111 a second.
+    Run m("[Default]\nHourlyRate=80\nAttendees=5\nBudget=600\nCountDown=1\nTimestop=0\n");
+    QCOMPARE(m.meter->chargedRate(), Raw(4000000));
+    QCOMPARE(m.meter->remainingTimeText(QLocale()), QStringLiteral("01:30:00"));
+    m.meter->start();
+    m.meter->tick();
+    QCOMPARE(m.meter->state().amount, Raw(6000000 - 1111));
+    QCOMPARE(m.meter->moneyText(QLocale()), QStringLiteral("599,89 €"));
+    QCOMPARE(m.meter->remainingTimeText(QLocale()), QStringLiteral("01:29:59"));
+}
+
+void MeterRunTest::attendeesShouldBeTakenAsARateChangeIs_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<double>("entered");
+    QTest::addColumn<int>("attendees");
+    QTest::addColumn<QString>("rtime");
+    QTest::addColumn<QStringList>("writes");
+    // A parked time-limit run of 3,5 at 25 per hour (8:24 of time) keeps its time.
+    const QByteArray parked = "[Default]\nHourlyRate=25\nMin=15\nRTime=3,5\n" + startKeys;
+    QTest::newRow("four: the run four times the money")
+        << parked << 4.0 << 4 << QStringLiteral("14")
+        << QStringList{QStringLiteral("RTime=14"), QStringLiteral("Attendees=4")};
+    QTest::newRow("back from four to two")
+        << QByteArray(parked).replace("RTime=3,5", "RTime=14\nAttendees=4") << 2.0 << 2 << QStringLiteral("7")
+        << QStringList{QStringLiteral("RTime=7"), QStringLiteral("Attendees=2")};
+    QTest::newRow("none refused") << parked << 0.0 << 1 << QStringLiteral("3,5")
+                                  << QStringList{QStringLiteral("RTime=3,5"), QStringLiteral("Attendees=1")};
+    QTest::newRow("a part of a person refused")
+        << parked << 2.5 << 1 << QStringLiteral("3,5")
+        << QStringList{QStringLiteral("RTime=3,5"), QStringLiteral("Attendees=1")};
+    QTest::newRow("beyond ten thousand refused")
+        << parked << 10001.0 << 1 << QStringLiteral("3,5")
+        << QStringList{QStringLiteral("RTime=3,5"), QStringLiteral("Attendees=1")};
+    QTest::newRow("a rate the meter cannot multiply refused")
+        << QByteArray(parked).replace("HourlyRate=25", "HourlyRate=900000000000000") << 100.0 << 1
+        << QStringLiteral("3,5") << QStringList{QStringLiteral("RTime=3,5"), QStringLiteral("Attendees=1")};
+}
+
+void MeterRunTest::attendeesShouldBeTakenAsARateChangeIs()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(double, entered);
+    QFETCH(int, attendees);
+    QFETCH(QString, rtime);
+    QFETCH(QStringList, writes);
+    Run m(file);
+    WriteLog log;
+    m.meter->attendeesEntered(entered);
+    QCOMPARE(log.take(), writes);
+    QCOMPARE(m.meter->state().attendees, attendees);
+    QCOMPARE(m.value(QStringLiteral("RTime")), rtime);
+    QCOMPARE(m.meter->state().costPerSecond, Currency::costPerSecond(m.meter->chargedRate()));
+}
+
+void MeterRunTest::startUpShouldReadAttendeesAndWarning_data()
+{
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<int>("attendees");
+    QTest::addColumn<int>("warning");
+    QTest::newRow("none: one attendee, no warning") << QByteArray() << 1 << 0;
+    QTest::newRow("stored") << QByteArray("Attendees=12\nWarning=5\n") << 12 << 5;
+    QTest::newRow("the largest") << QByteArray("Attendees=10000\nWarning=10000\n") << 10000 << 10000;
+    QTest::newRow("out of range reads as unparsable") << QByteArray("Attendees=0\nWarning=-3\n") << 1 << 0;
+    QTest::newRow("beyond the range") << QByteArray("Attendees=10001\nWarning=10001\n") << 1 << 0;
+    QTest::newRow("no number") << QByteArray("Attendees=fünf\nWarning=x\n") << 1 << 0;
+    QTest::newRow("a product beyond the meter")
+        << QByteArray("HourlyRate=900000000000000\nAttendees=100\n") << 1 << 0;
+}
+
+void MeterRunTest::startUpShouldReadAttendeesAndWarning()
+{
+    QFETCH(QByteArray, keys);
+    QFETCH(int, attendees);
+    QFETCH(int, warning);
+    Run m("[Default]\n" + keys + startKeys);
+    QCOMPARE(m.meter->state().attendees, attendees);
+    QCOMPARE(m.meter->choices().warningMinutes, warning);
+    // Read, never written back by a start.
+    QCOMPARE(m.file(), "[Default]\n" + keys + startKeys);
+}
+
+void MeterRunTest::theWarningShouldComeOncePerCrossing_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<Raw>("amount");
+    QTest::addColumn<int>("warnAt"); // the tick that warns, counted from 1; 0 for none
+    // 36 per hour is 0,01 a second: a 1-minute warning is 0,60 before the limit.
+    const QByteArray rate = "HourlyRate=36\nWarning=1\n";
+    QTest::newRow("budget down: at 0,60 left")
+        << "[Default]\nBudget=10\nCountDown=1\nTimestop=0\n" + rate << Raw(6230) << 3;
+    QTest::newRow("budget up: 0,60 before the budget")
+        << "[Default]\nBudget=10\nCountDown=0\nTimestop=0\n" + rate << Raw(93950) << 1;
+    QTest::newRow("time limit down: a minute left")
+        << "[Default]\nMin=5\nCountDown=1\nTimestop=1\nTimeReset=0\n" + rate << Raw(6100) << 1;
+    QTest::newRow("time limit up: four minutes gone of five")
+        << "[Default]\nMin=5\nCountDown=0\nTimestop=1\nTimeReset=0\n" + rate << Raw(23800) << 2;
+    QTest::newRow("no warning set") << QByteArray(
+                                           "[Default]\nBudget=10\nCountDown=1\nTimestop=0\nHourlyRate=36\n")
+                                    << Raw(6030) << 0;
+    QTest::newRow("a run that costs nothing")
+        << QByteArray("[Default]\nBudget=10\nCountDown=1\nTimestop=0\nHourlyRate=0\nWarning=1\n") << Raw(6030)
+        << 0;
+    QTest::newRow("straight into the overrun: the alarm, no warning")
+        << QByteArray("[Default]\nBudget=10\nCountDown=1\nTimestop=0\nHourlyRate=36\nWarning=0\n") << Raw(50)
+        << 0;
+}
+
+void MeterRunTest::theWarningShouldComeOncePerCrossing()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(Raw, amount);
+    QFETCH(int, warnAt);
+    Run m(file);
+    m.meter->start();
+    m.meter->setAmount(amount);
+    QVERIFY(!m.meter->inWarning());
+    int warnings = 0, warnedAt = 0;
+    for (int tick = 1; tick <= 10; ++tick) {
+        const TickResult r = m.meter->tick();
+        if (r.warn) {
+            ++warnings;
+            warnedAt = tick;
+            QVERIFY(!r.announce);
+            QVERIFY(m.meter->inWarning());
+        }
+        // The warning look lasts until the overrun's.
+        if (warnedAt && m.meter->state().alarmState == AlarmNone)
+            QVERIFY(m.meter->inWarning());
+    }
+    QCOMPARE(warnedAt, warnAt);
+    QCOMPARE(warnings, warnAt ? 1 : 0);
+}
+
+void MeterRunTest::aRestartInsideTheWarningShouldNotWarnAgain()
+{
+    const QByteArray file = "[Default]\nBudget=10\nCountDown=1\nTimestop=0\nHourlyRate=36\nWarning=1\n";
+    Run first(file);
+    first.meter->start();
+    first.meter->setAmount(6010);
+    QVERIFY(first.meter->tick().warn);
+    first.meter->stop();
+
+    // The next start finds the run inside the warning: the look is there, the chime is not due.
+    Run second(first.file());
+    QCOMPARE(second.meter->state().amount, Raw(5910));
+    QVERIFY(second.meter->inWarning());
+    second.meter->start();
+    for (int tick = 0; tick < 5; ++tick)
+        QVERIFY(!second.meter->tick().warn);
+
+    // A new warning that puts the run outside, then a tick back in: a crossing again.
+    second.meter->warningEntered(0);
+    QVERIFY(!second.meter->inWarning());
+    second.meter->warningEntered(1);
+    QVERIFY(second.meter->inWarning());
+    second.meter->reset();
+    QVERIFY(!second.meter->inWarning());
+    second.meter->setAmount(6005);
+    QVERIFY(second.meter->tick().warn);
+}
+
 namespace {
 
 // The operations a user's action runs, each where it writes more than one key, after a set-up.
@@ -425,6 +648,9 @@ const std::vector<Operation> &operations()
          [](MeterRun &m) { m.countDownClicked(false, true); }},
         {"Neustart", timeLimitRun, nothing, [](MeterRun &m) { m.reset(); }},
         {"Warten after a tick", budgetRun, runATick, [](MeterRun &m) { m.stop(); }},
+        {"attendees, time-limit run rescaled", timeLimitRun, nothing,
+         [](MeterRun &m) { m.attendeesEntered(3); }},
+        {"attendees while running", budgetRun, runATick, [](MeterRun &m) { m.attendeesEntered(5); }},
     };
     return all;
 }
