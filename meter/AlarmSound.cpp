@@ -22,14 +22,22 @@ void AlarmSound(ToneSink &sink)
     }
 }
 
-bool startAlarmSoundThread()
+void WarningChime(ToneSink &sink)
+{
+    sink.Beep(988, 180);
+    sink.Beep(784, 320);
+}
+
+namespace {
+
+bool startSoundThread(void (*sound)(ToneSink &))
 {
     try {
         ++playing;
-        std::thread([] {
+        std::thread([sound] {
             {
                 AlsaBeeper beeper;
-                AlarmSound(beeper);
+                sound(beeper);
             }
             --playing;
         }).detach();
@@ -38,6 +46,18 @@ bool startAlarmSoundThread()
         --playing;
         return false;
     }
+}
+
+} // namespace
+
+bool startAlarmSoundThread()
+{
+    return startSoundThread(AlarmSound);
+}
+
+bool startWarningChimeThread()
+{
+    return startSoundThread(WarningChime);
 }
 
 bool alarmSoundPlaying()

@@ -99,6 +99,11 @@ bool MeterRun::attendeesFit(double attendees) const
     return limit && Ini::storableMoney(Currency::toUnits(*limit));
 }
 
+bool MeterRun::warningFits(double minutes)
+{
+    return wholeNumber(minutes, 0, MaxWarningMinutes).has_value();
+}
+
 Currency::Raw MeterRun::moneyLeft() const
 {
     if (m_choices.countDown)

@@ -52,6 +52,7 @@ class MeterRun
     // limit's money at it fit the meter.
     bool rateFits(double units) const;
     bool attendeesFit(double attendees) const;
+    static bool warningFits(double minutes);
 
     // Whether the run is within the early warning of its limit: the time the money left lasts (or,
     // counting up, the time still to the limit) is at most the warning, no overrun is on, and a

@@ -1,5 +1,6 @@
 #include "resources/Pictures.h"
 
+#include <QPainter>
 #include <QResource>
 
 #include <cstring>
@@ -47,6 +48,24 @@ QIcon programIcon()
 QIcon pencilIcon()
 {
     return fromSizes(QStringLiteral("tarvo-pencil"));
+}
+
+QIcon alarmIcon()
+{
+    QIcon icon;
+    for (int size : IconSizes()) {
+        QImage picture = raw(QStringLiteral("tarvo-%1").arg(size));
+        if (picture.isNull())
+            continue;
+        // The clock's shape kept, its colours turned red: one glance tells it from the running icon.
+        QPainter painter(&picture);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        painter.setOpacity(0.78);
+        painter.fillRect(picture.rect(), QColor(0xd0, 0x10, 0x10));
+        painter.end();
+        icon.addPixmap(QPixmap::fromImage(picture));
+    }
+    return icon;
 }
 
 QPixmap logo(qreal devicePixelRatio)

@@ -23,6 +23,8 @@ QImage raw(const QString &name);
 QIcon fromSizes(const QString &name);
 QIcon programIcon();
 QIcon pencilIcon();
+// The program icon in the alarm's red, for the notification area during an overrun.
+QIcon alarmIcon();
 
 // 80 x 15 logical pixels, from the 2x picture on a screen that has twice the pixels.
 QPixmap logo(qreal devicePixelRatio);

@@ -31,6 +31,8 @@ inline const QString menuStart = QStringLiteral("&Start");
 inline const QString menuWait = QStringLiteral("&Warten");
 inline const QString menuConfiguration = QStringLiteral("&Konfiguration");
 inline const QString menuRestart = QStringLiteral("&Neustart");
+inline const QString menuFullScreen = QStringLiteral("&Vollbild");
+inline const QString menuOnTop = QStringLiteral("&Immer im Vordergrund");
 inline const QString menuQuit = QStringLiteral("Beenden");
 inline const QString trayQuit = QStringLiteral("Beenden");
 inline const QString trayStart = QStringLiteral("Start");
@@ -47,8 +49,20 @@ inline const QString labelPlus = QStringLiteral("+");
 inline const QString boxCountDown = QStringLiteral("Count Down");
 inline const QString boxTrayClose = QStringLiteral("Schließen in den Tray");
 inline const QString boxClickStart = QStringLiteral("Start/Stop per Klick");
+inline const QString labelAttendees = QStringLiteral("Teilnehmer:");
+inline const QString labelWarning = QStringLiteral("Vorwarnung:");
 inline const QString unitEuro = QStringLiteral("€");
 inline const QString unitHours = QStringLiteral(" h");
 inline const QString unitMinutes = QStringLiteral(" m");
+
+// The notification area's tooltip: money and time as the readouts show them.
+inline const QString trayToolTip = QStringLiteral("Tarvo – %1 · %2");
+
+// Desktop notifications: the early warning (time and money left), and the overrun (the excess).
+inline const QString noticeWarning = QStringLiteral("Vorwarnung");
+inline const QString noticeWarningBody = QStringLiteral("Noch %1 · %2");
+inline const QString noticeBudgetExceeded = QStringLiteral("Budget überschritten");
+inline const QString noticeTimeExceeded = QStringLiteral("Zeit überschritten");
+inline const QString noticeExceededBody = QStringLiteral("Um %1 · %2");
 
 } // namespace Texts

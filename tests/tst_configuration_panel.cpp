@@ -265,8 +265,8 @@ void ConfigurationPanelTest::stripShouldKeepItsTabOrder()
     f.edStunde->setFocus();
     QTRY_VERIFY(f.edStunde->hasFocus());
     // edBudget is disabled in time-limit mode and is passed over.
-    const QList<QWidget *> order{f.ckTimer,     f.ckTimeReset, f.edStunden,   f.edMinuten,
-                                 f.cbCountDown, f.cbCloser,    f.cbClickstart};
+    const QList<QWidget *> order{f.edTeilnehmer, f.ckTimer,      f.ckTimeReset, f.edStunden,   f.edMinuten,
+                                 f.cbCountDown,  f.edVorwarnung, f.cbCloser,    f.cbClickstart};
     for (QWidget *next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), next);
@@ -274,6 +274,8 @@ void ConfigurationPanelTest::stripShouldKeepItsTabOrder()
     // Each label's mnemonic leads to its input.
     QCOMPARE(f.AlarmLabel->buddy(), f.edStunden);
     QCOMPARE(f.AlarmPlus->buddy(), f.edMinuten);
+    QCOMPARE(f.lbTeilnehmer->buddy(), f.edTeilnehmer);
+    QCOMPARE(f.lbVorwarnung->buddy(), f.edVorwarnung);
 }
 
 void ConfigurationPanelTest::hidingTheStripShouldTakeTheEntry()

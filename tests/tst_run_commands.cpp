@@ -52,7 +52,8 @@ void RunCommandsTest::shouldOfferCommandsInTheirOrder()
     QCOMPARE(items, (QStringList{QStringLiteral("&Start|Ctrl+A"), QStringLiteral("&Warten|Ctrl+W"),
                                  QStringLiteral("-"), QStringLiteral("&Konfiguration|Ctrl+K"),
                                  QStringLiteral("&Neustart|Ctrl+N"), QStringLiteral("-"),
-                                 QStringLiteral("Beenden|Ctrl+Q")}));
+                                 QStringLiteral("&Vollbild|F11"), QStringLiteral("&Immer im Vordergrund|"),
+                                 QStringLiteral("-"), QStringLiteral("Beenden|Ctrl+Q")}));
     QStringList tray;
     for (QAction *a : w.form->pmTray->actions())
         tray << (a->isSeparator() ? QStringLiteral("-")

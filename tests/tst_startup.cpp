@@ -141,7 +141,11 @@ void StartUpTest::shouldBringBackStoredRun()
     const QColor menu = QApplication::palette("QMenu").color(QPalette::Window);
     const QColor menuText = QApplication::palette("QMenu").color(QPalette::WindowText);
     QCOMPARE(f.pCost->Color(), outcome.alarm ? menuText : menu);
-    QCOMPARE(f.pTime->FontColor(), outcome.alarm ? menu : menuText);
+    // A meter that waits shows its text part-way into the background.
+    const QColor text = outcome.alarm ? menu : menuText, shown = f.pTime->FontColor();
+    QVERIFY(shown != text && shown != f.pTime->Color());
+    auto between = [](int v, int a, int b) { return v >= std::min(a, b) && v <= std::max(a, b); };
+    QVERIFY(between(shown.red(), text.red(), menuText.red() + menu.red() - text.red()));
     // Placement and enabled inputs follow the mode.
     QCOMPARE(f.Sizer->isVisible(), !outcome.timeLimit);
     QCOMPARE(f.splitterHeight(), outcome.timeLimit ? 0 : 5);

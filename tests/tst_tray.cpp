@@ -50,7 +50,7 @@ void TrayTest::animationShouldFollowItsRules()
     QCOMPARE(expected.size(), events.size());
     const QImage images[2] = {Pictures::programIcon().pixmap(16).toImage(),
                               Pictures::pencilIcon().pixmap(16).toImage()};
-    TTrayIcon tray(Pictures::programIcon(), Pictures::pencilIcon());
+    TTrayIcon tray(Pictures::programIcon(), Pictures::pencilIcon(), Pictures::alarmIcon());
     for (qsizetype i = 0; i < events.size(); ++i) {
         const QString &e = events[i];
         if (e == QStringLiteral("on") || e == QStringLiteral("off"))
@@ -75,7 +75,7 @@ void TrayTest::iconMadeOnFirstUseShouldCarryWhatWasSetBefore()
     QCOMPARE(w.form->Tray->icon()->toolTip(), QStringLiteral("Tarvo"));
     QCOMPARE(w.form->Tray->icon()->contextMenu(), w.form->pmTray);
     // An image stepped to before the icon exists is the one it shows.
-    TTrayIcon tray(Pictures::programIcon(), Pictures::pencilIcon());
+    TTrayIcon tray(Pictures::programIcon(), Pictures::pencilIcon(), Pictures::alarmIcon());
     QMenu menu;
     tray.setPopupMenu(&menu);
     tray.setToolTip(QStringLiteral("Tarvo"));

@@ -152,11 +152,17 @@ void WindowLayoutTest::configurationStripShouldTakeItsHeightFromTheTimeReadout()
     const QFont moneyFont = w.form->pCost->font();
     w.form->Konfiguration1->trigger();
     QVERIFY(w.form->Settings->isVisible());
-    QCOMPARE(w.form->Settings->geometry(), QRect(0, 410 - 23 - 108, 410, 108));
-    QCOMPARE(w.form->Setup->geometry(), QRect(3, 3, 404, 100));
-    QCOMPARE(w.form->pTime->height(), std::max(50, time.height() - 108));
-    QCOMPARE(w.form->pCost->geometry(), money);
-    QCOMPARE(w.form->pCost->font(), moneyFont);
+    const int strip = w.form->settingsHeight();
+    QVERIFY(strip >= 108);
+    QCOMPARE(w.form->Settings->geometry(), QRect(0, 410 - 23 - strip, 410, strip));
+    QCOMPARE(w.form->Setup->geometry(), QRect(3, 3, 404, strip - 8));
+    // The strip never hides a readout: the money area gives way, down to its least height, so the
+    // time readout keeps its own above the strip.
+    QCOMPARE(w.form->pTime->height(), std::max(50, time.height() - strip));
+    QCOMPARE(w.form->pTime->geometry().bottom() + 1, w.form->Settings->y());
+    QVERIFY(w.form->pCost->height() < money.height());
+    QVERIFY(w.form->pCost->height() >= 50);
+    QVERIFY(w.form->pCost->font().pixelSize() <= moneyFont.pixelSize());
     // At its place, or moved right and down only as far as the font needs.
     const QRect countDown = w.form->cbCountDown->geometry();
     QVERIFY(countDown.x() >= 168 && countDown.y() >= 50 && countDown.width() >= 81 &&

@@ -12,6 +12,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <utility>
 
 using namespace WindowMetrics;
 
@@ -41,13 +42,21 @@ void TForm1::layoutChildren()
         applyMinimumSize(); // once placed: before, the frame is not known; may widen the window
     const int w = width();
     const int h = height();
+    int sizerHeight = m_sizerHeight;
+    if (!Settings->isHidden()) {
+        // While the strip is shown the money area gives way, so the time readout keeps its least
+        // height; the minimum size keeps both.
+        const int room = h - 2 * StatusBarMargin - StatusBarHeight - m_stripHeight - m_splitterHeight -
+                         HeaderHeight - MinReadoutHeight;
+        sizerHeight = std::max(HeaderHeight + MinReadoutHeight, std::min(sizerHeight, room));
+    }
     int y = 0;
     if (!Sizer->isHidden()) {
-        Sizer->setGeometry(0, 0, w, m_sizerHeight);
-        y = m_sizerHeight;
+        Sizer->setGeometry(0, 0, w, sizerHeight);
+        y = sizerHeight;
     }
     pCostHeader->setGeometry(0, 0, w, HeaderHeight);
-    pCost->setGeometry(0, HeaderHeight, w, std::max(MinReadoutHeight, m_sizerHeight - HeaderHeight));
+    pCost->setGeometry(0, HeaderHeight, w, std::max(MinReadoutHeight, sizerHeight - HeaderHeight));
     imgOrlaLogo->move(imgOrlaLogo->parentWidget()->width() - 5 - imgOrlaLogo->width(), 8);
     lbVersionshinweis->adjustSize();
 
@@ -87,11 +96,15 @@ void TForm1::SplitterMoved(QObject *)
 
 void TForm1::Konfiguration1Click(QObject *)
 {
+    const bool byKey = std::exchange(m_stripByKey, false);
     Settings->setVisible(Settings->isHidden());
     layoutChildren();
     ShowTimeReadout();
+    ShowMoneyReadout(); // the money area may have given way to the strip
     if (Settings->isHidden())
         setFocus();
+    else if (byKey)
+        edStunde->setFocus(Qt::ShortcutFocusReason); // from the keyboard, on into the first input
 }
 
 void TForm1::layoutStrip()
@@ -138,8 +151,20 @@ void TForm1::layoutStrip()
     const QRect minutesEdit =
         place(edMinuten, plusLabel.right() + 1 + 6, yLimit, minutes.expandedTo(QSize(0, hours.height())));
 
+    // Attendees beside the rate and budget, the warning beside the time limit.
+    const int yThird = std::max({63, budget.bottom() + 1 + 5, downBox.bottom() + 1 + 3});
+    const QSize attendeesLabel = need(lbTeilnehmer, 64, 13);
+    const int xAttendees = std::max(xEdits, 2 + attendeesLabel.width() + 7);
+    const QRect attendees = place(edTeilnehmer, xAttendees, yThird, need(edTeilnehmer, 79, 21));
+    place(lbTeilnehmer, 2, besideLabel(attendeesLabel, attendees), attendeesLabel);
+    const QSize warningLabelSize = need(lbVorwarnung, 68, 13);
+    const int xWarning = std::max(xAlarm, xBoxes + warningLabelSize.width() + 6);
+    const QRect warning = place(edVorwarnung, xWarning, yThird, need(edVorwarnung, 44, 21));
+    place(lbVorwarnung, xBoxes, besideLabel(warningLabelSize, warning), warningLabelSize);
+
     // The bottom row, under everything above it.
-    const int above = std::max({budget.bottom(), downBox.bottom(), minutesEdit.bottom(), hoursEdit.bottom()});
+    const int above =
+        std::max({attendees.bottom(), warning.bottom(), minutesEdit.bottom(), hoursEdit.bottom()});
     const int yBottom = std::max(76, above + 1 + 3);
     const QRect closer = place(cbCloser, 2, yBottom, need(cbCloser, 129, 17));
     const QRect click =
@@ -148,7 +173,8 @@ void TForm1::layoutStrip()
     const int setupHeight = std::max(SetupHeight, std::max(closer.bottom(), click.bottom()) + 1 + 3);
     m_stripHeight = setupHeight + 2 * SetupMargin + 2;
     // Wide enough for the rightmost control and a margin as wide as the left one.
-    const int right = std::max({minutesEdit.right(), click.right(), downBox.right(), resetBox.right()});
+    const int right = std::max({minutesEdit.right(), click.right(), downBox.right(), resetBox.right(),
+                                warning.right(), attendees.right()});
     m_stripWidth = right + 1 + 2 + 2 * SetupMargin;
 }
 
@@ -157,8 +183,12 @@ void TForm1::applyMinimumSize()
     // The 410 x 410 minimum is of the outer window; the strip, while shown, may need more width.
     const QMargins frame = m_placedFrame.value_or(QMargins());
     QSize least(MinOuterWidth - frame.left() - frame.right(), MinOuterHeight - frame.top() - frame.bottom());
-    if (!Settings->isHidden())
-        least.setWidth(std::max(least.width(), m_stripWidth));
+    if (!Settings->isHidden()) {
+        // Both readouts at their least height above the strip: a window too small for it grows.
+        const int money = Sizer->isHidden() ? 0 : HeaderHeight + MinReadoutHeight + m_splitterHeight;
+        least = least.expandedTo(QSize(m_stripWidth, money + HeaderHeight + MinReadoutHeight + m_stripHeight +
+                                                         2 * StatusBarMargin + StatusBarHeight));
+    }
     if (least != minimumSize())
         setMinimumSize(least);
 }

@@ -3,6 +3,7 @@
 #include "settings/ValueForms.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QRegularExpression>
@@ -104,8 +105,14 @@ void TNxNumberEdit::takeTypedText()
 bool TNxNumberEdit::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
-        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *key = static_cast<QKeyEvent *>(event);
         const QKeySequence pressed(key->keyCombination());
+        const bool ownMenu = key->key() == Qt::Key_Menu ||
+                             (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+        if ((key->key() == Qt::Key_Escape && isModified()) || ownMenu) {
+            event->accept();
+            return true;
+        }
         for (const QAction *action : window()->actions()) {
             if (action->isEnabled() && action->shortcut() == pressed) {
                 event->ignore();
@@ -114,6 +121,37 @@ bool TNxNumberEdit::event(QEvent *event)
         }
     }
     return QLineEdit::event(event);
+}
+
+void TNxNumberEdit::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        takeEntry();
+        selectAll();
+        return;
+    case Qt::Key_Escape:
+        if (isModified()) {
+            setText(displayText(m_value));
+            setModified(false);
+            selectAll();
+            return;
+        }
+        break;
+    case Qt::Key_F10:
+        if (event->modifiers() == Qt::ShiftModifier) {
+            // The input's own menu, as the menu key opens it.
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, cursorRect().center(),
+                                   mapToGlobal(cursorRect().center()));
+            contextMenuEvent(&menu);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void TNxNumberEdit::focusOutEvent(QFocusEvent *event)

@@ -13,8 +13,10 @@
 // Only what a number can be is taken as typed: a sign, digits, the separators "," and ".", and the
 // unit; other keys are refused at once. Its size hint is what its shown text needs.
 //
-// Key combinations that are shortcuts of the window's actions are left to the window, so Ctrl+A
-// starts the meter instead of selecting the text.
+// Enter takes the typed text as leaving does, and the focus stays; Escape puts back the value's
+// text. Key combinations that are shortcuts of the window's actions are left to the window, so
+// Ctrl+A starts the meter instead of selecting the text; Escape with typed text, and the keys of
+// the input's own context menu, stay with the input.
 class TNxNumberEdit : public QLineEdit
 {
     Q_OBJECT
@@ -47,6 +49,7 @@ class TNxNumberEdit : public QLineEdit
 
   protected:
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
   private:

@@ -1,11 +1,13 @@
 // What the window shows of the meter: the two readouts with a font fitted anew on every call, the
-// two looks, the boxes, and the inputs and placement of the mode in force.
+// three looks (normal, early warning, overrun) and the pause in each, the boxes, the inputs and
+// placement of the mode in force, and what the notification area shows of the run.
 #include "meter/MeterTexts.h"
 #include "resources/Texts.h"
 #include "ui/FitReadout.h"
 #include "ui/NumberEdit.h"
 #include "ui/Panel.h"
 #include "ui/TForm1.h"
+#include "ui/TrayIcon.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -85,6 +87,20 @@ QColor menuTextColor()
     return QApplication::palette("QMenu").color(QPalette::WindowText);
 }
 
+// Amber with near-black: far from the light normal look and the dark overrun look alike, and
+// legible at any size.
+const QColor warningColor(0xff, 0xb3, 0x00);
+const QColor warningTextColor(0x1a, 0x1a, 0x1a);
+
+// A waiting meter's readouts: the text part-way into its background, in any look.
+QColor muted(const QColor &text, const QColor &background)
+{
+    constexpr float keep = 0.45f;
+    return QColor::fromRgbF(text.redF() * keep + background.redF() * (1 - keep),
+                            text.greenF() * keep + background.greenF() * (1 - keep),
+                            text.blueF() * keep + background.blueF() * (1 - keep));
+}
+
 } // namespace
 
 void TForm1::SetNormalLook()
@@ -108,12 +124,37 @@ void TForm1::SetOverrunLook()
     pTimeHeader->setCaption(Texts::headerTimeExceeded);
 }
 
+void TForm1::SetWarningLook()
+{
+    SetNormalLook(); // the headers of the direction
+    for (TPanel *readout : {pCost, pTime}) {
+        readout->setFontColor(warningTextColor);
+        readout->setColor(warningColor);
+    }
+}
+
 void TForm1::showLook()
 {
     if (Meter.state().alarmState != AlarmNone)
         SetOverrunLook();
+    else if (Meter.inWarning())
+        SetWarningLook();
     else
         SetNormalLook();
+    if (!running()) {
+        for (TPanel *readout : {pCost, pTime})
+            readout->setFontColor(muted(readout->FontColor(), readout->Color()));
+    }
+    showInTray();
+}
+
+void TForm1::showInTray()
+{
+    if (!Tray->Visible())
+        return;
+    Tray->setAlarm(Meter.state().alarmState != AlarmNone);
+    const QString time = RemainingTimeText();
+    Tray->setToolTip(Texts::trayToolTip.arg(MoneyText(), time.isEmpty() ? MeterTexts::NoTime : time));
 }
 
 void TForm1::showInputs()
@@ -123,6 +164,8 @@ void TForm1::showInputs()
     edBudget->setValue(Meter.choices().budget);
     edStunden->setValue(s.alarmHours);
     edMinuten->setValue(s.alarmMinutes);
+    edTeilnehmer->setValue(s.attendees);
+    edVorwarnung->setValue(Meter.choices().warningMinutes);
 }
 
 void TForm1::showChoices()

@@ -1,5 +1,7 @@
 // The run commands: start, wait, new run, quit, start or wait by a click on a readout, and the
-// clock's tick.
+// clock's tick with the alarm and the early warning it brings.
+#include "meter/MeterTexts.h"
+#include "platform/DesktopNotice.h"
 #include "resources/Texts.h"
 #include "statusbar/SMBar.h"
 #include "ui/Panel.h"
@@ -7,6 +9,7 @@
 #include "ui/TrayIcon.h"
 
 #include <QApplication>
+#include <QSystemTrayIcon>
 
 void TForm1::Start1Click(QObject *)
 {
@@ -22,12 +25,18 @@ void TForm1::Start1Click(QObject *)
         Meter.start();
         RefreshReadouts();
     }
+    showLook();
     setStatusWaiting(false);
 }
 
 void TForm1::Stop1Click(QObject *)
 {
     Tray->setAnimate(false);
+    struct ShowAfter
+    {
+        TForm1 *form;
+        ~ShowAfter() { form->showLook(); } // halted even when the run could not be saved
+    } show{this};
     Meter.stop();
     ShowMoneyReadout();
     setStatusWaiting(true);
@@ -62,10 +71,36 @@ void TForm1::timerTimer(QObject *)
     if (r.announce) {
         SetOverrunLook();
         startAlarm();
+        // Seen also where nothing is heard: in the notification area and on the desktop.
+        showInTray();
+        notifyAway(Meter.timeLimitMode() ? Texts::noticeTimeExceeded : Texts::noticeBudgetExceeded,
+                   Texts::noticeExceededBody.arg(MoneyText(), RemainingTimeText()), true);
         Meter.save();
+    } else if (r.warn) {
+        showLook();
+        startChime();
+        const Currency::Raw left = Meter.moneyLeft();
+        notifyAway(Texts::noticeWarning,
+                   Texts::noticeWarningBody.arg(
+                       MeterTexts::remainingTimeText(left, Meter.state().costPerSecond, m_locale),
+                       MeterTexts::moneyText(left, m_locale)),
+                   false);
     }
     ShowTimeReadout();
     ShowMoneyReadout();
+    showInTray();
+}
+
+void TForm1::notifyAway(const QString &summary, const QString &body, bool critical)
+{
+    if (!isHidden() && isActiveWindow())
+        return;
+    const auto urgency = critical ? DesktopNotice::Urgency::Critical : DesktopNotice::Urgency::Normal;
+    // Where the desktop has no notification service, the icon's own message, if it is shown.
+    if (!DesktopNotice::send(summary, body, urgency) && Tray->Visible() &&
+        QSystemTrayIcon::supportsMessages())
+        Tray->icon()->showMessage(summary, body,
+                                  critical ? QSystemTrayIcon::Critical : QSystemTrayIcon::Information);
 }
 
 void TForm1::setStatusWaiting(bool waiting)

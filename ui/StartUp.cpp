@@ -20,6 +20,7 @@ void TForm1::FormCreate(QObject *)
         setSizerHeight(moneyAreaHeight(outerHeight(), Meter.state().splitPercent));
         showInputs();
         showChoices();
+        applyOnTop();
     };
     try {
         Meter.startUp();

@@ -26,7 +26,7 @@ void TForm1::fromStrip(const std::function<void()> &handler)
 
 void TForm1::takePendingEntry()
 {
-    for (TNxNumberEdit *edit : {edStunde, edBudget, edStunden, edMinuten}) {
+    for (TNxNumberEdit *edit : numberEdits()) {
         if (edit->isModified())
             edit->takeEntry();
     }
@@ -88,4 +88,15 @@ void TForm1::edMinutenExit(QObject *)
     Meter.minutesEntered(edMinuten->Value());
     showLook();
     RefreshReadouts();
+}
+
+void TForm1::edTeilnehmerExit(QObject *)
+{
+    Meter.attendeesEntered(edTeilnehmer->Value());
+    RefreshReadouts();
+}
+
+void TForm1::edVorwarnungExit(QObject *)
+{
+    Meter.warningEntered(edVorwarnung->Value());
 }

@@ -69,6 +69,7 @@ TForm1::TForm1(const QString &settingsPath, QWidget *parent)
       m_readoutFont(tahoma(67, true))
 {
     startAlarm = startAlarmSoundThread;
+    startChime = startWarningChimeThread;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Texts::applicationTitle);
     setWindowIcon(Pictures::programIcon());
@@ -86,8 +87,13 @@ TForm1::TForm1(const QString &settingsPath, QWidget *parent)
 TForm1::~TForm1()
 {
     // The inputs lose the focus while the window is taken apart; that is no exit to handle.
-    for (QObject *edit : {edStunde, edBudget, edStunden, edMinuten})
+    for (QObject *edit : numberEdits())
         disconnect(edit, nullptr, this, nullptr);
+}
+
+std::array<TNxNumberEdit *, 6> TForm1::numberEdits() const
+{
+    return {edStunde, edBudget, edTeilnehmer, edStunden, edMinuten, edVorwarnung};
 }
 
 void TForm1::createComponents()
@@ -198,16 +204,20 @@ void TForm1::createStrip()
     cbCountDown = box(Texts::boxCountDown, "cbCountDown", {168, 50, 81, 17});
     cbCloser = box(Texts::boxTrayClose, "cbCloser", {2, 76, 129, 17});
     cbClickstart = box(Texts::boxClickStart, "cbClickstart", {137, 76, 136, 17});
+    lbTeilnehmer = label(Texts::labelAttendees, "lbTeilnehmer", {2, 66, 64, 13});
+    edTeilnehmer = edit("edTeilnehmer", QString(), 0, {73, 63, 79, 21});
+    lbVorwarnung = label(Texts::labelWarning, "lbVorwarnung", {168, 73, 68, 13});
+    edVorwarnung = edit("edVorwarnung", Texts::unitMinutes, 0, {286, 70, 44, 21});
+    Label1->setBuddy(edStunde);
+    lbBudget->setBuddy(edBudget);
+    lbTeilnehmer->setBuddy(edTeilnehmer);
     AlarmLabel->setBuddy(edStunden);
     AlarmPlus->setBuddy(edMinuten);
-    setTabOrder(edStunde, edBudget);
-    setTabOrder(edBudget, ckTimer);
-    setTabOrder(ckTimer, ckTimeReset);
-    setTabOrder(ckTimeReset, edStunden);
-    setTabOrder(edStunden, edMinuten);
-    setTabOrder(edMinuten, cbCountDown);
-    setTabOrder(cbCountDown, cbCloser);
-    setTabOrder(cbCloser, cbClickstart);
+    lbVorwarnung->setBuddy(edVorwarnung);
+    QWidget *const order[] = {edStunde,  edBudget,    edTeilnehmer, ckTimer,  ckTimeReset, edStunden,
+                              edMinuten, cbCountDown, edVorwarnung, cbCloser, cbClickstart};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     // A box runs its handler on every change, from a click or from code.
     auto onToggle = [this](QCheckBox *b, void (TForm1::*handler)(QObject *)) {
@@ -227,15 +237,19 @@ void TForm1::createStrip()
     onExit(edBudget, &TForm1::edBudgetExit);
     onExit(edStunden, &TForm1::edStundenExit);
     onExit(edMinuten, &TForm1::edMinutenExit);
+    onExit(edTeilnehmer, &TForm1::edTeilnehmerExit);
+    onExit(edVorwarnung, &TForm1::edVorwarnungExit);
     // What the boxes take: money the meter and the file can hold, a time limit the meter can count.
-    for (TNxNumberEdit *e : {edStunde, edBudget})
-        e->setAccepts(&Ini::storableMoney);
+    edBudget->setAccepts(&Ini::storableMoney);
     edStunden->setAccepts([this](double hours) {
         return Ini::storableMoney(hours) && Meter.timeLimitFits(hours, Meter.state().alarmMinutes);
     });
     edMinuten->setAccepts([this](double minutes) {
         return Ini::storableMoney(minutes) && Meter.timeLimitFits(Meter.state().alarmHours, minutes);
     });
+    edStunde->setAccepts([this](double units) { return Meter.rateFits(units); });
+    edTeilnehmer->setAccepts([this](double attendees) { return Meter.attendeesFit(attendees); });
+    edVorwarnung->setAccepts(&MeterRun::warningFits);
 }
 
 void TForm1::createMenus()
@@ -258,10 +272,38 @@ void TForm1::createMenus()
     Menu->addSeparator()->setObjectName(QStringLiteral("N1"));
     Konfiguration1 = item(Texts::menuConfiguration, "Konfiguration1", QKeySequence(Qt::CTRL | Qt::Key_K),
                           &TForm1::Konfiguration1Click);
+    Konfiguration1->installEventFilter(this); // to tell its key from a click
     Neustart1 =
         item(Texts::menuRestart, "Neustart1", QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::Neustart1Click);
+    Menu->addSeparator()->setObjectName(QStringLiteral("N4"));
+    Vollbild1 = item(Texts::menuFullScreen, "Vollbild1", QKeySequence(Qt::Key_F11), &TForm1::Vollbild1Click);
+    Vollbild1->setCheckable(true);
+    Vordergrund1 = item(Texts::menuOnTop, "Vordergrund1", QKeySequence(), &TForm1::Vordergrund1Click);
+    Vordergrund1->setCheckable(true);
     Menu->addSeparator()->setObjectName(QStringLiteral("N2"));
     Beenden1 = item(Texts::menuQuit, "Beenden1", QKeySequence(Qt::CTRL | Qt::Key_Q), &TForm1::Beenden1Click);
+
+    auto key = [this](const char *name, QList<QKeySequence> keys, const std::function<void()> &handler) {
+        auto *a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, handler] { guarded(handler); });
+        return a;
+    };
+    Hilfe1 = key("Hilfe1", {QKeySequence(Qt::Key_F1)}, [this] { imgOrlaLogoClick(Hilfe1); });
+    VollbildAus1 = key("VollbildAus1", {QKeySequence(Qt::Key_Escape)}, [this] {
+        if (isFullScreen())
+            Vollbild1Click(VollbildAus1);
+    });
+    VollbildAus1->setEnabled(false); // only while full screen: elsewhere Esc is the inputs'
+    Menutaste1 =
+        key("Menutaste1", {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}, [this] {
+            // At the control with the focus, as a keyboard opens a context menu.
+            const QWidget *at = focusWidget() && isAncestorOf(focusWidget()) ? focusWidget() : this;
+            Menu->popup(at->mapToGlobal(at->rect().center()));
+        });
 
     pmTray = new QMenu(this);
     pmTray->setObjectName(QStringLiteral("pmTray"));
@@ -277,7 +319,8 @@ void TForm1::createMenus()
     pmTrayStart = trayItem(Texts::trayStart, "pmTrayStart", &TForm1::Start1Click);
     pmTrayStop = trayItem(Texts::trayStop, "pmTrayStop", &TForm1::Stop1Click);
 
-    Tray = new TTrayIcon(windowIcon(), Pictures::pencilIcon(), this); // the window's own icon, made once
+    // The window's own icon, made once, as the others are.
+    Tray = new TTrayIcon(windowIcon(), Pictures::pencilIcon(), Pictures::alarmIcon(), this);
     Tray->setObjectName(QStringLiteral("Tray"));
     Tray->setPopupMenu(pmTray);
     Tray->setToolTip(Texts::applicationTitle);
@@ -322,6 +365,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == windowHandle() && (event->type() == QEvent::Expose || event->type() == QEvent::Move))
         placeWindow();
+    if (watched == Konfiguration1 && event->type() == QEvent::Shortcut)
+        m_stripByKey = true;
     if (watched == imgOrlaLogo && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         imgOrlaLogoClick(imgOrlaLogo);

@@ -8,6 +8,7 @@
 #include <QMargins>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,13 +72,23 @@ class TForm1 : public QWidget
     QCheckBox *cbCountDown = nullptr;
     QCheckBox *cbCloser = nullptr;
     QCheckBox *cbClickstart = nullptr;
+    QLabel *lbTeilnehmer = nullptr;
+    TNxNumberEdit *edTeilnehmer = nullptr;
+    QLabel *lbVorwarnung = nullptr;
+    TNxNumberEdit *edVorwarnung = nullptr;
 
     QMenu *Menu = nullptr;
     QAction *Start1 = nullptr;
     QAction *Stop1 = nullptr;
     QAction *Konfiguration1 = nullptr;
     QAction *Neustart1 = nullptr;
+    QAction *Vollbild1 = nullptr;
+    QAction *Vordergrund1 = nullptr;
     QAction *Beenden1 = nullptr;
+    // Keys without a menu item: F1 for the manual, Esc out of full screen, the menu key.
+    QAction *Hilfe1 = nullptr;
+    QAction *VollbildAus1 = nullptr;
+    QAction *Menutaste1 = nullptr;
     QMenu *pmTray = nullptr;
     QAction *pmTrayEnde = nullptr;
     QAction *pmTrayStart = nullptr;
@@ -100,6 +111,7 @@ class TForm1 : public QWidget
     void RefreshReadouts();
     void SetNormalLook();
     void SetOverrunLook();
+    void SetWarningLook();
 
     // Handlers.
     void FormCreate(QObject *Sender);
@@ -123,12 +135,20 @@ class TForm1 : public QWidget
     void edMinutenExit(QObject *Sender);
     void cbCloserClick(QObject *Sender);
     void cbClickstartClick(QObject *Sender);
+    void edTeilnehmerExit(QObject *Sender);
+    void edVorwarnungExit(QObject *Sender);
+
+    // The window for a room: full screen, and above other windows.
+    void Vollbild1Click(QObject *Sender);
+    void Vordergrund1Click(QObject *Sender);
 
     // The notification area and the web link.
     void TrayClick(QObject *Sender);
     void imgOrlaLogoClick(QObject *Sender);
     // Shows the icon, then hides the window; without a notification area it raises TrayError.
     void hideInTray();
+    // The window back in front, from the notification area or minimised, with its size and state.
+    void bringToFront();
     // The address the logo opens: the build's setting, or, when that names a local file that is not
     // there, the manual where a build folder or a package puts it beside the program.
     static QUrl webPage();
@@ -153,8 +173,9 @@ class TForm1 : public QWidget
     int settingsHeight() const { return m_stripHeight; }
     void setSizerHeight(int height);
 
-    // How the alarm is played; replaced where the tones are to be recorded.
+    // How the alarm and the warning's chime are played; replaced where the tones are recorded.
     std::function<bool()> startAlarm;
+    std::function<bool()> startChime;
 
   protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -181,6 +202,13 @@ class TForm1 : public QWidget
     void showLimitMode();
     void showLook();
     void moveHeaderMarks(TPanel *header);
+    // The notification area's picture and tooltip, while the icon is shown.
+    void showInTray();
+    // A desktop notification, when the window is hidden or another one is active.
+    void notifyAway(const QString &summary, const QString &body, bool critical);
+    void applyOnTop();
+    // Every number input of the strip.
+    std::array<TNxNumberEdit *, 6> numberEdits() const;
     // Runs a strip handler reached through a control's signal; the controls show the meter
     // afterwards, also when the handler failed.
     void fromStrip(const std::function<void()> &handler);
@@ -200,4 +228,6 @@ class TForm1 : public QWidget
     QPoint m_placedAt;                     // where its outer top left was put
     bool m_userPlaced = false;             // moved by the user since: no more centring
     QHash<const TPanel *, int> m_fitHints;
+    Qt::WindowStates m_stateBeforeFullScreen = Qt::WindowNoState;
+    bool m_stripByKey = false; // the strip's shortcut, not the menu, is opening it
 };

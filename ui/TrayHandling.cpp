@@ -1,9 +1,11 @@
 // The window in the notification area: minimise (and close, with "Schließen in den Tray") hide it
-// there, a click on the icon brings it back. And the logo's web link.
+// there, a click on the icon brings it back. The window for a room: full screen, above the others.
+// And the logo's web link.
 #include "resources/Texts.h"
 #include "ui/TForm1.h"
 #include "ui/TrayIcon.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -12,6 +14,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 void TForm1::hideInTray()
@@ -20,12 +23,20 @@ void TForm1::hideInTray()
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         throw TrayError(Texts::trayCannotCreate);
     Tray->setVisible(true);
+    showInTray();
     hide();
 }
 
 void TForm1::TrayClick(QObject *)
 {
+    bringToFront();
+}
+
+void TForm1::bringToFront()
+{
     // Back with the state, place, size and layout it had.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
@@ -35,6 +46,10 @@ void TForm1::TrayClick(QObject *)
 void TForm1::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        Vollbild1->setChecked(isFullScreen());
+        VollbildAus1->setEnabled(isFullScreen());
+    }
     if (event->type() != QEvent::WindowStateChange || !isMinimized())
         return;
     // Without a notification area the window minimises as usual.
@@ -48,6 +63,39 @@ void TForm1::changeEvent(QEvent *event)
         setWindowState(before);
         guarded([this] { hideInTray(); });
     });
+}
+
+void TForm1::Vollbild1Click(QObject *)
+{
+    if (isFullScreen()) {
+        setWindowState(m_stateBeforeFullScreen);
+    } else {
+        m_stateBeforeFullScreen = windowState() & ~(Qt::WindowFullScreen | Qt::WindowMinimized);
+        setWindowState(m_stateBeforeFullScreen | Qt::WindowFullScreen);
+    }
+    Vollbild1->setChecked(isFullScreen());
+    VollbildAus1->setEnabled(isFullScreen());
+}
+
+void TForm1::Vordergrund1Click(QObject *)
+{
+    struct ShowAfter
+    {
+        TForm1 *form;
+        ~ShowAfter() { form->applyOnTop(); }
+    } show{this};
+    Meter.onTopClicked(Vordergrund1->isChecked());
+}
+
+void TForm1::applyOnTop()
+{
+    const bool onTop = Meter.choices().onTop;
+    Vordergrund1->setChecked(onTop);
+    // On the window itself once it exists: setting the widget's flags would hide it.
+    overrideWindowFlags(onTop ? windowFlags() | Qt::WindowStaysOnTopHint
+                              : windowFlags() & ~Qt::WindowStaysOnTopHint);
+    if (QWindow *w = windowHandle())
+        w->setFlag(Qt::WindowStaysOnTopHint, onTop);
 }
 
 QUrl TForm1::webPage()

@@ -2,8 +2,8 @@
 
 #include <QSystemTrayIcon>
 
-TTrayIcon::TTrayIcon(const QIcon &still, const QIcon &second, QObject *parent)
-    : QObject(parent), m_images{still, second}
+TTrayIcon::TTrayIcon(const QIcon &still, const QIcon &second, const QIcon &alarm, QObject *parent)
+    : QObject(parent), m_images{still, second}, m_alarmImage(alarm)
 {
     m_timer.setInterval(500);
     connect(&m_timer, &QTimer::timeout, this, &TTrayIcon::nextImage);
@@ -28,7 +28,7 @@ void TTrayIcon::checkArea()
 QSystemTrayIcon *TTrayIcon::icon()
 {
     if (!m_icon) {
-        m_icon = new QSystemTrayIcon(m_images[m_index], this);
+        m_icon = new QSystemTrayIcon(shownImage(), this);
         m_icon->setToolTip(m_toolTip);
         m_icon->setContextMenu(m_menu);
         connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -63,6 +63,16 @@ void TTrayIcon::setVisible(bool shown)
     updateTimer();
 }
 
+void TTrayIcon::setAlarm(bool on)
+{
+    if (on == m_alarm)
+        return;
+    m_alarm = on;
+    if (m_icon)
+        m_icon->setIcon(shownImage());
+    updateTimer();
+}
+
 void TTrayIcon::setPopupMenu(QMenu *menu)
 {
     m_menu = menu;
@@ -72,6 +82,8 @@ void TTrayIcon::setPopupMenu(QMenu *menu)
 
 void TTrayIcon::setToolTip(const QString &tip)
 {
+    if (tip == m_toolTip)
+        return;
     m_toolTip = tip;
     if (m_icon)
         m_icon->setToolTip(tip);
@@ -79,7 +91,7 @@ void TTrayIcon::setToolTip(const QString &tip)
 
 void TTrayIcon::updateTimer()
 {
-    if (m_animate && m_visible) {
+    if (m_animate && m_visible && !m_alarm) {
         if (!m_timer.isActive())
             m_timer.start();
     } else {
@@ -91,5 +103,5 @@ void TTrayIcon::showImage(int index)
 {
     m_index = index;
     if (m_icon)
-        m_icon->setIcon(m_images[m_index]);
+        m_icon->setIcon(shownImage());
 }

@@ -17,12 +17,13 @@ class TrayError : public UserError
 };
 
 // The notification-area icon with its two-image animation. The animation runs only while it is
-// switched on and the icon is shown; switching it off freezes the icon on its current image.
+// switched on and the icon is shown; switching it off freezes the icon on its current image. An
+// alarm shows its own picture, still, until it is switched off.
 class TTrayIcon : public QObject
 {
     Q_OBJECT
   public:
-    TTrayIcon(const QIcon &still, const QIcon &second, QObject *parent = nullptr);
+    TTrayIcon(const QIcon &still, const QIcon &second, const QIcon &alarm, QObject *parent = nullptr);
 
     bool Animate() const { return m_animate; }
     void setAnimate(bool on);
@@ -35,8 +36,12 @@ class TTrayIcon : public QObject
     // What the animation does every 500 ms: the next image, after the last the first.
     void nextImage();
 
+    bool Alarm() const { return m_alarm; }
+    void setAlarm(bool on);
+
     void setPopupMenu(QMenu *menu);
     void setToolTip(const QString &tip);
+    QString toolTip() const { return m_toolTip; }
 
     // The image now shown: 0 the program icon, 1 the second picture.
     int imageIndex() const { return m_index; }
@@ -56,7 +61,10 @@ class TTrayIcon : public QObject
     void showImage(int index);
 
     QSystemTrayIcon *m_icon = nullptr;
+    const QIcon &shownImage() const { return m_alarm ? m_alarmImage : m_images[m_index]; }
+
     QIcon m_images[2];
+    QIcon m_alarmImage;
     QMenu *m_menu = nullptr;
     QString m_toolTip;
     QTimer m_timer;
@@ -65,4 +73,5 @@ class TTrayIcon : public QObject
     int m_index = 0;
     bool m_animate = false;
     bool m_visible = false;
+    bool m_alarm = false;
 };
