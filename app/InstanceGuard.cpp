@@ -11,6 +11,8 @@ bool refuseSecondCopy(const InstanceLock &lock)
     // A failed lock (no socket, say) lets the program run unguarded rather than not at all.
     if (lock.result() != InstanceLock::Result::AlreadyHeld)
         return false;
+    // The running copy comes to the front; the message tells why nothing else opens.
+    InstanceLock::knock(Name);
     QMessageBox box(QMessageBox::Information, Texts::information, Texts::alreadyRunning, QMessageBox::Ok);
     box.exec();
     return true;

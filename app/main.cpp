@@ -89,6 +89,15 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
                      [&form](QSessionManager &) { form.guarded([&form] { form.SaveMeter(); }); });
 
+    // A second copy's knock brings this one to the front.
+    if (instance.socket() >= 0) {
+        auto *knocks = new QSocketNotifier(instance.socket(), QSocketNotifier::Read, &app);
+        QObject::connect(knocks, &QSocketNotifier::activated, &form, [&form, &instance] {
+            if (instance.takeKnock())
+                form.bringToFront();
+        });
+    }
+
     form.show();
     const int code = app.exec();
     // A detached alarm thread may still be playing; end without unwinding under it.

@@ -52,6 +52,7 @@ struct Window
     QString path;
     std::unique_ptr<TForm1> form;
     int alarms = 0;
+    int chimes = 0;
 
     explicit Window(const QByteArray &content = QByteArray(), bool show = false)
     {
@@ -61,6 +62,10 @@ struct Window
         form = std::make_unique<TForm1>(path);
         form->startAlarm = [this] {
             ++alarms;
+            return true;
+        };
+        form->startChime = [this] {
+            ++chimes;
             return true;
         };
         if (show) {

@@ -3,6 +3,9 @@
 #include <QProcess>
 #include <QTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // A helper process that takes the marker and says whether it holds it.
@@ -38,6 +41,7 @@ class InstanceTest : public QObject
     void shouldHoldTheMarkerAgainstOtherProcesses();
     void shouldBeFreeAgainAfterHolderWasKilled();
     void shouldBeFreeAgainAfterThisProcessLetGo();
+    void aKnockShouldReachTheHolderFromThisUserOnly();
 };
 
 void InstanceTest::shouldHoldTheMarkerAgainstOtherProcesses()
@@ -75,6 +79,39 @@ void InstanceTest::shouldBeFreeAgainAfterThisProcessLetGo()
     }
     Holder after;
     QCOMPARE(after.start(), QStringLiteral("held"));
+}
+
+void InstanceTest::aKnockShouldReachTheHolderFromThisUserOnly()
+{
+    // Nobody holds the marker: nobody hears.
+    QVERIFY(!InstanceLock::knock(InstanceGuard::Name));
+    QVERIFY(!InstanceLock(InstanceGuard::Name).takeKnock());
+
+    const InstanceLock here(InstanceGuard::Name);
+    QVERIFY(here.socket() >= 0);
+    QVERIFY(!here.takeKnock()); // none waiting: no wait either
+    // A second copy of this user, as a process of its own.
+    const pid_t copy = ::fork();
+    if (copy == 0)
+        ::_exit(InstanceLock::knock(InstanceGuard::Name) ? 0 : 1);
+    int status = 0;
+    QCOMPARE(::waitpid(copy, &status, 0), copy);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY(here.takeKnock());
+    QVERIFY(!here.takeKnock()); // one knock, taken once
+
+    // Another user's process knocks, and is not heard (where this test may become another user).
+    if (::getuid() != 0)
+        return;
+    const pid_t stranger = ::fork();
+    if (stranger == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        ::_exit(InstanceLock::knock(InstanceGuard::Name) ? 0 : 1);
+    }
+    QCOMPARE(::waitpid(stranger, &status, 0), stranger);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY(!here.takeKnock());
 }
 
 QTEST_GUILESS_MAIN(InstanceTest)

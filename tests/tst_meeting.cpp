@@ -1,0 +1,462 @@
+// The window for a meeting: attendees, the early warning, the pause seen, the strip's keys, full
+// screen and above other windows, and what the notification area shows.
+#include "WindowFixture.h"
+#include "meter/AlarmSound.h"
+#include "platform/Beep.h"
+#include "statusbar/SMBar.h"
+#include "ui/TrayIcon.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QWindow>
+
+#include <vector>
+
+using namespace WindowFixture;
+
+namespace {
+
+struct Recorder : ToneSink
+{
+    std::vector<std::pair<int, int>> tones;
+    void Beep(int frequency, int milliseconds) override { tones.emplace_back(frequency, milliseconds); }
+};
+
+// The three looks by their background.
+enum class Look { Normal, Warning, Overrun };
+
+Look lookOf(const TForm1 &f)
+{
+    const QColor menu = QApplication::palette("QMenu").color(QPalette::Window);
+    const QColor menuText = QApplication::palette("QMenu").color(QPalette::WindowText);
+    if (f.pCost->Color() == menu)
+        return Look::Normal;
+    if (f.pCost->Color() == menuText)
+        return Look::Overrun;
+    return Look::Warning;
+}
+
+// Records the addresses the desktop is asked to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+  public:
+    QList<QUrl> opened;
+  public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
+
+} // namespace
+
+class MeetingTest : public QObject
+{
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void attendeesShouldMultiplyTheRate_data();
+    void attendeesShouldMultiplyTheRate();
+    void aRefusedAttendeeCountShouldLeaveTheMeter_data();
+    void aRefusedAttendeeCountShouldLeaveTheMeter();
+    void theWarningShouldChimeOnceAndLookAmber();
+    void everyLookShouldShowThePause_data();
+    void everyLookShouldShowThePause();
+    void enterAndEscapeInEachBox_data();
+    void enterAndEscapeInEachBox();
+    void theStripShouldNeverHideAReadout_data();
+    void theStripShouldNeverHideAReadout();
+    void ctrlKShouldGoIntoTheFirstBox();
+    void keysShouldOpenTheMenuAndTheManual();
+    void fullScreenShouldComeAndGoWithItsKeys();
+    void onTopShouldBeStoredAndKept();
+    void theNotificationAreaShouldShowTheRunAndTheOverrun();
+    void aSecondStartShouldBringTheWindowBack();
+};
+
+void MeetingTest::attendeesShouldMultiplyTheRate_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("money");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("moneyAfterTick");
+    QTest::addColumn<QString>("timeAfterTick");
+    // Five people at 80 per hour: 400 per hour, 0,1111 a second.
+    const QByteArray common = "[Default]\nHourlyRate=80\nBudget=600\nHour=1\nMin=30\nTimeReset=1\n";
+    QTest::newRow("budget, down") << common + "Timestop=0\nCountDown=1\n"
+                                  << QStringLiteral("600,00 €") << QStringLiteral("01:30:00")
+                                  << QStringLiteral("599,89 €") << QStringLiteral("01:29:59");
+    // Counting up, 0,1111 lasts a hair under a second at 0,11111… a second.
+    QTest::newRow("budget, up") << common + "Timestop=0\nCountDown=0\nRemain=0\n"
+                                << QStringLiteral("0,00 €") << QStringLiteral("00:00:00")
+                                << QStringLiteral("0,11 €") << QStringLiteral("00:00:00");
+    QTest::newRow("time limit, down") << common + "Timestop=1\nCountDown=1\n"
+                                      << QStringLiteral("600,00 €") << QStringLiteral("01:30:00")
+                                      << QStringLiteral("599,89 €") << QStringLiteral("01:29:59");
+    QTest::newRow("time limit, up") << common + "Timestop=1\nCountDown=0\nRTime=0\n"
+                                    << QStringLiteral("0,00 €") << QStringLiteral("00:00:00")
+                                    << QStringLiteral("0,11 €") << QStringLiteral("00:00:00");
+}
+
+void MeetingTest::attendeesShouldMultiplyTheRate()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, money);
+    QFETCH(QString, time);
+    QFETCH(QString, moneyAfterTick);
+    QFETCH(QString, timeAfterTick);
+    Window w(file, true);
+    w.enter(w.form->edTeilnehmer, QStringLiteral("5"));
+    QCOMPARE(w.value(QStringLiteral("Attendees")), QStringLiteral("5"));
+    QCOMPARE(w.form->edTeilnehmer->text(), QStringLiteral("5"));
+    QCOMPARE(w.money(), money);
+    QCOMPARE(w.time(), time);
+    w.form->Start1Click(nullptr);
+    w.form->timerTimer(nullptr);
+    QCOMPARE(w.money(), moneyAfterTick);
+    QCOMPARE(w.time(), timeAfterTick);
+    // The rate box still shows the rate of one.
+    QCOMPARE(w.form->edStunde->text(), QStringLiteral("80,00€"));
+}
+
+void MeetingTest::aRefusedAttendeeCountShouldLeaveTheMeter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("none") << QStringLiteral("0");
+    QTest::newRow("a part of a person") << QStringLiteral("2,5");
+    QTest::newRow("beyond ten thousand") << QStringLiteral("10001");
+    QTest::newRow("negative") << QStringLiteral("-3");
+}
+
+void MeetingTest::aRefusedAttendeeCountShouldLeaveTheMeter()
+{
+    QFETCH(QString, typed);
+    Window w("[Default]\nHourlyRate=80\nBudget=600\nAttendees=3\n", true);
+    const QString time = w.time();
+    w.enter(w.form->edTeilnehmer, typed);
+    QCOMPARE(w.form->edTeilnehmer->text(), QStringLiteral("3"));
+    QCOMPARE(w.form->Meter.state().attendees, 3);
+    QCOMPARE(w.time(), time);
+    QVERIFY(takeMessages().isEmpty());
+}
+
+void MeetingTest::theWarningShouldChimeOnceAndLookAmber()
+{
+    // 36 per hour is 0,01 a second; a minute's warning comes at 0,60 left.
+    Window w("[Default]\nHourlyRate=36\nBudget=10\nRemain=0,62\nCountDown=1\nTimestop=0\nWarning=1\n", true);
+    Recorder tones;
+    int chimes = 0;
+    w.form->startChime = [&] {
+        ++chimes;
+        WarningChime(tones);
+        return true;
+    };
+    QCOMPARE(lookOf(*w.form), Look::Normal);
+    w.form->Start1Click(nullptr);
+    w.form->timerTimer(nullptr); // 0,61
+    QCOMPARE(lookOf(*w.form), Look::Normal);
+    w.form->timerTimer(nullptr); // 0,60: the warning
+    QCOMPARE(lookOf(*w.form), Look::Warning);
+    QCOMPARE(chimes, 1);
+    QCOMPARE(tones.tones.size(), std::size_t(2));
+    QVERIFY(tones.tones[0].first > tones.tones[1].first); // two tones, falling
+    QCOMPARE(w.form->pCostHeader->Caption(), QStringLiteral("Rest-Budget"));
+    for (int tick = 0; tick < 5; ++tick)
+        w.form->timerTimer(nullptr);
+    QCOMPARE(chimes, 1);
+    QCOMPARE(w.alarms, 0);
+    w.form->Stop1Click(nullptr);
+
+    // The next start shows the warning at once and does not chime again.
+    const QByteArray stored = w.file();
+    Window again(stored, true);
+    QCOMPARE(lookOf(*again.form), Look::Warning);
+    again.form->Start1Click(nullptr);
+    for (int tick = 0; tick < 3; ++tick)
+        again.form->timerTimer(nullptr);
+    QCOMPARE(again.chimes, 0);
+
+    // Run out: the overrun's look and alarm, no chime.
+    again.form->Meter.setAmount(50);
+    again.form->timerTimer(nullptr);
+    QCOMPARE(lookOf(*again.form), Look::Overrun);
+    QCOMPARE(again.alarms, 1);
+    QCOMPARE(again.chimes, 0);
+}
+
+void MeetingTest::everyLookShouldShowThePause_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("look");
+    QTest::newRow("normal") << QByteArray("[Default]\nHourlyRate=36\nBudget=10\nRemain=5\n")
+                            << int(Look::Normal);
+    QTest::newRow("warning") << QByteArray("[Default]\nHourlyRate=36\nBudget=10\nRemain=0,3\nWarning=1\n")
+                             << int(Look::Warning);
+    QTest::newRow("overrun") << QByteArray("[Default]\nHourlyRate=36\nBudget=10\nRemain=1\nBAlarm=1\n")
+                             << int(Look::Overrun);
+}
+
+void MeetingTest::everyLookShouldShowThePause()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, look);
+    Window w(file, true);
+    TForm1 &f = *w.form;
+    QCOMPARE(int(lookOf(f)), look);
+    const QColor waiting = f.pTime->FontColor(), background = f.pTime->Color();
+    f.Start1Click(nullptr);
+    QCOMPARE(int(lookOf(f)), look);
+    const QColor running = f.pTime->FontColor();
+    QCOMPARE(f.pTime->Color(), background);
+    QCOMPARE(f.pCost->FontColor(), running);
+    // Waiting, the text lies between the running text and the background, clearly apart from both.
+    auto distance = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    QVERIFY(distance(waiting, running) > 90);
+    QVERIFY(distance(waiting, background) > 90);
+    QVERIFY(distance(waiting, running) + distance(waiting, background) <= distance(running, background) + 3);
+    f.Stop1Click(nullptr);
+    QCOMPARE(f.pTime->FontColor(), waiting);
+    QCOMPARE(f.pCost->FontColor(), waiting);
+    // The status text stays as it was.
+    QVERIFY(f.SysBar->SimpleText().endsWith(QStringLiteral("| WARTE")));
+}
+
+void MeetingTest::enterAndEscapeInEachBox_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+    auto row = [](const char *name, const char *edit, const char *key, const char *typed, const char *shown,
+                  const char *stored) {
+        QTest::newRow(name) << QString::fromUtf8(edit) << QString::fromUtf8(key) << QString::fromUtf8(typed)
+                            << QString::fromUtf8(shown) << QString::fromUtf8(stored);
+    };
+    row("rate", "edStunde", "HourlyRate", "42", "42,00€", "42");
+    row("budget", "edBudget", "Budget", "99,5", "99,50€", "99,5");
+    row("attendees", "edTeilnehmer", "Attendees", "4", "4", "4");
+    row("hours", "edStunden", "Hour", "2", "2 h", "2");
+    row("minutes", "edMinuten", "Min", "45", "45 m", "45");
+    row("warning", "edVorwarnung", "Warning", "5", "5 m", "5");
+}
+
+void MeetingTest::enterAndEscapeInEachBox()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, key);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    // Time-limit inputs take input in time-limit mode, the budget in budget mode.
+    const bool timeLimit = edit == QStringLiteral("edStunden") || edit == QStringLiteral("edMinuten");
+    Window w(timeLimit ? "[Default]\nTimestop=1\n" : "[Default]\n", true);
+    auto *box = w.form->findChild<TNxNumberEdit *>(edit);
+    QVERIFY(box && box->isEnabled());
+    const QString before = box->text();
+
+    // Enter applies and keeps the focus.
+    w.typeInto(box, typed);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(w.value(key), stored);
+    QVERIFY(box->hasFocus());
+    QVERIFY(!box->isModified());
+
+    // Escape puts back the applied value and writes nothing.
+    const QByteArray file = w.file();
+    QTest::keyClicks(box, QStringLiteral("7"));
+    QVERIFY(box->text() != shown);
+    QTest::keyClick(box, Qt::Key_Escape);
+    QCOMPARE(box->text(), shown);
+    QVERIFY(box->hasFocus());
+    QCOMPARE(w.file(), file);
+    // Leaving it then is an exit with the applied value.
+    QTest::keyClick(box, Qt::Key_Tab);
+    QTRY_VERIFY(!box->hasFocus());
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(w.value(key), stored);
+    Q_UNUSED(before);
+}
+
+void MeetingTest::theStripShouldNeverHideAReadout_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("budget, 410 x 410") << QByteArray("[Default]\n") << QSize(410, 410);
+    QTest::newRow("budget, money area at 90 %") << QByteArray("[Default]\nSplit=90\n") << QSize(410, 410);
+    QTest::newRow("time limit, 410 x 410") << QByteArray("[Default]\nTimestop=1\n") << QSize(410, 410);
+    QTest::newRow("budget, large") << QByteArray("[Default]\nSplit=70\n") << QSize(900, 700);
+}
+
+void MeetingTest::theStripShouldNeverHideAReadout()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, size);
+    Window w(file, true);
+    TForm1 &f = *w.form;
+    f.resize(size);
+    f.Konfiguration1Click(nullptr);
+    // Made as small as it may be: it grows back to what both readouts and the strip need.
+    f.resize(f.width(), 100);
+    QTRY_VERIFY(f.height() >= f.minimumHeight());
+    for (TPanel *readout : {f.pCost, f.pTime}) {
+        if (!readout->isVisibleTo(&f))
+            continue;
+        QVERIFY2(readout->height() >= 50, readout->objectName().toUtf8());
+        const QRect onWindow(readout->mapTo(&f, QPoint(0, 0)), readout->size());
+        QVERIFY2(onWindow.bottom() < f.Settings->y(), readout->objectName().toUtf8());
+    }
+    QVERIFY(f.Settings->geometry().bottom() < f.SysBar->y());
+    // Hidden again, the window is free to be as small as before.
+    f.Konfiguration1Click(nullptr);
+    QVERIFY(f.minimumHeight() <= 410);
+}
+
+void MeetingTest::ctrlKShouldGoIntoTheFirstBox()
+{
+    Window w("[Default]\n", true);
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    QTest::keyClick(w.form.get(), Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(w.form->Settings->isVisible());
+    QTRY_VERIFY(w.form->edStunde->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(w.form->Settings->isHidden());
+    QVERIFY(!w.form->edStunde->hasFocus());
+    // From the menu the focus stays where it was.
+    w.form->Konfiguration1->trigger();
+    QVERIFY(w.form->Settings->isVisible());
+    QVERIFY(!w.form->edStunde->hasFocus());
+}
+
+void MeetingTest::keysShouldOpenTheMenuAndTheManual()
+{
+    Window w("[Default]\n", true);
+    TForm1 &f = *w.form;
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.Konfiguration1Click(nullptr);
+    for (const auto &[key, modifiers] :
+         {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+        f.cbCloser->setFocus();
+        QTRY_VERIFY(f.cbCloser->hasFocus());
+        QTest::keyClick(f.cbCloser, key, modifiers);
+        QTRY_VERIFY(f.Menu->isVisible());
+        f.Menu->hide();
+        // In a number input the keys are the input's own.
+        f.edBudget->setFocus();
+        QTRY_VERIFY(f.edBudget->hasFocus());
+        QTest::keyClick(f.edBudget, key, modifiers);
+        QVERIFY(!f.Menu->isVisible());
+        for (QWidget *popup = QApplication::activePopupWidget(); popup;
+             popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    f.setFocus();
+    QTest::keyClick(&f, Qt::Key_F1);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(catcher.opened, QList<QUrl>{TForm1::webPage()});
+}
+
+void MeetingTest::fullScreenShouldComeAndGoWithItsKeys()
+{
+    Window w("[Default]\nRemain=12,34\n", true);
+    TForm1 &f = *w.form;
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    const QRect normal = f.geometry();
+    const int font = f.pCost->font().pixelSize();
+    QTest::keyClick(&f, Qt::Key_F11);
+    QTRY_VERIFY(f.isFullScreen());
+    QVERIFY(f.Vollbild1->isChecked());
+    QTRY_COMPARE(f.geometry(), f.screen()->geometry());
+    QVERIFY(f.pCost->font().pixelSize() > font); // fitted to the screen
+    // Escape in an input with typed text is the input's; without, it leaves full screen.
+    f.Konfiguration1Click(nullptr);
+    w.typeInto(f.edBudget, QStringLiteral("3"));
+    QTest::keyClick(f.edBudget, Qt::Key_Escape);
+    QVERIFY(f.isFullScreen());
+    QTest::keyClick(f.edBudget, Qt::Key_Escape);
+    QTRY_VERIFY(!f.isFullScreen());
+    QVERIFY(!f.Vollbild1->isChecked());
+    QTRY_COMPARE(f.geometry().size(), normal.size());
+    // F11 both ways; and Escape outside full screen does nothing.
+    QTest::keyClick(&f, Qt::Key_F11);
+    QTRY_VERIFY(f.isFullScreen());
+    QTest::keyClick(&f, Qt::Key_F11);
+    QTRY_VERIFY(!f.isFullScreen());
+    QTest::keyClick(&f, Qt::Key_Escape);
+    QVERIFY(!f.isFullScreen());
+}
+
+void MeetingTest::onTopShouldBeStoredAndKept()
+{
+    Window w("[Default]\n", true);
+    QVERIFY(!w.form->Vordergrund1->isChecked());
+    QVERIFY(!(w.form->windowHandle()->flags() & Qt::WindowStaysOnTopHint));
+    w.form->Vordergrund1->trigger();
+    QVERIFY(w.form->Vordergrund1->isChecked());
+    QCOMPARE(w.value(QStringLiteral("OnTop")), QStringLiteral("1"));
+    QVERIFY(w.form->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(w.form->isVisible());
+
+    Window again(w.file(), true);
+    QVERIFY(again.form->Vordergrund1->isChecked());
+    QVERIFY(again.form->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    again.form->Vordergrund1->trigger();
+    QCOMPARE(again.value(QStringLiteral("OnTop")), QStringLiteral("0"));
+    QVERIFY(!(again.form->windowHandle()->flags() & Qt::WindowStaysOnTopHint));
+}
+
+void MeetingTest::theNotificationAreaShouldShowTheRunAndTheOverrun()
+{
+    // 18 per hour is 0,005 a second, a double just over it: a readout's time truncates.
+    Window w("[Default]\nHourlyRate=18\nBudget=10\nRemain=0,025\nCountDown=1\n", true);
+    TForm1 &f = *w.form;
+    f.Start1Click(nullptr);
+    // The icon's state as it is while the window is in the notification area.
+    f.Tray->setVisible(true);
+    // The tooltip is the readouts', live.
+    auto readouts = [&] { return QStringLiteral("Tarvo – %1 · %2").arg(w.money(), w.time()); };
+    f.timerTimer(nullptr);
+    QCOMPARE(w.money(), QStringLiteral("0,02 €"));
+    QCOMPARE(f.Tray->toolTip(), readouts());
+    QVERIFY(!f.Tray->Alarm());
+    QVERIFY(f.Tray->animating());
+    for (int tick = 0; tick < 10 && w.alarms == 0; ++tick)
+        f.timerTimer(nullptr); // until it runs out
+    QCOMPARE(w.alarms, 1);
+    QVERIFY(f.Tray->Alarm());
+    QVERIFY(!f.Tray->animating()); // the alarm picture stays
+    f.timerTimer(nullptr);
+    QCOMPARE(f.Tray->toolTip(), readouts());
+    QVERIFY(f.Tray->toolTip().contains(QStringLiteral(" € · 00:00:0")));
+    // A new run ends the overrun, and its picture.
+    f.Neustart1Click(nullptr);
+    QVERIFY(!f.Tray->Alarm());
+    QCOMPARE(f.Tray->toolTip(), readouts());
+    QVERIFY(f.Tray->toolTip().startsWith(QStringLiteral("Tarvo – 10,00 € · 00:33:")));
+    f.Tray->setVisible(false);
+}
+
+void MeetingTest::aSecondStartShouldBringTheWindowBack()
+{
+    Window w("[Default]\n", true);
+    TForm1 &f = *w.form;
+    f.showMinimized();
+    QTRY_VERIFY(f.isMinimized() || f.isHidden());
+    f.bringToFront();
+    QTRY_VERIFY(f.isVisible() && !f.isMinimized());
+    f.hide();
+    f.bringToFront();
+    QVERIFY(f.isVisible());
+    QVERIFY(!f.Tray->Visible());
+}
+
+QTEST_MAIN(MeetingTest)
+#include "tst_meeting.moc"
