@@ -35,13 +35,14 @@ sleep 0.5
 outer "$wid"
 screenshot "$wid" "$WORK/strip.png"
 # The rate box: left column of inputs, first row of the strip above the 23-pixel status bar.
-xdotool mousemove $((CX + 115)) $((CY + CH - 23 - 108 + 24)) click 1
+xdotool mousemove $((CX + 115)) $((CY + CH - 23 - STRIP + 24)) click 1
 sleep 0.2
 xdotool key --clearmodifiers End shift+Home
 xdotool type --delay 30 "60"
 xdotool key Tab
 xdotool type --delay 30 "120"
-xdotool key Tab space
+# Past the attendees to "Zeitlimit".
+xdotool key Tab Tab space
 sleep 0.3
 wait_for 3 ini_is "$dir" Timestop 1 || fail "ticking Zeitlimit did not switch the mode"
 xdotool key Tab Tab Tab
@@ -72,9 +73,13 @@ screenshot "$wid" "$WORK/again.png"
 ocr "$WORK/again.png" 410x30+0+0 100% | grep -q "Restzeit" || fail "the next start lost the time-limit look"
 keys "$wid" ctrl+k
 sleep 0.5
+# Ctrl+K went into the rate with its text selected, ready to be typed over: back out of it, to read
+# the boxes without a selection or a cursor.
+xdotool key shift+Tab
+sleep 0.2
 screenshot "$wid" "$WORK/again-strip.png"
 outer "$wid"
-top=$((CH - 23 - 108 + 3))
+top=$((CH - 23 - STRIP + 3))
 box_reads() { # geometry within the strip's panel, text; greyed text of a disabled box counts too
   local g=$1 text
   text=$(convert "$WORK/again-strip.png" -crop "${g%%+*}+${g#*+}" +repage -colorspace Gray -resize 400% \

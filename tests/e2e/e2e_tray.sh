@@ -51,7 +51,7 @@ sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "${WIDTH}x$HEIGHT" = "$size" ] || fail "the window came back as ${WIDTH}x$HEIGHT, not $size"
 screenshot "$wid" "$WORK/restored.png"
-ocr "$WORK/restored.png" 90x24+0+$((HEIGHT - 23 - 108 + 12)) 300% | grep -q "Stundensatz" || fail "the strip is not shown"
+ocr "$WORK/restored.png" 90x24+0+$((HEIGHT - 23 - STRIP + 12)) 300% | grep -q "Stundensatz" || fail "the strip is not shown"
 wait_for 3 bash -c "! xwininfo -root -tree | grep -A3 '\"panel\"' | grep -q '\"Tarvo\"'" || fail "the icon stayed"
 pass "a click on the icon brings the window back with its size and the strip, and removes the icon"
 
@@ -61,7 +61,7 @@ wait_for 4 money_between "$wid" 490 499 || fail "the meter does not run"
 keys "$wid" ctrl+k # Start hid the strip
 sleep 0.3
 client "$wid"
-xdotool mousemove $((CX + 12)) $((CY + CH - 23 - 108 + 3 + 76 + 9)) click 1
+xdotool mousemove $((CX + 12)) $((CY + CH - 23 - STRIP + 3 + STRIP_BOTTOM_ROW + 9)) click 1
 wait_for 3 ini_is "$dir" TrayClose 1 || fail "the box was not ticked"
 wmctrl -i -c "$wid"
 wait_for 5 icon || fail "close with the box showed no icon"

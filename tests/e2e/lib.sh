@@ -62,6 +62,10 @@ start_display() { # [bare: no window manager, no notification area]
   sleep 0.3
 }
 
+# The configuration strip with the display's fonts: its height above the 23-pixel status bar, and
+# the top of its bottom row of boxes within its inner panel (which starts 3 pixels into it).
+STRIP=130 STRIP_BOTTOM_ROW=102
+
 # A copy of the program in its own folder, with the given settings (or none).
 install_copy() { # folder [settings text]
   mkdir -p "$1"
