@@ -12,14 +12,6 @@ wid=$(wait_window '^Tarvo$') || fail "no window"
 wait_for 5 money_reads "$wid" "500,00 €" || fail "money readout at start"
 
 mapped() { xwininfo -id "$wid" | grep -q "IsViewable"; }
-# The icon: the window named Tarvo inside the notification area's panel; sets IX IY.
-icon() {
-  local line
-  line=$(xwininfo -root -tree | awk '/"panel": \("panel" "trayer"\)/{p=1; next} p && /"Tarvo"/{print; exit}')
-  [ -n "$line" ] || return 1
-  read -r IX IY < <(sed 's/.* +\([0-9-]*\)+\([0-9-]*\)$/\1 \2/' <<<"$line")
-  IX=$((IX + 11)) IY=$((IY + 11))
-}
 icon_image() { # a checksum of the icon's pixels
   import -window root "$WORK/root.png"
   convert "$WORK/root.png" -crop 16x16+$((IX - 8))+$((IY - 8)) +repage rgb:- | md5sum

@@ -5,6 +5,7 @@ set -euo pipefail
 trap 'echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: $BASH_COMMAND" >&2' ERR
 
 PROGRAM=$1
+NOTIFYSERVER=${3:-}
 WORK=$(mktemp -d)
 export XDG_RUNTIME_DIR=$WORK/runtime XDG_CONFIG_HOME=$WORK/config
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
@@ -40,7 +41,27 @@ fail() {
 }
 pass() { echo "ok: $*"; }
 
+# A session bus of the test's own, so nothing of the desktop running the tests (or a bus started
+# on demand) takes the program's notifications.
+start_session_bus() {
+  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/bus" >/dev/null 2>&1 &
+  PIDS+=($!)
+  for _ in $(seq 200); do [ -s "$WORK/bus" ] && break; sleep 0.05; done
+  [ -s "$WORK/bus" ] || fail "dbus-daemon did not start"
+  export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
+}
+
+# A notification service on the test's bus that writes each notification to a file as
+# "summary|body|urgency".
+start_notifications() { # file
+  : >"$1"
+  "$NOTIFYSERVER" "$1" >"$WORK/notifyserver.out" 2>&1 &
+  PIDS+=($!)
+  wait_for 5 grep -q ready "$WORK/notifyserver.out" || fail "the notification service did not start"
+}
+
 start_display() { # [bare: no window manager, no notification area]
+  start_session_bus
   # Xvfb picks a free display itself and names it once it accepts clients.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$WORK/display" >/dev/null 2>&1 &
   PIDS+=($!)
@@ -200,6 +221,20 @@ screenshot() { # window file
 ocr() { # file geometry [scale, 50% suits the readouts, 100% the headers]
   convert "$1" -crop "$2" +repage -colorspace Gray -resize "${3:-50%}" -normalize "$WORK/ocr.png"
   tesseract "$WORK/ocr.png" - --psm 7 2>/dev/null | tr -d '\f' | head -n1
+}
+
+# The icon: the window named Tarvo inside the notification area's panel; sets IX IY.
+icon() {
+  local line
+  line=$(xwininfo -root -tree | awk '/"panel": \("panel" "trayer"\)/{p=1; next} p && /"Tarvo"/{print; exit}')
+  [ -n "$line" ] || return 1
+  read -r IX IY < <(sed 's/.* +\([0-9-]*\)+\([0-9-]*\)$/\1 \2/' <<<"$line")
+  IX=$((IX + 11)) IY=$((IY + 11))
+}
+
+# The mean colour of a region as "r g b", 0..255 each.
+mean_colour() { # file geometry
+  convert "$1" -crop "$2" +repage -scale 1x1\! -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
 }
 
 # Mean brightness (0..1) of a region.

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# A meeting as a person runs it: five attendees at 80 € per hour with 600 € to spend; an early
+# warning that turns the readouts amber and reaches the desktop while the window is away; an
+# overrun while hidden that shows in the notification area and on the desktop; a second start that
+# brings the window back; full screen with F11.
+source "$(dirname "$0")/lib.sh"
+start_display
+start_notifications "$WORK/notices"
+dir=$WORK/tarvo
+install_copy "$dir" '[Default]\nHourlyRate=80\nAttendees=5\nBudget=600\nCountDown=1\nTimeReset=1\nWarning=1\n'
+start_tarvo "$dir"
+wid=$(wait_window '^Tarvo$') || fail "no window"
+wait_for 5 money_reads "$wid" "600,00 €" || fail "money readout at start"
+time_reads() { # window text
+  import -window "$1" "$WORK/poll.png" 2>/dev/null || return 1
+  ocr "$WORK/poll.png" 410x152+0+235 >"$WORK/last-reading"
+  [ "$(cat "$WORK/last-reading")" = "$2" ]
+}
+wait_for 5 time_reads "$wid" "01:30:00" || fail "600 € at 5 × 80 € per hour do not last 01:30:00"
+pass "5 attendees at 80 € per hour: 600 € last 01:30:00"
+
+# Counted for a few seconds: whole seconds of 0,1111 € each.
+keys "$wid" ctrl+a
+wait_for 6 money_between "$wid" 599 599.78 || fail "the meter does not count down from 600 €"
+keys "$wid" ctrl+w
+wait_for 3 grep -q '^Remain=5' "$dir/tarvo.ini" || fail "Warten did not save"
+spent=$(awk -v r="$(ini_value "$dir" Remain | tr , .)" 'BEGIN{printf "%d", 6000000 - r * 10000 + 0.5}')
+[ "$spent" -gt 0 ] && [ $((spent % 1111)) = 0 ] || fail "counted $spent ten-thousandths: not whole seconds of 0,1111 €"
+pass "counted $((spent / 1111)) seconds at 0,1111 € a second"
+keys "$wid" ctrl+q
+wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "Ctrl+Q gave $EXIT_CODE"
+
+# The warning (a minute before the end: 6,67 € left) crossed while the window is in the
+# notification area: a notification, and the amber look when the window is back.
+sed -i 's/^Remain=.*/Remain=6,95/' "$dir/tarvo.ini"
+start_tarvo "$dir"
+first=$TARVO_PID
+wid=$(wait_window '^Tarvo$') || fail "no window at the second start"
+wait_for 5 money_reads "$wid" "6,95 €" || fail "the stored run is not shown"
+readout_colour() { # window
+  import -window "$1" "$WORK/colour.png" 2>/dev/null || return 1
+  mean_colour "$WORK/colour.png" 30x20+4+34
+}
+amber() { # window
+  local c
+  c=$(readout_colour "$1") || return 1
+  set -- $c
+  [ "$1" -gt 220 ] && [ "$2" -gt 140 ] && [ "$2" -lt 215 ] && [ "$3" -lt 60 ]
+}
+amber "$wid" && fail "amber before the warning"
+keys "$wid" ctrl+a
+xdotool windowminimize "$wid"
+wait_for 5 icon || fail "minimised, the window is not in the notification area"
+wait_for 10 grep -q '^Vorwarnung|Noch 00:0[01]:[0-9][0-9] · 6,[0-6][0-9] €|1$' "$WORK/notices" ||
+  fail "no warning notification: $(cat "$WORK/notices")"
+pass "the warning reached the desktop: $(head -n1 "$WORK/notices")"
+
+# A second start brings the hidden window back, and ends.
+start_tarvo "$dir"
+second=$TARVO_PID
+wait_for 5 bash -c "xwininfo -id $wid | grep -q IsViewable" || fail "a second start did not bring the window back"
+box=$(wait_window '^Informationen$') || fail "the second start shows no message"
+keys "$box" Return
+wait_exit "$second" 10; [ "$EXIT_CODE" = "0" ] || fail "the second copy ended with $EXIT_CODE"
+wait_for 5 amber "$wid" || fail "the readouts are not amber in the warning: $(readout_colour "$wid")"
+pass "a second start brought the window back, its readouts amber ($(readout_colour "$wid"))"
+[ "$(grep -c . "$WORK/notices")" = 1 ] || fail "more than one warning: $(cat "$WORK/notices")"
+keys "$wid" ctrl+q
+wait_exit "$first" 10; [ "$EXIT_CODE" = "0" ] || fail "Ctrl+Q gave $EXIT_CODE"
+
+# An overrun while hidden: the alarm picture in the notification area, a notification.
+# Eight seconds of money left: time enough to hide the window first.
+sed -i 's/^Remain=.*/Remain=0,9/; s/^Warning=.*/Warning=0/' "$dir/tarvo.ini"
+start_tarvo "$dir"
+wid=$(wait_window '^Tarvo$') || fail "no window at the third start"
+wait_for 5 money_reads "$wid" "0,90 €" || fail "the stored run is not shown"
+keys "$wid" ctrl+a
+xdotool windowminimize "$wid"
+wait_for 5 icon || fail "minimised, the window is not in the notification area"
+icon_colour() {
+  import -window root "$WORK/root.png"
+  mean_colour "$WORK/root.png" 16x16+$((IX - 8))+$((IY - 8))
+}
+red_icon() {
+  local c
+  icon || return 1
+  c=$(icon_colour) || return 1
+  set -- $c
+  [ "$1" -gt $(($2 + 60)) ] && [ "$1" -gt $(($3 + 60)) ]
+}
+red_icon && fail "the icon is red before the overrun: $(icon_colour)"
+: >"$WORK/notices"
+wait_for 10 grep -q '^Budget überschritten|Um -\?0,[0-9][0-9] € · -\?00:00:0[0-9]|2$' "$WORK/notices" ||
+  fail "no overrun notification: $(cat "$WORK/notices")"
+wait_for 5 red_icon || fail "the icon did not turn to the alarm picture: $(icon_colour)"
+pass "an overrun while hidden: \"$(head -n1 "$WORK/notices")\" and the alarm picture"
+
+# Full screen with F11, the readouts fitted to it; F11 again leaves it.
+xdotool mousemove "$IX" "$IY" click 1
+wait_for 5 bash -c "xwininfo -id $wid | grep -q IsViewable" || fail "a click on the icon did not bring the window back"
+keys "$wid" ctrl+w
+keys "$wid" F11
+fullscreen() { xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+wait_for 5 fullscreen || fail "F11 did not make the window full screen"
+wait_for 5 bash -c "xwininfo -id $wid | grep -q 'Width: 1280'" || fail "the full-screen window is not as wide as the screen"
+sleep 0.5
+screenshot "$wid" "$WORK/fullscreen.png"
+# Read at an eighth of its size: only a readout fitted to the large window is still legible.
+text=$(ocr "$WORK/fullscreen.png" 1280x440+0+35 12%)
+[[ "$text" =~ ^-?0,[0-9][0-9]\ €$ ]] || fail "the full-screen money readout reads \"$text\""
+pass "F11: full screen (_NET_WM_STATE_FULLSCREEN), the readout fitted: $text"
+keys "$wid" F11
+wait_for 5 bash -c "! xprop -id $wid _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN" || fail "F11 did not leave full screen"
+keys "$wid" ctrl+q
+wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "Ctrl+Q gave $EXIT_CODE"
+echo "1 passed, 0 failed"
