@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the real program for the README: budget mode, time-limit mode and an overrun,
-# each from a stored run, under Xvfb with a window manager. Writes docs/screenshots/*.png.
+# each from a stored run; the three looks (normal, early warning, overrun) running and waiting; the
+# settings strip at 410 x 410 and at twice the scale. Under Xvfb with a window manager. Writes
+# docs/screenshots/*.png.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
@@ -24,3 +26,45 @@ shoot() { # name settings
 shoot budget '[Default]\nHourlyRate=90\nBudget=150\nRemain=87,5\nTimeReset=1\nCountDown=1\n'
 shoot timelimit '[Default]\nTimestop=1\nTimeReset=0\nHourlyRate=90\nHour=1\nMin=30\nRTime=71,25\n'
 shoot overrun '[Default]\nHourlyRate=90\nBudget=150\nRemain=12,34\nBAlarm=1\n'
+
+# The looks, each waiting and running: the readouts' text is muted while the meter waits.
+looks=()
+for look in normal warning overrun; do
+  case $look in
+    normal) settings='[Default]\nHourlyRate=400\nBudget=600\nRemain=412,5\n' ;;
+    warning) settings='[Default]\nHourlyRate=400\nBudget=600\nRemain=26\nWarning=5\n' ;;
+    overrun) settings='[Default]\nHourlyRate=400\nBudget=600\nRemain=12,34\nBAlarm=1\n' ;;
+  esac
+  install_copy "$WORK/$look" "$settings"
+  start_tarvo "$WORK/$look"
+  wid=$(wait_window '^Tarvo$') || fail "$look: no window"
+  sleep 1
+  import -window "$wid" "$WORK/$look-waiting.png"
+  keys "$wid" ctrl+a
+  sleep 1.5
+  import -window "$wid" "$WORK/$look-running.png"
+  keys "$wid" ctrl+q
+  wait_exit "$TARVO_PID" 10
+  looks+=("$WORK/$look-waiting.png" "$WORK/$look-running.png")
+done
+montage "${looks[@]}" -tile 2x3 -geometry 205x205+4+4 "$out/looks.png"
+echo "$out/looks.png"
+
+# The strip, opened with Ctrl+K, at 410 x 410 and at twice the scale.
+for scale in 1 2; do
+  install_copy "$WORK/strip$scale" '[Default]\nHourlyRate=80\nAttendees=5\nBudget=600\nWarning=5\n'
+  (cd "$WORK/strip$scale" && QT_SCALE_FACTOR=$scale exec ./tarvo >/dev/null 2>&1) &
+  TARVO_PID=$!
+  PIDS+=($TARVO_PID)
+  wid=$(wait_window '^Tarvo$') || fail "strip at scale $scale: no window"
+  sleep 1
+  keys "$wid" ctrl+k
+  sleep 0.5
+  xdotool key shift+Tab # out of the rate, so no selection shows
+  sleep 0.5
+  name=strip$([ "$scale" = 1 ] || echo "@$scale")
+  import -window "$wid" "$out/$name.png"
+  keys "$wid" ctrl+q
+  wait_exit "$TARVO_PID" 10
+  echo "$out/$name.png"
+done
