@@ -29,6 +29,9 @@ void use(TForm1 &f, const std::function<void()> &step)
         [&] { f.Konfiguration1->trigger(); },
         [&] { type(f.edStunde, QStringLiteral("50")); },
         [&] { type(f.edBudget, QStringLiteral("80")); },
+        [&] { type(f.edTeilnehmer, QStringLiteral("4")); },
+        [&] { type(f.edVorwarnung, QStringLiteral("3")); },
+        [&] { f.Vordergrund1->trigger(); },
         [&] { f.cbCountDown->click(); },
         [&] { f.cbCountDown->click(); },
         [&] { f.cbClickstart->click(); },
@@ -60,8 +63,9 @@ QString fromFile(const Window &w)
 {
     TIniFile ini(w.path);
     QStringList keys;
-    for (const Keys::Key &key : {Keys::HourlyRate, Keys::Budget, Keys::Hour, Keys::Min, Keys::Timestop,
-                                 Keys::CountDown, Keys::TimeReset, Keys::Clickstart})
+    for (const Keys::Key &key :
+         {Keys::HourlyRate, Keys::Budget, Keys::Hour, Keys::Min, Keys::Timestop, Keys::CountDown,
+          Keys::TimeReset, Keys::Clickstart, Keys::Attendees, Keys::Warning, Keys::OnTop})
         keys << key.Name() + QLatin1Char('=') + QString::number(Ini::readNumber(ini, key));
     return keys.join(QLatin1Char(' '));
 }
@@ -71,20 +75,28 @@ QString fromMeter(const TForm1 &f)
     const MeterState &s = f.Meter.state();
     const MeterChoices &c = f.Meter.choices();
     return QStringLiteral(
-               "HourlyRate=%1 Budget=%2 Hour=%3 Min=%4 Timestop=%5 CountDown=%6 TimeReset=%7 Clickstart=%8")
+               "HourlyRate=%1 Budget=%2 Hour=%3 Min=%4 Timestop=%5 CountDown=%6 TimeReset=%7 Clickstart=%8 "
+               "Attendees=%9 Warning=%10 OnTop=%11")
         .arg(QString::number(Currency::toUnits(s.hourlyRate)), QString::number(c.budget),
              QString::number(s.alarmHours), QString::number(s.alarmMinutes), QString::number(c.timeLimit),
-             QString::number(c.countDown), QString::number(c.timeReset), QString::number(c.clickstart));
+             QString::number(c.countDown), QString::number(c.timeReset), QString::number(c.clickstart))
+        .arg(s.attendees)
+        .arg(c.warningMinutes)
+        .arg(int(c.onTop));
 }
 
 QString fromWindow(const TForm1 &f)
 {
     return QStringLiteral(
-               "HourlyRate=%1 Budget=%2 Hour=%3 Min=%4 Timestop=%5 CountDown=%6 TimeReset=%7 Clickstart=%8")
+               "HourlyRate=%1 Budget=%2 Hour=%3 Min=%4 Timestop=%5 CountDown=%6 TimeReset=%7 Clickstart=%8 "
+               "Attendees=%9 Warning=%10 OnTop=%11")
         .arg(QString::number(f.edStunde->Value()), QString::number(f.edBudget->Value()),
              QString::number(f.edStunden->Value()), QString::number(f.edMinuten->Value()),
              QString::number(f.ckTimer->isChecked()), QString::number(f.cbCountDown->isChecked()),
-             QString::number(f.ckTimeReset->isChecked()), QString::number(f.cbClickstart->isChecked()));
+             QString::number(f.ckTimeReset->isChecked()), QString::number(f.cbClickstart->isChecked()))
+        .arg(f.edTeilnehmer->Value())
+        .arg(f.edVorwarnung->Value())
+        .arg(int(f.Vordergrund1->isChecked()));
 }
 
 const QByteArray stored = "[Default]\nHourlyRate=25\nBudget=40\nRemain=30\nMin=15\n";
