@@ -4,6 +4,7 @@
 #include "meter/StoredMoney.h"
 #include "settings/KeyAccess.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -259,6 +260,10 @@ void MeterRun::save()
 void MeterRun::reset()
 {
     Transaction t(*this);
+    // Counting, the stretch ends with the old run and a new one begins with the new.
+    const bool counting = running();
+    if (counting)
+        closeStretch();
     if (!m_choices.countDown)
         m_state.amount = 0;
     else if (m_choices.timeLimit)
@@ -268,6 +273,8 @@ void MeterRun::reset()
     m_state.alarmState = AlarmNone;
     m_state.countdownRanOut = 0;
     save();
+    if (counting)
+        openStretch(false);
     t.commit();
 }
 
@@ -280,7 +287,69 @@ TickResult MeterRun::tick()
     m_state.alarmState = r.state.alarmState;
     m_state.countdownRanOut = r.state.countdownRanOut;
     r.warn = !r.announce && !warnedBefore && inWarning();
+    countStretch(before, r);
     return r;
+}
+
+void MeterRun::openStretch(bool excess)
+{
+    m_stretch = Stretch{true, m_now(), 0, 0, excess};
+}
+
+void MeterRun::closeStretch()
+{
+    if (!m_stretch.open)
+        return;
+    m_stretch.open = false;
+    if ((m_stretch.seconds == 0 && m_stretch.money == 0) || !m_recorder)
+        return; // started and stopped within a second: nothing was counted
+    RunRecord r;
+    r.start = m_stretch.start;
+    r.end = m_now();
+    r.seconds = m_stretch.seconds;
+    r.timeLimit = m_choices.timeLimit;
+    r.countDown = m_choices.countDown;
+    r.hourlyRate = m_state.hourlyRate;
+    r.attendees = m_state.attendees;
+    r.money = m_stretch.money;
+    r.excess = m_stretch.excess;
+    m_recorder(r);
+}
+
+void MeterRun::finishStretch()
+{
+    closeStretch();
+    if (running())
+        openStretch(m_state.alarmState != AlarmNone);
+}
+
+void MeterRun::countStretch(const TickState &before, const TickResult &after)
+{
+    if (!m_stretch.open)
+        return;
+    // The tick's own step, before an overrun takes the limit off the amount.
+    const long double cost = secondCost(m_state.costPerSecond);
+    const bool down = m_choices.countDown && before.alarmState == AlarmNone;
+    const auto moved = down ? before.amount - Currency::roundRaw(static_cast<long double>(before.amount) - cost)
+                                                  .value_or(before.amount)
+                            : Currency::roundRaw(cost + static_cast<long double>(before.amount)).value_or(before.amount) -
+                                  before.amount;
+    ++m_stretch.seconds;
+    if (before.alarmState != AlarmNone || after.state.alarmState == AlarmNone) {
+        m_stretch.money += moved;
+        return;
+    }
+    // Into the overrun: the part up to the limit ends this stretch, the rest begins the excess.
+    Currency::Raw toLimit = moved;
+    if (down)
+        toLimit = before.amount;
+    else if (__builtin_sub_overflow(m_state.limit, before.amount, &toLimit))
+        toLimit = moved;
+    toLimit = std::clamp<Currency::Raw>(toLimit, 0, moved);
+    m_stretch.money += toLimit;
+    closeStretch();
+    openStretch(true);
+    m_stretch.money = moved - toLimit;
 }
 
 void MeterRun::start()
@@ -289,11 +358,13 @@ void MeterRun::start()
         return;
     reload();
     m_clock.start();
+    openStretch(m_state.alarmState != AlarmNone);
 }
 
 void MeterRun::stop()
 {
     Transaction t(*this);
+    closeStretch();
     // The part of a second since the last tick is not charged.
     m_clock.stop();
     save();
@@ -303,6 +374,9 @@ void MeterRun::stop()
 void MeterRun::applyLimitMode(bool timeLimit)
 {
     Transaction t(*this);
+    const bool switching = running() && m_modeApplied && timeLimit != m_appliedMode;
+    if (switching)
+        closeStretch(); // the stretch of the mode being left
     Ini::writeBool(m_file, Keys::Timestop, timeLimit);
     m_choices.timeLimit = timeLimit;
 
@@ -325,6 +399,8 @@ void MeterRun::applyLimitMode(bool timeLimit)
 
     m_modeApplied = true;
     m_appliedMode = timeLimit;
+    if (switching)
+        openStretch(m_state.alarmState != AlarmNone);
     t.commit();
 }
 
@@ -374,28 +450,38 @@ void MeterRun::clickstartClicked(bool checked)
 void MeterRun::rateEntered(double units)
 {
     Transaction t(*this);
-    if (running())
+    const bool counting = running();
+    if (counting) {
         save(); // the reload below takes the amount from the file
+        closeStretch(); // a stretch has one rate
+    }
     const Currency::Raw previousRate = storedChargedRate();
     if (const auto raw = Currency::fromUnits(units); raw && chargedRate(*raw, m_state.attendees))
         m_state.hourlyRate = *raw;
     rescaleTimeLimitRun(previousRate);
     Ini::writeMoney(m_file, Keys::HourlyRate, m_state.hourlyRate);
     reload();
+    if (counting)
+        openStretch(m_state.alarmState != AlarmNone);
     t.commit();
 }
 
 void MeterRun::attendeesEntered(double attendees)
 {
     Transaction t(*this);
-    if (running())
+    const bool counting = running();
+    if (counting) {
         save();
+        closeStretch();
+    }
     const Currency::Raw previousRate = storedChargedRate();
     if (attendeesFit(attendees))
         m_state.attendees = static_cast<std::int32_t>(attendees);
     rescaleTimeLimitRun(previousRate);
     Ini::writeInteger(m_file, Keys::Attendees, m_state.attendees);
     reload();
+    if (counting)
+        openStretch(m_state.alarmState != AlarmNone);
     t.commit();
 }
 

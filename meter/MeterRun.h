@@ -2,12 +2,14 @@
 
 #include "meter/MeterState.h"
 #include "meter/Tick.h"
+#include "history/RunRecord.h"
 #include "settings/IniFile.h"
 
 #include <QLocale>
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 namespace Keys {
@@ -117,6 +119,16 @@ class MeterRun
     // The money area's share of the window, in percent, as the splitter left it.
     void splitMoved(std::int32_t percent);
 
+    // Each stretch of counting, from a start of the clock to its stop, goes to the recorder when it
+    // ends: at Warten, Neustart, a switch of mode or a new rate or attendee count while counting,
+    // and at the overrun, whose excess is a stretch of its own; and at finishStretch(), which the
+    // program's ends call. Nothing goes on an ordinary tick.
+    void setRecorder(std::function<void(const RunRecord &)> recorder) { m_recorder = std::move(recorder); }
+    // Records the stretch being counted; a clock that goes on counts a new one.
+    void finishStretch();
+    // Where the stretches' times come from (the current UTC time unless set): for tests.
+    void setTimeSource(std::function<QDateTime()> now) { m_now = std::move(now); }
+
     // Puts the run in a given state without the file: for tests and benchmarks.
     void setAmount(Currency::Raw amount) { m_state.amount = amount; }
     void setAlarmState(std::int32_t state) { m_state.alarmState = state; }
@@ -139,8 +151,25 @@ class MeterRun
     // A box that only stores itself.
     void storeBox(const Keys::Key &key, bool &choice, bool checked);
 
+    // The stretch being counted: since when, how many seconds and how much money.
+    struct Stretch
+    {
+        bool open = false;
+        QDateTime start;
+        std::int64_t seconds = 0;
+        Currency::Raw money = 0;
+        bool excess = false;
+    };
+    void openStretch(bool excess);
+    void closeStretch();
+    // The money one tick moved the run by, and how much of it lay before the limit.
+    void countStretch(const TickState &before, const TickResult &after);
+
     TIniFile m_file;
     QTimer m_clock;
+    Stretch m_stretch;
+    std::function<void(const RunRecord &)> m_recorder;
+    std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTimeUtc(); };
     MeterState m_state;
     MeterChoices m_choices;
     bool m_modeApplied = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Every text the user sees, in one place.
 namespace Texts {
@@ -64,5 +65,32 @@ inline const QString noticeWarningBody = QStringLiteral("Noch %1 · %2");
 inline const QString noticeBudgetExceeded = QStringLiteral("Budget überschritten");
 inline const QString noticeTimeExceeded = QStringLiteral("Zeit überschritten");
 inline const QString noticeExceededBody = QStringLiteral("Um %1 · %2");
+
+// The run history and its window.
+inline const QString menuHistory = QStringLiteral("&Verlauf");
+inline const QString trayHistory = QStringLiteral("Verlauf");
+inline const QString historyTitle = QStringLiteral("Verlauf");
+inline const QString historyPeriodLabel = QStringLiteral("Zeitraum:");
+inline const QStringList historyPeriods = {QStringLiteral("Heute"),       QStringLiteral("Diese Woche"),
+                                           QStringLiteral("Dieser Monat"), QStringLiteral("Dieses Jahr"),
+                                           QStringLiteral("Alle"),         QStringLiteral("Von – bis")};
+inline const QStringList historyColumns = {QStringLiteral("Datum"),   QStringLiteral("Beginn"),
+                                           QStringLiteral("Ende"),    QStringLiteral("Dauer"),
+                                           QStringLiteral("Modus"),   QStringLiteral("Stundensatz"),
+                                           QStringLiteral("Teilnehmer"), QStringLiteral("Betrag"),
+                                           QStringLiteral("Notiz")};
+inline const QString historyExcessMark = QStringLiteral(" (Überschreitung)");
+inline const QString historySums =
+    QStringLiteral("%1 Einträge · Zeit %2 · Betrag %3 · Überschreitung: Zeit %4 · Betrag %5");
+inline const QString historyDelete = QStringLiteral("Löschen");
+inline const QString historyExport = QStringLiteral("Exportieren…");
+inline const QString historyCsvFilter = QStringLiteral("CSV-Dateien (*.csv)");
+inline const QString historyConfirmDelete = QStringLiteral("%1 ausgewählte Einträge endgültig löschen?");
+inline const QString historyCannotWrite =
+    QStringLiteral("In den Verlauf %1 kann nicht geschrieben werden (%2). Die Einträge werden beim nächsten Mal nachgetragen.");
+inline const QString historyMovedAside =
+    QStringLiteral("Der Verlauf %1 war beschädigt und liegt nun unter %2; ein neuer Verlauf wurde begonnen.");
+inline const QString historyTooNew =
+    QStringLiteral("Der Verlauf %1 stammt von einer neueren Version von Tarvo und wird nicht verändert.");
 
 } // namespace Texts

@@ -3,13 +3,17 @@
 # sanitizers and the fuzz targets). Prints the folder.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+# A compiler cache kept between runs on this machine: a fresh clone builds from it in seconds.
+launcher=()
+command -v ccache >/dev/null &&
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="$here/scripts/ccache.sh" -DCMAKE_C_COMPILER_LAUNCHER="$here/scripts/ccache.sh")
 case "${1:-}" in
   sanitize)
     build="$here/build-sanitize"
     [ -f "$build/CMakeCache.txt" ] || CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DTARVO_SANITIZE=ON \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null ;;
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null ;;
   *)
     build="$here/build"
-    [ -f "$build/CMakeCache.txt" ] || cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null ;;
+    [ -f "$build/CMakeCache.txt" ] || cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null ;;
 esac
 echo "$build"

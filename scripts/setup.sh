@@ -3,10 +3,10 @@
 set -euo pipefail
 
 packages=(
-  g++ clang libclang-rt-14-dev cmake ninja-build pkg-config
-  qt6-base-dev libasound2-dev libx11-dev libxdamage-dev
+  g++ clang libclang-rt-14-dev cmake ninja-build pkg-config ccache
+  qt6-base-dev libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev libasound2-dev libx11-dev libxdamage-dev
   fontconfig fonts-dejavu-core
-  xvfb xauth openbox trayer xdotool wmctrl x11-utils imagemagick tesseract-ocr
+  xvfb xauth openbox trayer xdotool wmctrl x11-utils imagemagick tesseract-ocr dbus-daemon
   qt6-translations-l10n desktop-file-utils appstream dpkg-dev file
 )
 

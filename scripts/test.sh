@@ -2,15 +2,30 @@
 # Installs what is missing, builds, and runs every test twice: in the normal build (g++), and in a
 # clang build with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, which also
 # replays the fuzz corpora. Unit and window tests run offscreen; end-to-end tests under Xvfb with a
-# window manager and a notification area. Ends with CTest's summary of each build.
+# window manager and a notification area. Ends with CTest's summary of each build, then the time
+# each phase took.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-"$here/scripts/setup.sh"
-"$here/scripts/build.sh"
-(cd "$here/build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+phases=()
+phase() { # name command...
+  local name=$1 start=$SECONDS
+  shift
+  "$@"
+  phases+=("$(printf '%-24s %4d s' "$name" $((SECONDS - start)))")
+}
+suite() { # build folder
+  (cd "$1" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+}
+
+phase "set-up" "$here/scripts/setup.sh"
+phase "build" "$here/scripts/build.sh"
+phase "tests" suite "$here/build"
 
 echo "The same suite with the sanitizers (clang):"
 sanitize=$(bash "$here/scripts/configure.sh" sanitize)
-cmake --build "$sanitize" --parallel "$(nproc)"
-cd "$sanitize"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+phase "sanitizer build" cmake --build "$sanitize" --parallel "$(nproc)"
+phase "sanitizer tests" suite "$sanitize"
+
+echo "Time by phase:"
+printf '  %s\n' "${phases[@]}"
+command -v ccache >/dev/null && ccache --show-stats 2>/dev/null | grep -iE "hits|misses" | sed 's/^/  ccache: /' || true

@@ -122,7 +122,8 @@ void FaultInjectionTest::everyFailingCallShouldLeaveAStateOfTheUse()
         TIniFile::setIoFaultHook([&](const char *) { return ++calls, false; });
         use(*w.form, [&] { states << w.file(); });
         TIniFile::setIoFaultHook(nullptr);
-        QVERIFY(takeMessages().isEmpty());
+        const QStringList unexpected = takeMessages();
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QLatin1Char('|'))));
         QCOMPARE(fromMeter(*w.form), fromFile(w));
     }
     QVERIFY(calls > 40);
@@ -149,7 +150,9 @@ void FaultInjectionTest::everyFailingCallShouldLeaveAStateOfTheUse()
         QVERIFY2(untouched, qPrintable(at + QStringLiteral(": the failed step changed the file")));
         QCOMPARE(fromWindow(*w.form), fromMeter(*w.form));
         QCOMPARE(fromMeter(*w.form), fromFile(w));
-        const QStringList left = QDir(w.dir.path()).entryList(QDir::Files | QDir::Hidden);
+        // No temporary file of the settings left (the run history beside it is a file of its own).
+        QStringList left = QDir(w.dir.path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeIf([](const QString &name) { return name.startsWith(QStringLiteral("tarvo-history.sqlite")); });
         QCOMPARE(left, QStringList{QStringLiteral("tarvo.ini")});
         continued += w.file() != stored;
     }

@@ -51,15 +51,15 @@ void RunCommandsTest::shouldOfferCommandsInTheirOrder()
                                    : a->text() + QLatin1Char('|') + a->shortcut().toString());
     QCOMPARE(items, (QStringList{QStringLiteral("&Start|Ctrl+A"), QStringLiteral("&Warten|Ctrl+W"),
                                  QStringLiteral("-"), QStringLiteral("&Konfiguration|Ctrl+K"),
-                                 QStringLiteral("&Neustart|Ctrl+N"), QStringLiteral("-"),
-                                 QStringLiteral("&Vollbild|F11"), QStringLiteral("&Immer im Vordergrund|"),
+                                 QStringLiteral("&Neustart|Ctrl+N"), QStringLiteral("&Verlauf|Ctrl+H"),
+                                 QStringLiteral("-"), QStringLiteral("&Vollbild|F11"), QStringLiteral("&Immer im Vordergrund|"),
                                  QStringLiteral("-"), QStringLiteral("Beenden|Ctrl+Q")}));
     QStringList tray;
     for (QAction *a : w.form->pmTray->actions())
         tray << (a->isSeparator() ? QStringLiteral("-")
                                   : a->text() + QLatin1Char('|') + a->shortcut().toString());
     QCOMPARE(tray, (QStringList{QStringLiteral("Beenden|"), QStringLiteral("-"), QStringLiteral("Start|"),
-                                QStringLiteral("Stop|")}));
+                                QStringLiteral("Stop|"), QStringLiteral("-"), QStringLiteral("Verlauf|")}));
     QCOMPARE(w.form->SysBar->SimpleText(), Waiting);
 }
 

@@ -32,6 +32,8 @@ void TForm1::ReloadMeter()
 
 void TForm1::SaveMeter()
 {
+    // The program ends (or the session does): what was counted goes into the history first.
+    Meter.finishStretch();
     Meter.save();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/TForm1.h"
 
+#include "history/HistoryStore.h"
 #include "meter/AlarmSound.h"
 #include "meter/StoredMoney.h"
 #include "platform/FrameExtents.h"
@@ -7,6 +8,7 @@
 #include "resources/Texts.h"
 #include "statusbar/SMBar.h"
 #include "ui/ErrorReport.h"
+#include "ui/HistoryWindow.h"
 #include "ui/NumberEdit.h"
 #include "ui/Panel.h"
 #include "ui/SplitterBar.h"
@@ -70,6 +72,8 @@ TForm1::TForm1(const QString &settingsPath, QWidget *parent)
 {
     startAlarm = startAlarmSoundThread;
     startChime = startWarningChimeThread;
+    m_settingsPath = settingsPath;
+    Meter.setRecorder([this](const RunRecord &run) { recordRun(run); });
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Texts::applicationTitle);
     setWindowIcon(Pictures::programIcon());
@@ -86,6 +90,7 @@ TForm1::TForm1(const QString &settingsPath, QWidget *parent)
 
 TForm1::~TForm1()
 {
+    Meter.setRecorder(nullptr);
     // The inputs lose the focus while the window is taken apart; that is no exit to handle.
     for (QObject *edit : numberEdits())
         disconnect(edit, nullptr, this, nullptr);
@@ -275,6 +280,7 @@ void TForm1::createMenus()
     Konfiguration1->installEventFilter(this); // to tell its key from a click
     Neustart1 =
         item(Texts::menuRestart, "Neustart1", QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::Neustart1Click);
+    Verlauf1 = item(Texts::menuHistory, "Verlauf1", QKeySequence(Qt::CTRL | Qt::Key_H), &TForm1::Verlauf1Click);
     Menu->addSeparator()->setObjectName(QStringLiteral("N4"));
     Vollbild1 = item(Texts::menuFullScreen, "Vollbild1", QKeySequence(Qt::Key_F11), &TForm1::Vollbild1Click);
     Vollbild1->setCheckable(true);
@@ -318,6 +324,8 @@ void TForm1::createMenus()
     pmTray->addSeparator()->setObjectName(QStringLiteral("N3"));
     pmTrayStart = trayItem(Texts::trayStart, "pmTrayStart", &TForm1::Start1Click);
     pmTrayStop = trayItem(Texts::trayStop, "pmTrayStop", &TForm1::Stop1Click);
+    pmTray->addSeparator()->setObjectName(QStringLiteral("N5"));
+    pmTrayVerlauf = trayItem(Texts::trayHistory, "pmTrayVerlauf", &TForm1::Verlauf1Click);
 
     // The window's own icon, made once, as the others are.
     Tray = new TTrayIcon(windowIcon(), Pictures::pencilIcon(), Pictures::alarmIcon(), this);
@@ -373,4 +381,33 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+HistoryStore &TForm1::history()
+{
+    if (!m_history)
+        m_history = std::make_unique<HistoryStore>(HistoryStore::besideSettings(m_settingsPath));
+    return *m_history;
+}
+
+void TForm1::recordRun(const RunRecord &run)
+{
+    // The meter goes on whatever becomes of the row: a failed one waits for the next.
+    history().append(run);
+    if (const auto message = history().takeReport())
+        ErrorReport::show(this, *message);
+}
+
+void TForm1::Verlauf1Click(QObject *)
+{
+    // The stretches counted so far; the one being counted comes when its counting stops.
+    if (!m_historyWindow)
+        m_historyWindow = new HistoryWindow(history(), this);
+    else
+        m_historyWindow->refresh();
+    if (const auto message = history().takeReport())
+        ErrorReport::show(this, *message);
+    m_historyWindow->show();
+    m_historyWindow->raise();
+    m_historyWindow->activateWindow();
 }

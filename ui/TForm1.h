@@ -14,6 +14,8 @@
 #include <optional>
 
 class FrameExtentsWatch;
+class HistoryStore;
+struct RunRecord;
 class QAction;
 class QUrl;
 class QCheckBox;
@@ -82,6 +84,7 @@ class TForm1 : public QWidget
     QAction *Stop1 = nullptr;
     QAction *Konfiguration1 = nullptr;
     QAction *Neustart1 = nullptr;
+    QAction *Verlauf1 = nullptr;
     QAction *Vollbild1 = nullptr;
     QAction *Vordergrund1 = nullptr;
     QAction *Beenden1 = nullptr;
@@ -93,6 +96,7 @@ class TForm1 : public QWidget
     QAction *pmTrayEnde = nullptr;
     QAction *pmTrayStart = nullptr;
     QAction *pmTrayStop = nullptr;
+    QAction *pmTrayVerlauf = nullptr;
     TTrayIcon *Tray = nullptr;
     // The meter's clock.
     QTimer &timer;
@@ -153,6 +157,12 @@ class TForm1 : public QWidget
     // there, the manual where a build folder or a package puts it beside the program.
     static QUrl webPage();
 
+    // The run history beside the settings file, opened when first needed.
+    HistoryStore &history();
+    // The history window, made when first asked for, read anew each time it is asked for.
+    void Verlauf1Click(QObject *Sender);
+    class HistoryWindow *historyWindow() const { return m_historyWindow; }
+
     // Runs a handler; a settings-write error ends it and is reported. True when it ran through.
     bool guarded(const std::function<void()> &handler) { return m_guard.run(handler); }
 
@@ -207,6 +217,8 @@ class TForm1 : public QWidget
     // A desktop notification, when the window is hidden or another one is active.
     void notifyAway(const QString &summary, const QString &body, bool critical);
     void applyOnTop();
+    // A finished stretch of counting into the history; a failure is told once.
+    void recordRun(const RunRecord &run);
     // Every number input of the strip.
     std::array<TNxNumberEdit *, 6> numberEdits() const;
     // Runs a strip handler reached through a control's signal; the controls show the meter
@@ -229,5 +241,8 @@ class TForm1 : public QWidget
     bool m_userPlaced = false;             // moved by the user since: no more centring
     QHash<const TPanel *, int> m_fitHints;
     Qt::WindowStates m_stateBeforeFullScreen = Qt::WindowNoState;
+    QString m_settingsPath;
+    std::unique_ptr<HistoryStore> m_history;
+    class HistoryWindow *m_historyWindow = nullptr;
     bool m_stripByKey = false; // the strip's shortcut, not the menu, is opening it
 };

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "history/RunRecord.h"
+
+#include <QByteArray>
+#include <QLocale>
+#include <QVector>
+
+// The rows as a spreadsheet takes them: RFC 4180 quoting, a header row, UTF-8 with a byte-order
+// mark. Where the locale's decimal mark is a comma, the fields are separated by ';', else by ','.
+// Times in local time as yyyy-MM-dd and HH:mm:ss; money and rates exact, with as many decimals as
+// they have (at least two).
+namespace HistoryCsv {
+
+QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale);
+
+// An exact amount of ten-thousandths: "12,3456", "80,00", "-0,10".
+QString exactMoney(std::int64_t raw, QChar decimalMark);
+
+} // namespace HistoryCsv

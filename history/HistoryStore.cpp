@@ -1,0 +1,296 @@
+#include "history/HistoryStore.h"
+
+#include "resources/Texts.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <limits>
+
+namespace {
+
+QAtomicInt connections;
+
+// Times as milliseconds since the epoch, UTC: exact, and ordered as numbers.
+qint64 stamp(const QDateTime &t)
+{
+    return t.toMSecsSinceEpoch();
+}
+QDateTime fromStamp(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+}
+
+bool exec(QSqlQuery &q, const QString &sql)
+{
+    return q.exec(sql);
+}
+
+// The first schema: every later one is reached from it by the migrations below.
+const char *const version1[] = {
+    "CREATE TABLE runs(id INTEGER PRIMARY KEY, start_utc INTEGER NOT NULL, end_utc INTEGER NOT NULL, "
+    "seconds INTEGER NOT NULL, time_limit INTEGER NOT NULL, count_down INTEGER NOT NULL, "
+    "rate INTEGER NOT NULL, money INTEGER NOT NULL, excess INTEGER NOT NULL, note TEXT NOT NULL DEFAULT '')",
+    "PRAGMA user_version = 1",
+};
+// Version 2: the attendees, and the index the history window's periods ask.
+const char *const version2[] = {
+    "ALTER TABLE runs ADD COLUMN attendees INTEGER NOT NULL DEFAULT 1",
+    "CREATE INDEX runs_by_start ON runs(start_utc)",
+    "PRAGMA user_version = 2",
+};
+
+template <std::size_t N> bool apply(QSqlDatabase &db, const char *const (&steps)[N])
+{
+    if (!db.transaction())
+        return false;
+    QSqlQuery q(db);
+    for (const char *step : steps) {
+        if (!exec(q, QString::fromLatin1(step))) {
+            db.rollback();
+            return false;
+        }
+    }
+    return db.commit();
+}
+
+} // namespace
+
+HistoryStore::HistoryStore(const QString &path)
+    : m_path(path), m_connection(QStringLiteral("tarvo-history-%1").arg(connections.fetchAndAddRelaxed(1)))
+{
+}
+
+HistoryStore::~HistoryStore()
+{
+    if (m_open) {
+        QSqlDatabase::database(m_connection, false).close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+QString HistoryStore::besideSettings(const QString &settingsPath)
+{
+    return QFileInfo(settingsPath).dir().filePath(QStringLiteral("tarvo-history.sqlite"));
+}
+
+void HistoryStore::report(const QString &message)
+{
+    if (m_reported)
+        return;
+    m_reported = true;
+    m_report = message;
+}
+
+bool HistoryStore::open()
+{
+    if (m_open)
+        return true;
+    QSqlDatabase db = QSqlDatabase::contains(m_connection) ? QSqlDatabase::database(m_connection, false)
+                                                            : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(m_path);
+    // A moment's wait for another connection's write (a second window of the history, the export).
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    if (!db.open()) {
+        report(Texts::historyCannotWrite.arg(m_path, db.lastError().text()));
+        return false;
+    }
+    QSqlQuery q(db);
+    // A file that is no database fails here; a damaged one the check below finds.
+    const bool readable = exec(q, QStringLiteral("PRAGMA quick_check")) && q.next() &&
+                          q.value(0).toString() == QStringLiteral("ok");
+    q.finish();
+    if (!readable) {
+        db.close();
+        moveAside(q.lastError().text());
+        if (!db.open())
+            return false;
+    }
+    for (const char *pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL"}) {
+        QSqlQuery setup(db);
+        exec(setup, QString::fromLatin1(pragma));
+    }
+    m_open = true;
+    if (!migrate()) {
+        db.close();
+        m_open = false;
+        return false;
+    }
+    return true;
+}
+
+bool HistoryStore::migrate()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    if (!exec(q, QStringLiteral("PRAGMA user_version")) || !q.next()) {
+        report(Texts::historyCannotWrite.arg(m_path, q.lastError().text()));
+        return false;
+    }
+    const int version = q.value(0).toInt();
+    q.finish();
+    if (version > SchemaVersion) {
+        report(Texts::historyTooNew.arg(m_path));
+        return false;
+    }
+    bool ok = true;
+    if (version < 1)
+        ok = apply(db, version1);
+    if (ok && version < 2)
+        ok = apply(db, version2);
+    if (!ok)
+        report(Texts::historyCannotWrite.arg(m_path, db.lastError().text()));
+    return ok;
+}
+
+void HistoryStore::moveAside(const QString &why)
+{
+    Q_UNUSED(why);
+    const QFileInfo info(m_path);
+    const QString aside = info.dir().filePath(
+        QStringLiteral("%1-beschaedigt-%2.%3")
+            .arg(info.completeBaseName(),
+                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")), info.suffix()));
+    QFile::rename(m_path, aside);
+    for (const QString &companion : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::rename(m_path + companion, aside + companion);
+    m_report = Texts::historyMovedAside.arg(m_path, aside);
+}
+
+bool HistoryStore::append(const RunRecord &run)
+{
+    m_waiting.push_back(run);
+    return flush();
+}
+
+bool HistoryStore::flush()
+{
+    if (m_waiting.isEmpty())
+        return true;
+    if (!open())
+        return false;
+    if (!writeWaiting()) {
+        report(Texts::historyCannotWrite.arg(m_path, m_error));
+        return false;
+    }
+    m_waiting.clear();
+    m_reported = false;
+    return true;
+}
+
+bool HistoryStore::writeWaiting()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction()) {
+        m_error = db.lastError().text();
+        return false;
+    }
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO runs(start_utc, end_utc, seconds, time_limit, count_down, rate, "
+                             "attendees, money, excess, note) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const RunRecord &r : std::as_const(m_waiting)) {
+        q.addBindValue(stamp(r.start));
+        q.addBindValue(stamp(r.end));
+        q.addBindValue(qint64(r.seconds));
+        q.addBindValue(int(r.timeLimit));
+        q.addBindValue(int(r.countDown));
+        q.addBindValue(qint64(r.hourlyRate));
+        q.addBindValue(r.attendees);
+        q.addBindValue(qint64(r.money));
+        q.addBindValue(int(r.excess));
+        q.addBindValue(r.note.isNull() ? QStringLiteral("") : r.note);
+        if (!q.exec()) {
+            m_error = q.lastError().text();
+            db.rollback();
+            return false;
+        }
+    }
+    if (!db.commit()) {
+        m_error = db.lastError().text();
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+QVector<RunRecord> HistoryStore::runs(const std::optional<QDateTime> &from, const std::optional<QDateTime> &to)
+{
+    QVector<RunRecord> rows;
+    if (!open())
+        return rows;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT id, start_utc, end_utc, seconds, time_limit, count_down, rate, attendees, "
+                             "money, excess, note FROM runs WHERE start_utc >= ? AND start_utc < ? "
+                             "ORDER BY start_utc, id"));
+    q.addBindValue(from ? stamp(*from) : std::numeric_limits<qint64>::min());
+    q.addBindValue(to ? stamp(*to) : std::numeric_limits<qint64>::max());
+    if (!q.exec())
+        return rows;
+    while (q.next()) {
+        RunRecord r;
+        r.id = q.value(0).toLongLong();
+        r.start = fromStamp(q.value(1).toLongLong());
+        r.end = fromStamp(q.value(2).toLongLong());
+        r.seconds = q.value(3).toLongLong();
+        r.timeLimit = q.value(4).toInt() != 0;
+        r.countDown = q.value(5).toInt() != 0;
+        r.hourlyRate = q.value(6).toLongLong();
+        r.attendees = q.value(7).toInt();
+        r.money = q.value(8).toLongLong();
+        r.excess = q.value(9).toInt() != 0;
+        r.note = q.value(10).toString();
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+bool HistoryStore::setNote(std::int64_t id, const QString &note)
+{
+    if (!open())
+        return false;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("UPDATE runs SET note = ? WHERE id = ?"));
+    q.addBindValue(note);
+    q.addBindValue(qint64(id));
+    return q.exec();
+}
+
+bool HistoryStore::remove(const QList<std::int64_t> &ids)
+{
+    if (!open())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction())
+        return false;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("DELETE FROM runs WHERE id = ?"));
+    for (std::int64_t id : ids) {
+        q.addBindValue(qint64(id));
+        if (!q.exec()) {
+            db.rollback();
+            return false;
+        }
+    }
+    return db.commit();
+}
+
+bool HistoryStore::createVersion1(const QString &path)
+{
+    const QString name = QStringLiteral("tarvo-history-v1-%1").arg(connections.fetchAndAddRelaxed(1));
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ok = db.open() && apply(db, version1);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "history/RunRecord.h"
+
+#include <QList>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+#include <utility>
+
+// The run history: an SQLite file (WAL journal, full synchronous) opened when it is first needed.
+// A row once written survives any end of the program. A row that cannot be written (a full disk,
+// a read-only folder) stays waiting in memory and goes with the next write; the user hears of it
+// once until a write succeeds again. A file that is no database, or a damaged one, is moved aside
+// with the time in its name and a fresh one started. Nothing here touches the settings file.
+class HistoryStore
+{
+  public:
+    static constexpr int SchemaVersion = 2;
+
+    explicit HistoryStore(const QString &path);
+    ~HistoryStore();
+    HistoryStore(const HistoryStore &) = delete;
+    HistoryStore &operator=(const HistoryStore &) = delete;
+
+    // The history beside a settings file.
+    static QString besideSettings(const QString &settingsPath);
+
+    QString path() const { return m_path; }
+
+    // Writes the row with those still waiting; false when they wait for the next write.
+    bool append(const RunRecord &run);
+    // Tries the waiting rows again.
+    bool flush();
+    int waiting() const { return int(m_waiting.size()); }
+
+    // The rows that start in [from, to) (either end open), oldest first.
+    QVector<RunRecord> runs(const std::optional<QDateTime> &from = std::nullopt,
+                            const std::optional<QDateTime> &to = std::nullopt);
+    bool setNote(std::int64_t id, const QString &note);
+    bool remove(const QList<std::int64_t> &ids);
+
+    // What the user is to be told, once: a failed write, a damaged file moved aside.
+    std::optional<QString> takeReport() { return std::exchange(m_report, std::nullopt); }
+
+    // Creates a file of schema version 1, the first the program wrote: for the migration's tests.
+    static bool createVersion1(const QString &path);
+
+  private:
+    bool open();
+    bool migrate();
+    void moveAside(const QString &why);
+    void report(const QString &message);
+    bool writeWaiting();
+
+    QString m_path;
+    QString m_connection;
+    bool m_open = false;
+    bool m_reported = false; // a failure told and not yet followed by a success
+    QVector<RunRecord> m_waiting;
+    QString m_error; // why the last write failed
+    std::optional<QString> m_report;
+};

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# The compiler launcher: ccache with paths taken relative to the checkout, so another clone of it
+# (CI clones afresh each time) finds what this one compiled.
+here="$(cd "$(dirname "$0")/.." && pwd)"
+export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
+exec ccache "$@"

@@ -1,0 +1,455 @@
+// The run history on a real SQLite file: what each end of counting writes, with the meter's exact
+// money; the schema's migrations; damaged, unwritable and killed; the CSV export.
+#include "SettingsFixture.h"
+#include "history/HistoryCsv.h"
+#include "history/HistoryStore.h"
+#include "meter/MeterRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace SettingsFixture;
+using Currency::Raw;
+
+namespace {
+
+const QDateTime t0 = QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC);
+
+// A meter over a settings file whose stretches go into a history beside it, on a clock that the
+// test moves.
+struct Meter
+{
+    QTemporaryDir dir;
+    QString settings;
+    std::unique_ptr<HistoryStore> history;
+    std::unique_ptr<MeterRun> meter;
+    QDateTime now = t0;
+
+    explicit Meter(const QByteArray &content)
+    {
+        settings = dir.filePath(QStringLiteral("tarvo.ini"));
+        writeFile(settings, content);
+        history = std::make_unique<HistoryStore>(HistoryStore::besideSettings(settings));
+        meter = std::make_unique<MeterRun>(settings, QLocale());
+        meter->setTimeSource([this] { return now; });
+        meter->setRecorder([this](const RunRecord &r) { history->append(r); });
+        meter->startUp();
+    }
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            now = now.addSecs(1);
+            meter->tick();
+        }
+    }
+    QVector<RunRecord> rows() { return history->runs(); }
+};
+
+RunRecord row(qint64 seconds, bool timeLimit, bool countDown, Raw rate, int attendees, Raw money, bool excess,
+              const QDateTime &start)
+{
+    RunRecord r;
+    r.start = start;
+    r.end = start.addSecs(seconds);
+    r.seconds = seconds;
+    r.timeLimit = timeLimit;
+    r.countDown = countDown;
+    r.hourlyRate = rate;
+    r.attendees = attendees;
+    r.money = money;
+    r.excess = excess;
+    return r;
+}
+
+// Compares without the id, which the history gives.
+QVector<RunRecord> withoutIds(QVector<RunRecord> rows)
+{
+    for (RunRecord &r : rows)
+        r.id = 0;
+    return rows;
+}
+
+int integrityAndCount(const QString &path, QString *check)
+{
+    int count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next())
+                *check = q.value(0).toString();
+            q.finish();
+            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM runs")) && q.next())
+                count = q.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    return count;
+}
+
+} // namespace
+
+class HistoryTest : public QObject
+{
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void everyEndOfCountingShouldWriteOneExactRow();
+    void theOverrunShouldSplitTheStretchAtTheLimit_data();
+    void theOverrunShouldSplitTheStretchAtTheLimit();
+    void nothingShouldBeWrittenOnATick();
+    void aFreshFileAndAVersion1FileShouldReachTheSchema();
+    void aDamagedFileShouldBeMovedAside_data();
+    void aDamagedFileShouldBeMovedAside();
+    void aFailedWriteShouldBeToldOnceAndRetried();
+    void aKilledWriterShouldLeaveEveryCompletedRow();
+    void theCsvShouldMatchItsReference_data();
+    void theCsvShouldMatchItsReference();
+    void notesAndDeletionShouldBeStored();
+};
+
+void HistoryTest::everyEndOfCountingShouldWriteOneExactRow()
+{
+    // 36 per hour is 0,0100 a second, 5 attendees 0,0500.
+    Meter m("[Default]\nHourlyRate=36\nAttendees=5\nBudget=100\nCountDown=1\nTimestop=0\nTimeReset=1\n");
+    QVector<RunRecord> expected;
+    const Raw rate = 360000;
+
+    // Warten.
+    m.meter->start();
+    m.ticks(10);
+    m.meter->stop();
+    expected << row(10, false, true, rate, 5, 5000, false, t0);
+    QCOMPARE(withoutIds(m.rows()), expected);
+
+    // Neustart while counting ends the stretch and begins the next.
+    QDateTime start = m.now;
+    m.meter->start();
+    m.ticks(3);
+    m.meter->reset();
+    expected << row(3, false, true, rate, 5, 1500, false, start);
+    QCOMPARE(withoutIds(m.rows()), expected);
+
+    // A new attendee count while counting: the stretch had the old one.
+    start = m.now;
+    m.ticks(2);
+    m.meter->attendeesEntered(2);
+    expected << row(2, false, true, rate, 5, 1000, false, start);
+    QCOMPARE(withoutIds(m.rows()), expected);
+
+    // The mode switched while counting.
+    start = m.now;
+    m.ticks(4);
+    m.meter->timeLimitClicked(true);
+    expected << row(4, false, true, rate, 2, 800, false, start);
+    QCOMPARE(withoutIds(m.rows()), expected);
+
+    // The program ending (Beenden, closing, a signal, the session): the time-limit stretch.
+    start = m.now;
+    m.ticks(6);
+    m.meter->finishStretch();
+    expected << row(6, true, true, rate, 2, 1200, false, start);
+    QCOMPARE(withoutIds(m.rows()), expected);
+
+    // Started and stopped within a second: nothing counted, nothing written.
+    m.meter->stop();
+    m.meter->start();
+    m.meter->stop();
+    QCOMPARE(withoutIds(m.rows()), expected);
+}
+
+void HistoryTest::theOverrunShouldSplitTheStretchAtTheLimit_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<Raw>("amount");
+    QTest::addColumn<Raw>("beforeLimit");
+    QTest::addColumn<Raw>("excess");
+    // 25 per hour moves 69 or 70 a tick (0,00694…); both directions cross inside the third tick.
+    QTest::newRow("counting down")
+        << QByteArray("[Default]\nHourlyRate=25\nBudget=10\nCountDown=1\nTimestop=0\n") << Raw(150) << Raw(150)
+        << Raw(69 * 3 - 150 + 69 * 2);
+    QTest::newRow("counting up")
+        << QByteArray("[Default]\nHourlyRate=25\nBudget=0,02\nCountDown=0\nTimestop=0\n") << Raw(50) << Raw(150)
+        << Raw(50 + 69 * 5 - 200);
+}
+
+void HistoryTest::theOverrunShouldSplitTheStretchAtTheLimit()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(Raw, amount);
+    QFETCH(Raw, beforeLimit);
+    QFETCH(Raw, excess);
+    Meter m(file);
+    m.meter->start();
+    m.meter->setAmount(amount);
+    const Raw startAmount = m.meter->state().amount;
+    int alarms = 0;
+    for (int i = 0; i < 5; ++i) {
+        m.now = m.now.addSecs(1);
+        alarms += m.meter->tick().announce;
+    }
+    QCOMPARE(alarms, 1);
+    m.meter->stop();
+    const QVector<RunRecord> rows = m.rows();
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(!rows[0].excess);
+    QVERIFY(rows[1].excess);
+    QCOMPARE(rows[0].seconds + rows[1].seconds, 5);
+    QCOMPARE(rows[0].money, beforeLimit);
+    QCOMPARE(rows[1].money, excess);
+    QCOMPARE(rows[0].end, rows[1].start);
+    // Counting up, the excess row is what the meter shows after the overrun.
+    if (!m.meter->choices().countDown)
+        QCOMPARE(m.meter->state().amount, excess);
+    Q_UNUSED(startAmount);
+}
+
+void HistoryTest::nothingShouldBeWrittenOnATick()
+{
+    Meter m("[Default]\nHourlyRate=36\nBudget=100\nCountDown=1\n");
+    int recorded = 0;
+    m.meter->setRecorder([&](const RunRecord &) { ++recorded; });
+    m.meter->start();
+    m.ticks(100);
+    QCOMPARE(recorded, 0);
+    QVERIFY(!QFile::exists(m.history->path())); // opened when first needed
+    m.meter->stop();
+    QCOMPARE(recorded, 1);
+}
+
+void HistoryTest::aFreshFileAndAVersion1FileShouldReachTheSchema()
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("fresh.sqlite"));
+    const QString old = dir.filePath(QStringLiteral("old.sqlite"));
+    QVERIFY(HistoryStore::createVersion1(old));
+    {
+        // A row as version 1 wrote it: no attendees.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+        db.setDatabaseName(old);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO runs(start_utc, end_utc, seconds, time_limit, count_down, rate, "
+                                      "money, excess, note) VALUES(%1, %2, 60, 0, 1, 250000, 4167, 0, 'alt')")
+                           .arg(t0.toMSecsSinceEpoch())
+                           .arg(t0.addSecs(60).toMSecsSinceEpoch())));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+    for (const QString &path : {fresh, old}) {
+        HistoryStore store(path);
+        QVERIFY(store.append(row(5, true, false, 100000, 3, 417, false, t0.addDays(1))));
+        QVERIFY(!store.takeReport());
+    }
+    {
+        HistoryStore store(old);
+        const QVector<RunRecord> rows = store.runs();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].attendees, 1); // the column's default for the rows of version 1
+        QCOMPARE(rows[0].money, Raw(4167));
+        QCOMPARE(rows[0].note, QStringLiteral("alt"));
+        QCOMPARE(rows[1].attendees, 3);
+    }
+    for (const QString &path : {fresh, old}) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        auto closeAfter = qScopeGuard([&] {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("v"));
+        });
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
+        QCOMPARE(q.value(0).toInt(), HistoryStore::SchemaVersion);
+        q.finish();
+        QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+        q.finish();
+        QVERIFY(q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'runs_by_start'")) &&
+                q.next());
+        q = QSqlQuery();
+    }
+}
+
+void HistoryTest::aDamagedFileShouldBeMovedAside_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("no database") << QByteArray("[Default]\nthis is an INI file, not a database\n");
+    QByteArray header("SQLite format 3");
+    header.append('\0');
+    QTest::newRow("a database cut short") << header + QByteArray(200, '\x7f');
+}
+
+void HistoryTest::aDamagedFileShouldBeMovedAside()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
+    writeFile(path, content);
+    HistoryStore store(path);
+    QVERIFY(store.append(row(5, false, true, 250000, 1, 347, false, t0)));
+    const auto told = store.takeReport();
+    QVERIFY(told && told->contains(QStringLiteral("beschädigt")));
+    QVERIFY(!store.takeReport()); // once
+    // The old file kept whole under a dated name, and a fresh history with the row.
+    const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("tarvo-history-beschaedigt-*.sqlite")});
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(readFile(dir.filePath(aside.first())), content);
+    QCOMPARE(store.runs().size(), 1);
+}
+
+void HistoryTest::aFailedWriteShouldBeToldOnceAndRetried()
+{
+    // A full disk, as SQLite meets it: the file may not grow beyond its pages.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
+    HistoryStore store(path);
+    QVERIFY(store.append(row(1, false, true, 250000, 1, 69, false, t0)));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("full"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        // Room taken by another row until the file is at its limit.
+        QVERIFY(q.exec(QStringLiteral("PRAGMA page_count")) && q.next());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("full"));
+    // The store's own connection is the one that writes: limit it there.
+    QSqlDatabase own = QSqlDatabase::database(QStringLiteral("tarvo-history-0"), false);
+    Q_UNUSED(own);
+    QSqlQuery limit(QSqlDatabase::database(QSqlDatabase::connectionNames().filter(QStringLiteral("tarvo-history-")).first(), false));
+    QVERIFY(limit.exec(QStringLiteral("PRAGMA max_page_count = 1")));
+    limit.finish();
+
+    QString big(20000, QLatin1Char('x'));
+    RunRecord noted = row(2, false, true, 250000, 1, 139, false, t0.addSecs(10));
+    noted.note = big;
+    QVERIFY(!store.append(noted));
+    QVERIFY(store.takeReport());
+    QCOMPARE(store.waiting(), 1);
+    QVERIFY(!store.append(row(3, false, true, 250000, 1, 208, false, t0.addSecs(20))));
+    QVERIFY(!store.takeReport()); // told once
+    QCOMPARE(store.waiting(), 2);
+
+    // Room again: both waiting rows go with the next write.
+    QVERIFY(limit.exec(QStringLiteral("PRAGMA max_page_count = 1000000")));
+    limit.finish();
+    QVERIFY(store.append(row(4, false, true, 250000, 1, 278, false, t0.addSecs(30))));
+    QCOMPARE(store.waiting(), 0);
+    QCOMPARE(store.runs().size(), 4);
+    QCOMPARE(store.runs()[1].note, big);
+
+    // A second failure after a success is told again.
+    QVERIFY(limit.exec(QStringLiteral("PRAGMA max_page_count = 1")));
+    limit.finish();
+    QVERIFY(!store.append(noted));
+    QVERIFY(store.takeReport());
+}
+
+void HistoryTest::aKilledWriterShouldLeaveEveryCompletedRow()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
+    int written = 0;
+    for (int round = 0; round < 20; ++round) {
+        int pipeFds[2];
+        QCOMPARE(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            HistoryStore store(path);
+            for (int i = 0;; ++i) {
+                if (!store.append(row(i, false, true, 250000, 1, i, false, t0.addSecs(i))))
+                    ::_exit(3);
+                const char done = 1; // this row is in: the parent counts it
+                if (::write(pipeFds[1], &done, 1) != 1)
+                    ::_exit(4);
+            }
+        }
+        ::close(pipeFds[1]);
+        // Killed after a few rows, at a moment the writer chose nothing about.
+        char buffer[64];
+        int rows = 0;
+        while (rows < 3 + round) {
+            const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+            QVERIFY(n > 0);
+            rows += int(n);
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+            rows += int(n);
+        ::close(pipeFds[0]);
+        written += rows;
+        QString check;
+        const int count = integrityAndCount(path, &check);
+        QCOMPARE(check, QStringLiteral("ok"));
+        // Every row the writer saw committed is there; at most the one being written more.
+        QVERIFY2(count >= written && count <= written + 1,
+                 qPrintable(QStringLiteral("round %1: %2 rows, %3 committed").arg(round).arg(count).arg(written)));
+        written = count;
+    }
+}
+
+void HistoryTest::theCsvShouldMatchItsReference_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("reference");
+    QTest::newRow("German") << QStringLiteral("de_DE") << QStringLiteral("history-de.csv");
+    QTest::newRow("English") << QStringLiteral("en_US") << QStringLiteral("history-en.csv");
+}
+
+void HistoryTest::theCsvShouldMatchItsReference()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, reference);
+    qputenv("TZ", "Europe/Berlin");
+    QVector<RunRecord> rows;
+    rows << row(5400, false, true, 800000, 5, 6000000, false, t0);
+    RunRecord excess = row(75, true, false, 250000, 1, 521, true, t0.addSecs(5400));
+    excess.note = QStringLiteral("Kunde \"Müller\"; Nachtrag");
+    rows << excess;
+    RunRecord odd = row(1, false, false, 1, 10000, -1234567, false, t0.addDays(1));
+    odd.note = QStringLiteral("zwei\nZeilen, mit Komma");
+    rows << odd;
+    const QByteArray csv = HistoryCsv::write(rows, QLocale(locale));
+    const QByteArray expected = readFile(QStringLiteral(TARVO_TEST_DATA "/") + reference);
+    QCOMPARE(csv, expected);
+}
+
+void HistoryTest::notesAndDeletionShouldBeStored()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
+    {
+        HistoryStore store(path);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(store.append(row(10, false, true, 250000, 1, 694, false, t0.addDays(i))));
+        const QVector<RunRecord> rows = store.runs();
+        QVERIFY(store.setNote(rows[1].id, QStringLiteral("Angebot; \"A\"")));
+        QVERIFY(store.remove({rows[0].id}));
+        // A period: the rows that start in it.
+        QCOMPARE(store.runs(t0.addDays(1), t0.addDays(2)).size(), 1);
+    }
+    HistoryStore again(path);
+    const QVector<RunRecord> rows = again.runs();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].note, QStringLiteral("Angebot; \"A\""));
+}
+
+QTEST_GUILESS_MAIN(HistoryTest)
+#include "tst_history.moc"

@@ -1,0 +1,445 @@
+#include "ui/HistoryWindow.h"
+
+#include "history/HistoryCsv.h"
+#include "history/HistoryStore.h"
+#include "meter/MeterTexts.h"
+#include "resources/Texts.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTableView>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+
+namespace {
+
+QString duration(std::int64_t seconds)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString money(std::int64_t raw, const QLocale &locale)
+{
+    return MeterTexts::moneyText(raw, locale);
+}
+
+// The bars' step for a span of days: days up to two months, weeks up to a year, else months.
+enum class Step { Day, Week, Month };
+
+Step stepFor(qint64 days)
+{
+    return days <= 62 ? Step::Day : days <= 366 ? Step::Week : Step::Month;
+}
+
+QDate barStart(const QDate &d, Step step)
+{
+    switch (step) {
+    case Step::Day:
+        return d;
+    case Step::Week:
+        return d.addDays(1 - d.dayOfWeek());
+    case Step::Month:
+        return QDate(d.year(), d.month(), 1);
+    }
+    return d;
+}
+
+QDate nextBar(const QDate &d, Step step)
+{
+    switch (step) {
+    case Step::Day:
+        return d.addDays(1);
+    case Step::Week:
+        return d.addDays(7);
+    case Step::Month:
+        return d.addMonths(1);
+    }
+    return d.addDays(1);
+}
+
+} // namespace
+
+HistoryModel::HistoryModel(HistoryStore &store, QObject *parent) : QAbstractTableModel(parent), m_store(store) {}
+
+void HistoryModel::setRuns(QVector<RunRecord> runs)
+{
+    beginResetModel();
+    m_runs = std::move(runs);
+    endResetModel();
+}
+
+int HistoryModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_runs.size());
+}
+
+int HistoryModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : Columns;
+}
+
+QVariant HistoryModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_runs.size())
+        return {};
+    const RunRecord &r = m_runs[index.row()];
+    if (role == Qt::TextAlignmentRole)
+        return index.column() == Note || index.column() == Mode ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                                                                 : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    switch (index.column()) {
+    case Date:
+        return m_locale.toString(r.start.toLocalTime().date(), QLocale::ShortFormat);
+    case Start:
+        return r.start.toLocalTime().time().toString(QStringLiteral("HH:mm:ss"));
+    case End:
+        return r.end.toLocalTime().time().toString(QStringLiteral("HH:mm:ss"));
+    case Duration:
+        return duration(r.seconds);
+    case Mode:
+        return (r.timeLimit ? Texts::boxTimeLimit : Texts::labelBudget.chopped(1)) +
+               (r.excess ? Texts::historyExcessMark : QString());
+    case Rate:
+        return money(r.hourlyRate, m_locale);
+    case Attendees:
+        return m_locale.toString(r.attendees);
+    case Money:
+        return money(r.money, m_locale);
+    case Note:
+        return r.note;
+    default:
+        return {};
+    }
+}
+
+QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= Columns)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return Texts::historyColumns[section];
+}
+
+Qt::ItemFlags HistoryModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.column() == Note)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool HistoryModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || index.column() != Note || index.row() >= m_runs.size())
+        return false;
+    RunRecord &r = m_runs[index.row()];
+    const QString note = value.toString();
+    if (!m_store.setNote(r.id, note))
+        return false;
+    r.note = note;
+    Q_EMIT dataChanged(index, index);
+    return true;
+}
+
+void HistoryModel::sort(int column, Qt::SortOrder order)
+{
+    auto key = [column](const RunRecord &a, const RunRecord &b) {
+        switch (column) {
+        case Date:
+        case Start:
+            return a.start < b.start;
+        case End:
+            return a.end < b.end;
+        case Duration:
+            return a.seconds < b.seconds;
+        case Mode:
+            return std::pair(a.timeLimit, a.excess) < std::pair(b.timeLimit, b.excess);
+        case Rate:
+            return a.hourlyRate < b.hourlyRate;
+        case Attendees:
+            return a.attendees < b.attendees;
+        case Money:
+            return a.money < b.money;
+        case Note:
+            return QString::localeAwareCompare(a.note, b.note) < 0;
+        default:
+            return a.id < b.id;
+        }
+    };
+    Q_EMIT layoutAboutToBeChanged();
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(m_runs.begin(), m_runs.end(), key);
+    else
+        std::stable_sort(m_runs.begin(), m_runs.end(), [&](const RunRecord &a, const RunRecord &b) { return key(b, a); });
+    Q_EMIT layoutChanged();
+}
+
+HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_store(store), m_model(new HistoryModel(store, this))
+{
+    setObjectName(QStringLiteral("Verlauf"));
+    setWindowTitle(Texts::historyTitle);
+    resize(860, 620);
+
+    m_period = new QComboBox(this);
+    m_period->setObjectName(QStringLiteral("cbZeitraum"));
+    m_period->addItems(Texts::historyPeriods);
+    m_from = new QDateEdit(QDate::currentDate().addDays(-30), this);
+    m_to = new QDateEdit(QDate::currentDate(), this);
+    for (QDateEdit *e : {m_from, m_to}) {
+        e->setCalendarPopup(true);
+        e->setEnabled(false);
+        connect(e, &QDateEdit::dateChanged, this, &HistoryWindow::refresh);
+    }
+    connect(m_period, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_from->setEnabled(index == Range);
+        m_to->setEnabled(index == Range);
+        refresh();
+    });
+
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("tbLaeufe"));
+    m_table->setModel(m_model);
+    m_table->setSortingEnabled(true);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->verticalHeader()->hide();
+    m_table->sortByColumn(HistoryModel::Start, Qt::DescendingOrder);
+
+    m_sums = new QLabel(this);
+    m_sums->setObjectName(QStringLiteral("lbSummen"));
+    m_sums->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_chart = new QChart();
+    m_chart->legend()->hide();
+    m_chart->setBackgroundBrush(palette().base());
+    m_chart->setTitleBrush(palette().windowText());
+    m_chartView = new QChartView(m_chart, this);
+    m_chartView->setRenderHint(QPainter::Antialiasing);
+    m_chartView->setMinimumHeight(200);
+
+    m_delete = new QPushButton(Texts::historyDelete, this);
+    m_export = new QPushButton(Texts::historyExport, this);
+    connect(m_delete, &QPushButton::clicked, this, &HistoryWindow::deleteSelected);
+    connect(m_export, &QPushButton::clicked, this, [this] {
+        const QString file = askExportFile ? askExportFile()
+                                           : QFileDialog::getSaveFileName(this, Texts::historyExport.chopped(1),
+                                                                          QStringLiteral("tarvo-verlauf.csv"),
+                                                                          Texts::historyCsvFilter);
+        if (!file.isEmpty() && !exportTo(file))
+            QMessageBox::warning(this, Texts::historyTitle, Texts::cannotWrite.arg(file));
+    });
+
+    confirmDelete = [this](int rows) {
+        return QMessageBox::question(this, Texts::historyTitle, Texts::historyConfirmDelete.arg(rows)) ==
+               QMessageBox::Yes;
+    };
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(Texts::historyPeriodLabel, this));
+    top->addWidget(m_period);
+    top->addWidget(m_from);
+    top->addWidget(new QLabel(QStringLiteral("–"), this));
+    top->addWidget(m_to);
+    top->addStretch();
+    top->addWidget(m_delete);
+    top->addWidget(m_export);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_table, 3);
+    layout->addWidget(m_sums);
+    layout->addWidget(m_chartView, 2);
+
+    m_period->setCurrentIndex(ThisMonth);
+    refresh();
+}
+
+void HistoryWindow::setPeriod(Period period)
+{
+    m_period->setCurrentIndex(period);
+}
+
+void HistoryWindow::setRange(const QDate &from, const QDate &to)
+{
+    const QSignalBlocker a(m_from), b(m_to);
+    m_from->setDate(from);
+    m_to->setDate(to);
+    if (m_period->currentIndex() != Range)
+        m_period->setCurrentIndex(Range);
+    else
+        refresh();
+}
+
+std::pair<std::optional<QDate>, std::optional<QDate>> HistoryWindow::bounds() const
+{
+    const QDate today = QDate::currentDate();
+    switch (Period(m_period->currentIndex())) {
+    case Today:
+        return {today, today};
+    case ThisWeek:
+        return {today.addDays(1 - today.dayOfWeek()), today.addDays(7 - today.dayOfWeek())};
+    case ThisMonth:
+        return {QDate(today.year(), today.month(), 1), QDate(today.year(), today.month(), 1).addMonths(1).addDays(-1)};
+    case ThisYear:
+        return {QDate(today.year(), 1, 1), QDate(today.year(), 12, 31)};
+    case All:
+        return {std::nullopt, std::nullopt};
+    case Range:
+        return {std::min(m_from->date(), m_to->date()), std::max(m_from->date(), m_to->date())};
+    }
+    return {std::nullopt, std::nullopt};
+}
+
+void HistoryWindow::refresh()
+{
+    const auto [from, to] = bounds();
+    std::optional<QDateTime> start, end;
+    if (from)
+        start = from->startOfDay().toUTC();
+    if (to)
+        end = to->addDays(1).startOfDay().toUTC();
+    const int column = m_table->horizontalHeader()->sortIndicatorSection();
+    const Qt::SortOrder order = m_table->horizontalHeader()->sortIndicatorOrder();
+    m_model->setRuns(m_store.runs(start, end));
+    m_model->sort(column, order);
+    showSums();
+    showChart();
+}
+
+void HistoryWindow::showSums()
+{
+    std::int64_t seconds = 0, money = 0, excessSeconds = 0, excessMoney = 0;
+    for (const RunRecord &r : m_model->runs()) {
+        (r.excess ? excessSeconds : seconds) += r.seconds;
+        (r.excess ? excessMoney : money) += r.money;
+    }
+    m_sums->setText(Texts::historySums.arg(m_locale.toString(qlonglong(m_model->rowCount())), duration(seconds),
+                                           MeterTexts::moneyText(money, m_locale), duration(excessSeconds),
+                                           MeterTexts::moneyText(excessMoney, m_locale)));
+}
+
+QStringList HistoryWindow::barLabels() const
+{
+    QStringList labels;
+    if (auto *series = m_chart->series().isEmpty() ? nullptr : qobject_cast<QBarSeries *>(m_chart->series().first());
+        series && !m_chart->axes(Qt::Horizontal).isEmpty()) {
+        if (auto *axis = qobject_cast<QBarCategoryAxis *>(m_chart->axes(Qt::Horizontal).first()))
+            labels = axis->categories();
+    }
+    return labels;
+}
+
+QList<double> HistoryWindow::barValues() const
+{
+    QList<double> values;
+    if (m_chart->series().isEmpty())
+        return values;
+    if (auto *series = qobject_cast<QBarSeries *>(m_chart->series().first()); series && !series->barSets().isEmpty()) {
+        const QBarSet *set = series->barSets().first();
+        for (int i = 0; i < set->count(); ++i)
+            values << set->at(i);
+    }
+    return values;
+}
+
+void HistoryWindow::showChart()
+{
+    m_chart->removeAllSeries();
+    for (QAbstractAxis *axis : m_chart->axes())
+        m_chart->removeAxis(axis), delete axis;
+    const QVector<RunRecord> &runs = m_model->runs();
+    auto [from, to] = bounds();
+    if (runs.isEmpty() && (!from || !to))
+        return;
+    // Open ends take the rows' own first and last day.
+    if (!from || !to) {
+        QDate first = runs.first().start.toLocalTime().date(), last = first;
+        for (const RunRecord &r : runs) {
+            const QDate d = r.start.toLocalTime().date();
+            first = std::min(first, d);
+            last = std::max(last, d);
+        }
+        from = from.value_or(first);
+        to = to.value_or(last);
+    }
+    const Step step = stepFor(from->daysTo(*to) + 1);
+    std::map<QDate, std::int64_t> perBar;
+    for (QDate d = barStart(*from, step); d <= *to; d = nextBar(d, step))
+        perBar[d] = 0;
+    for (const RunRecord &r : runs)
+        perBar[barStart(r.start.toLocalTime().date(), step)] += r.money;
+
+    auto *set = new QBarSet(Texts::historyColumns[HistoryModel::Money]);
+    set->setColor(palette().highlight().color());
+    QStringList labels;
+    double highest = 0;
+    for (const auto &[day, raw] : perBar) {
+        const double units = double(raw) / 10000.0;
+        *set << units;
+        highest = std::max(highest, units);
+        labels << (step == Step::Month ? m_locale.toString(day, QStringLiteral("MMM yyyy"))
+                   : step == Step::Week ? m_locale.toString(day, QStringLiteral("dd.MM."))
+                                        : m_locale.toString(day, QStringLiteral("dd.MM.")));
+    }
+    auto *series = new QBarSeries;
+    series->append(set);
+    m_chart->addSeries(series);
+    auto *x = new QBarCategoryAxis;
+    x->append(labels);
+    x->setLabelsBrush(palette().windowText());
+    auto *y = new QValueAxis;
+    y->setRange(0, highest > 0 ? highest * 1.1 : 1);
+    y->setLabelFormat(QStringLiteral("%.2f €"));
+    y->setLabelsBrush(palette().windowText());
+    m_chart->addAxis(x, Qt::AlignBottom);
+    m_chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
+
+void HistoryWindow::deleteSelected()
+{
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    if (rows.isEmpty() || !confirmDelete(int(rows.size())))
+        return;
+    QList<std::int64_t> ids;
+    for (const QModelIndex &i : rows)
+        ids << m_model->run(i.row()).id;
+    if (!m_store.remove(ids))
+        QMessageBox::warning(this, Texts::historyTitle, Texts::cannotWrite.arg(m_store.path()));
+    refresh();
+}
+
+bool HistoryWindow::exportTo(const QString &file)
+{
+    QVector<RunRecord> rows = m_model->runs();
+    std::sort(rows.begin(), rows.end(), [](const RunRecord &a, const RunRecord &b) { return a.start < b.start; });
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(HistoryCsv::write(rows, m_locale));
+    return out.commit();
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "history/RunRecord.h"
+
+#include <QAbstractTableModel>
+#include <QDate>
+#include <QLocale>
+#include <QVector>
+#include <QWidget>
+
+class HistoryStore;
+class QChart;
+class QChartView;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+// The rows of one period as a table: sortable by any column, the note editable in place (and
+// stored at once).
+class HistoryModel : public QAbstractTableModel
+{
+    Q_OBJECT
+  public:
+    enum Column { Date, Start, End, Duration, Mode, Rate, Attendees, Money, Note, Columns };
+
+    explicit HistoryModel(HistoryStore &store, QObject *parent = nullptr);
+
+    void setRuns(QVector<RunRecord> runs);
+    const QVector<RunRecord> &runs() const { return m_runs; }
+    const RunRecord &run(int row) const { return m_runs[row]; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    void sort(int column, Qt::SortOrder order) override;
+
+  private:
+    HistoryStore &m_store;
+    QVector<RunRecord> m_runs;
+    QLocale m_locale;
+};
+
+// The window "Verlauf": the runs of a period, their sums (the excess apart), a bar chart of the
+// money per day (per week or month for longer periods), deleting rows and the export as CSV.
+class HistoryWindow : public QWidget
+{
+    Q_OBJECT
+  public:
+    enum Period { Today, ThisWeek, ThisMonth, ThisYear, All, Range };
+
+    HistoryWindow(HistoryStore &store, QWidget *parent = nullptr);
+
+    // Reads the period's rows anew and shows them.
+    void refresh();
+    void setPeriod(Period period);
+    void setRange(const QDate &from, const QDate &to);
+
+    // The period's bounds in local days: [from, to], either open.
+    std::pair<std::optional<QDate>, std::optional<QDate>> bounds() const;
+
+    HistoryModel *model() const { return m_model; }
+    QTableView *table() const { return m_table; }
+    QChart *chart() const { return m_chart; }
+    QLabel *sums() const { return m_sums; }
+    QComboBox *periodBox() const { return m_period; }
+    QPushButton *deleteButton() const { return m_delete; }
+    QPushButton *exportButton() const { return m_export; }
+
+    // Deletes the selected rows once the user confirms (confirm is asked; a test may answer).
+    void deleteSelected();
+    std::function<bool(int rows)> confirmDelete;
+    // Writes the period's rows to the file as CSV; false when it cannot be written.
+    bool exportTo(const QString &file);
+    std::function<QString()> askExportFile;
+
+    // The chart's bars: one per day, week or month, as labelled.
+    QStringList barLabels() const;
+    QList<double> barValues() const;
+
+  private:
+    void showSums();
+    void showChart();
+
+    HistoryStore &m_store;
+    HistoryModel *m_model;
+    QTableView *m_table;
+    QComboBox *m_period;
+    QDateEdit *m_from;
+    QDateEdit *m_to;
+    QLabel *m_sums;
+    QChart *m_chart;
+    QChartView *m_chartView;
+    QPushButton *m_delete;
+    QPushButton *m_export;
+    QLocale m_locale;
+};
