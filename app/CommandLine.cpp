@@ -1,5 +1,11 @@
 #include "app/CommandLine.h"
 
+#include "app/HistoryExport.h"
+#include "history/HistoryStore.h"
+#include "settings/SettingsPath.h"
+
+#include <QCoreApplication>
+
 #include <QString>
 #include <QtGlobal>
 
@@ -68,14 +74,23 @@ void onConnectingMessage(QtMsgType type, const QMessageLogContext &context, cons
 std::optional<int> handle(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--export-csv") == 0) {
+            // No display: the core alone, with an application object for Qt SQL's driver.
+            QCoreApplication app(argc, argv);
+            const QString settings = SettingsPath::forProgram(QCoreApplication::applicationFilePath());
+            return HistoryExport::run(QCoreApplication::arguments().mid(1),
+                                      HistoryStore::besideSettings(settings));
+        }
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("Tarvo %s\n", TARVO_VERSION_TEXT);
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("Aufruf: tarvo [--help] [--version]\n"
+            std::printf("Aufruf: tarvo [--help] [--version] [--export-csv DATEI [--from JJJJ-MM-TT] [--to "
+                        "JJJJ-MM-TT]]\n"
                         "Tarvo misst die laufenden Kosten von allem, was nach Stunden abgerechnet wird.\n"
-                        "Bedienung: Rechtsklick ins Fenster; Anleitung: Klick auf das Logo.\n");
+                        "Bedienung: Rechtsklick ins Fenster; Anleitung: Klick auf das Logo.\n"
+                        "--export-csv schreibt den Verlauf als CSV (\"-\": auf die Standardausgabe).\n");
             return 0;
         }
     }

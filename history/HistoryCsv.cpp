@@ -31,11 +31,13 @@ QString exactMoney(std::int64_t raw, QChar decimalMark)
 {
     const bool negative = raw < 0;
     // The magnitude as unsigned: -2^63 has none as a signed number.
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
     QString fraction = QStringLiteral("%1").arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
     while (fraction.size() > 2 && fraction.endsWith(QLatin1Char('0')))
         fraction.chop(1);
-    return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / 10000) + decimalMark + fraction;
+    return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / 10000) + decimalMark +
+           fraction;
 }
 
 QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale)
@@ -43,10 +45,11 @@ QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale)
     const bool comma = locale.decimalPoint() == QStringLiteral(",");
     const QChar separator = comma ? QLatin1Char(';') : QLatin1Char(',');
     const QChar mark = comma ? QLatin1Char(',') : QLatin1Char('.');
-    const QStringList header{QStringLiteral("Datum"),     QStringLiteral("Beginn"),      QStringLiteral("Ende"),
-                             QStringLiteral("Dauer"),     QStringLiteral("Sekunden"),    QStringLiteral("Modus"),
-                             QStringLiteral("Richtung"),  QStringLiteral("Stundensatz"), QStringLiteral("Teilnehmer"),
-                             QStringLiteral("Betrag"),    QStringLiteral("Überschreitung"), QStringLiteral("Notiz")};
+    const QStringList header{
+        QStringLiteral("Datum"),    QStringLiteral("Beginn"),         QStringLiteral("Ende"),
+        QStringLiteral("Dauer"),    QStringLiteral("Sekunden"),       QStringLiteral("Modus"),
+        QStringLiteral("Richtung"), QStringLiteral("Stundensatz"),    QStringLiteral("Teilnehmer"),
+        QStringLiteral("Betrag"),   QStringLiteral("Überschreitung"), QStringLiteral("Notiz")};
     QString out;
     auto line = [&](const QStringList &fields) {
         QStringList cells;
@@ -60,8 +63,8 @@ QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale)
         line({start.toString(QStringLiteral("yyyy-MM-dd")), start.toString(QStringLiteral("HH:mm:ss")),
               end.toString(QStringLiteral("HH:mm:ss")), duration(r.seconds), QString::number(r.seconds),
               r.timeLimit ? QStringLiteral("Zeitlimit") : QStringLiteral("Budget"),
-              r.countDown ? QStringLiteral("abwärts") : QStringLiteral("aufwärts"), exactMoney(r.hourlyRate, mark),
-              QString::number(r.attendees), exactMoney(r.money, mark),
+              r.countDown ? QStringLiteral("abwärts") : QStringLiteral("aufwärts"),
+              exactMoney(r.hourlyRate, mark), QString::number(r.attendees), exactMoney(r.money, mark),
               r.excess ? QStringLiteral("ja") : QStringLiteral("nein"), r.note});
     }
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();

@@ -64,8 +64,7 @@ template <std::size_t N> bool apply(QSqlDatabase &db, const char *const (&steps)
 
 HistoryStore::HistoryStore(const QString &path)
     : m_path(path), m_connection(QStringLiteral("tarvo-history-%1").arg(connections.fetchAndAddRelaxed(1)))
-{
-}
+{}
 
 HistoryStore::~HistoryStore()
 {
@@ -92,8 +91,9 @@ bool HistoryStore::open()
 {
     if (m_open)
         return true;
-    QSqlDatabase db = QSqlDatabase::contains(m_connection) ? QSqlDatabase::database(m_connection, false)
-                                                            : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    QSqlDatabase db = QSqlDatabase::contains(m_connection)
+                          ? QSqlDatabase::database(m_connection, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(m_path);
     // A moment's wait for another connection's write (a second window of the history, the export).
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
@@ -219,16 +219,18 @@ bool HistoryStore::writeWaiting()
     return true;
 }
 
-QVector<RunRecord> HistoryStore::runs(const std::optional<QDateTime> &from, const std::optional<QDateTime> &to)
+QVector<RunRecord> HistoryStore::runs(const std::optional<QDateTime> &from,
+                                      const std::optional<QDateTime> &to)
 {
     QVector<RunRecord> rows;
     if (!open())
         return rows;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT id, start_utc, end_utc, seconds, time_limit, count_down, rate, attendees, "
-                             "money, excess, note FROM runs WHERE start_utc >= ? AND start_utc < ? "
-                             "ORDER BY start_utc, id"));
+    q.prepare(
+        QStringLiteral("SELECT id, start_utc, end_utc, seconds, time_limit, count_down, rate, attendees, "
+                       "money, excess, note FROM runs WHERE start_utc >= ? AND start_utc < ? "
+                       "ORDER BY start_utc, id"));
     q.addBindValue(from ? stamp(*from) : std::numeric_limits<qint64>::min());
     q.addBindValue(to ? stamp(*to) : std::numeric_limits<qint64>::max());
     if (!q.exec())

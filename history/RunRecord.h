@@ -9,12 +9,12 @@
 // the overrun, whose excess is a stretch of its own).
 struct RunRecord
 {
-    std::int64_t id = 0; // given by the history when written
-    QDateTime start;     // UTC
-    QDateTime end;       // UTC
-    std::int64_t seconds = 0; // ticks counted
-    bool timeLimit = false;   // the mode: time limit, else budget
-    bool countDown = false;   // the direction
+    std::int64_t id = 0;         // given by the history when written
+    QDateTime start;             // UTC
+    QDateTime end;               // UTC
+    std::int64_t seconds = 0;    // ticks counted
+    bool timeLimit = false;      // the mode: time limit, else budget
+    bool countDown = false;      // the direction
     std::int64_t hourlyRate = 0; // ten-thousandths, per attendee
     std::int32_t attendees = 1;
     std::int64_t money = 0; // ten-thousandths counted in the stretch

@@ -330,10 +330,11 @@ void MeterRun::countStretch(const TickState &before, const TickResult &after)
     // The tick's own step, before an overrun takes the limit off the amount.
     const long double cost = secondCost(m_state.costPerSecond);
     const bool down = m_choices.countDown && before.alarmState == AlarmNone;
-    const auto moved = down ? before.amount - Currency::roundRaw(static_cast<long double>(before.amount) - cost)
-                                                  .value_or(before.amount)
-                            : Currency::roundRaw(cost + static_cast<long double>(before.amount)).value_or(before.amount) -
-                                  before.amount;
+    const auto moved =
+        down ? before.amount -
+                   Currency::roundRaw(static_cast<long double>(before.amount) - cost).value_or(before.amount)
+             : Currency::roundRaw(cost + static_cast<long double>(before.amount)).value_or(before.amount) -
+                   before.amount;
     ++m_stretch.seconds;
     if (before.alarmState != AlarmNone || after.state.alarmState == AlarmNone) {
         m_stretch.money += moved;
@@ -452,7 +453,7 @@ void MeterRun::rateEntered(double units)
     Transaction t(*this);
     const bool counting = running();
     if (counting) {
-        save(); // the reload below takes the amount from the file
+        save();         // the reload below takes the amount from the file
         closeStretch(); // a stretch has one rate
     }
     const Currency::Raw previousRate = storedChargedRate();

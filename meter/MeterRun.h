@@ -1,8 +1,8 @@
 #pragma once
 
+#include "history/RunRecord.h"
 #include "meter/MeterState.h"
 #include "meter/Tick.h"
-#include "history/RunRecord.h"
 #include "settings/IniFile.h"
 
 #include <QLocale>

@@ -29,7 +29,23 @@ void DesktopTest::commandLine_data()
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << QStringLiteral("-") << 0
                                << QStringLiteral("Tarvo " TARVO_VERSION_TEXT "\n") << QString();
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << QStringLiteral("-") << 0
-                            << QStringLiteral("Aufruf: tarvo [--help] [--version]") << QString();
+                            << QStringLiteral("Aufruf: tarvo [--help] [--version] [--export-csv DATEI")
+                            << QString();
+    // The export needs no display; with no history yet it is the header alone, and makes none.
+    QTest::newRow("--export-csv to standard output, no history yet")
+        << QStringList{QStringLiteral("--export-csv"), QStringLiteral("-")} << QStringLiteral("-") << 0
+        << QStringLiteral(
+               "\uFEFFDatum,Beginn,Ende,Dauer,Sekunden,Modus,Richtung,Stundensatz,Teilnehmer,Betrag,"
+               "Überschreitung,Notiz\r\n")
+        << QString();
+    QTest::newRow("--export-csv with a date that is none")
+        << QStringList{QStringLiteral("--export-csv"), QStringLiteral("-"), QStringLiteral("--from"),
+                       QStringLiteral("2026-13-01")}
+        << QStringLiteral("-") << 2 << QString()
+        << QStringLiteral("tarvo: ungültiges Datum: 2026-13-01 (erwartet: JJJJ-MM-TT)");
+    QTest::newRow("--export-csv without a file")
+        << QStringList{QStringLiteral("--export-csv")} << QStringLiteral("-") << 2 << QString()
+        << QStringLiteral("tarvo: --export-csv braucht einen Wert");
     QTest::newRow("--version wins over other arguments")
         << QStringList{QStringLiteral("-x"), QStringLiteral("--version")} << QStringLiteral(":0") << 0
         << QStringLiteral("Tarvo " TARVO_VERSION_TEXT "\n") << QString();
@@ -64,13 +80,20 @@ void DesktopTest::commandLine()
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), exitCode);
-    const QString stdOut = QString::fromUtf8(p.readAllStandardOutput());
+    const QByteArray rawOut = p.readAllStandardOutput();
+    // A byte-order mark, where one is expected, as the bytes say: decoding takes it away.
+    if (out.startsWith(QChar(0xFEFF))) {
+        QVERIFY(rawOut.startsWith("\xEF\xBB\xBF"));
+        out.remove(0, 1);
+    }
+    const QString stdOut = QString::fromUtf8(rawOut);
     const QString stdErr = QString::fromUtf8(p.readAllStandardError());
     QVERIFY2(out.isEmpty() ? stdOut.isEmpty() : stdOut.startsWith(out), qPrintable(stdOut));
     QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr.startsWith(err) && stdErr.count(u'\n') == 1,
              qPrintable(stdErr));
-    // Nothing was started: no settings file.
+    // Nothing was started: no settings file, no history.
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("tarvo.ini"))));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("tarvo-history.sqlite"))));
 }
 
 void DesktopTest::qtTextsShouldFollowTheUsersLanguage()

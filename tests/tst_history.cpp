@@ -7,10 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <csignal>
@@ -176,12 +176,12 @@ void HistoryTest::theOverrunShouldSplitTheStretchAtTheLimit_data()
     QTest::addColumn<Raw>("beforeLimit");
     QTest::addColumn<Raw>("excess");
     // 25 per hour moves 69 or 70 a tick (0,00694…); both directions cross inside the third tick.
-    QTest::newRow("counting down")
-        << QByteArray("[Default]\nHourlyRate=25\nBudget=10\nCountDown=1\nTimestop=0\n") << Raw(150) << Raw(150)
-        << Raw(69 * 3 - 150 + 69 * 2);
-    QTest::newRow("counting up")
-        << QByteArray("[Default]\nHourlyRate=25\nBudget=0,02\nCountDown=0\nTimestop=0\n") << Raw(50) << Raw(150)
-        << Raw(50 + 69 * 5 - 200);
+    QTest::newRow("counting down") << QByteArray(
+                                          "[Default]\nHourlyRate=25\nBudget=10\nCountDown=1\nTimestop=0\n")
+                                   << Raw(150) << Raw(150) << Raw(69 * 3 - 150 + 69 * 2);
+    QTest::newRow("counting up") << QByteArray(
+                                        "[Default]\nHourlyRate=25\nBudget=0,02\nCountDown=0\nTimestop=0\n")
+                                 << Raw(50) << Raw(150) << Raw(50 + 69 * 5 - 200);
 }
 
 void HistoryTest::theOverrunShouldSplitTheStretchAtTheLimit()
@@ -240,10 +240,11 @@ void HistoryTest::aFreshFileAndAVersion1FileShouldReachTheSchema()
         db.setDatabaseName(old);
         QVERIFY(db.open());
         QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("INSERT INTO runs(start_utc, end_utc, seconds, time_limit, count_down, rate, "
-                                      "money, excess, note) VALUES(%1, %2, 60, 0, 1, 250000, 4167, 0, 'alt')")
-                           .arg(t0.toMSecsSinceEpoch())
-                           .arg(t0.addSecs(60).toMSecsSinceEpoch())));
+        QVERIFY(q.exec(
+            QStringLiteral("INSERT INTO runs(start_utc, end_utc, seconds, time_limit, count_down, rate, "
+                           "money, excess, note) VALUES(%1, %2, 60, 0, 1, 250000, 4167, 0, 'alt')")
+                .arg(t0.toMSecsSinceEpoch())
+                .arg(t0.addSecs(60).toMSecsSinceEpoch())));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("v1"));
@@ -277,7 +278,8 @@ void HistoryTest::aFreshFileAndAVersion1FileShouldReachTheSchema()
         QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
         q.finish();
-        QVERIFY(q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'runs_by_start'")) &&
+        QVERIFY(q.exec(QStringLiteral(
+                    "SELECT name FROM sqlite_master WHERE type = 'index' AND name = 'runs_by_start'")) &&
                 q.next());
         q = QSqlQuery();
     }
@@ -304,7 +306,8 @@ void HistoryTest::aDamagedFileShouldBeMovedAside()
     QVERIFY(told && told->contains(QStringLiteral("beschädigt")));
     QVERIFY(!store.takeReport()); // once
     // The old file kept whole under a dated name, and a fresh history with the row.
-    const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("tarvo-history-beschaedigt-*.sqlite")});
+    const QStringList aside =
+        QDir(dir.path()).entryList({QStringLiteral("tarvo-history-beschaedigt-*.sqlite")});
     QCOMPARE(aside.size(), 1);
     QCOMPARE(readFile(dir.filePath(aside.first())), content);
     QCOMPARE(store.runs().size(), 1);
@@ -330,7 +333,8 @@ void HistoryTest::aFailedWriteShouldBeToldOnceAndRetried()
     // The store's own connection is the one that writes: limit it there.
     QSqlDatabase own = QSqlDatabase::database(QStringLiteral("tarvo-history-0"), false);
     Q_UNUSED(own);
-    QSqlQuery limit(QSqlDatabase::database(QSqlDatabase::connectionNames().filter(QStringLiteral("tarvo-history-")).first(), false));
+    QSqlQuery limit(QSqlDatabase::database(
+        QSqlDatabase::connectionNames().filter(QStringLiteral("tarvo-history-")).first(), false));
     QVERIFY(limit.exec(QStringLiteral("PRAGMA max_page_count = 1")));
     limit.finish();
 
@@ -399,8 +403,9 @@ void HistoryTest::aKilledWriterShouldLeaveEveryCompletedRow()
         const int count = integrityAndCount(path, &check);
         QCOMPARE(check, QStringLiteral("ok"));
         // Every row the writer saw committed is there; at most the one being written more.
-        QVERIFY2(count >= written && count <= written + 1,
-                 qPrintable(QStringLiteral("round %1: %2 rows, %3 committed").arg(round).arg(count).arg(written)));
+        QVERIFY2(
+            count >= written && count <= written + 1,
+            qPrintable(QStringLiteral("round %1: %2 rows, %3 committed").arg(round).arg(count).arg(written)));
         written = count;
     }
 }

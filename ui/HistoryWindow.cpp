@@ -22,8 +22,8 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTableView>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <map>
@@ -80,7 +80,8 @@ QDate nextBar(const QDate &d, Step step)
 
 } // namespace
 
-HistoryModel::HistoryModel(HistoryStore &store, QObject *parent) : QAbstractTableModel(parent), m_store(store) {}
+HistoryModel::HistoryModel(HistoryStore &store, QObject *parent) : QAbstractTableModel(parent), m_store(store)
+{}
 
 void HistoryModel::setRuns(QVector<RunRecord> runs)
 {
@@ -106,7 +107,7 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
     const RunRecord &r = m_runs[index.row()];
     if (role == Qt::TextAlignmentRole)
         return index.column() == Note || index.column() == Mode ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                                                                 : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+                                                                : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     switch (index.column()) {
@@ -191,7 +192,8 @@ void HistoryModel::sort(int column, Qt::SortOrder order)
     if (order == Qt::AscendingOrder)
         std::stable_sort(m_runs.begin(), m_runs.end(), key);
     else
-        std::stable_sort(m_runs.begin(), m_runs.end(), [&](const RunRecord &a, const RunRecord &b) { return key(b, a); });
+        std::stable_sort(m_runs.begin(), m_runs.end(),
+                         [&](const RunRecord &a, const RunRecord &b) { return key(b, a); });
     Q_EMIT layoutChanged();
 }
 
@@ -245,10 +247,11 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     m_export = new QPushButton(Texts::historyExport, this);
     connect(m_delete, &QPushButton::clicked, this, &HistoryWindow::deleteSelected);
     connect(m_export, &QPushButton::clicked, this, [this] {
-        const QString file = askExportFile ? askExportFile()
-                                           : QFileDialog::getSaveFileName(this, Texts::historyExport.chopped(1),
-                                                                          QStringLiteral("tarvo-verlauf.csv"),
-                                                                          Texts::historyCsvFilter);
+        const QString file =
+            askExportFile
+                ? askExportFile()
+                : QFileDialog::getSaveFileName(this, Texts::historyExport.chopped(1),
+                                               QStringLiteral("tarvo-verlauf.csv"), Texts::historyCsvFilter);
         if (!file.isEmpty() && !exportTo(file))
             QMessageBox::warning(this, Texts::historyTitle, Texts::cannotWrite.arg(file));
     });
@@ -302,7 +305,8 @@ std::pair<std::optional<QDate>, std::optional<QDate>> HistoryWindow::bounds() co
     case ThisWeek:
         return {today.addDays(1 - today.dayOfWeek()), today.addDays(7 - today.dayOfWeek())};
     case ThisMonth:
-        return {QDate(today.year(), today.month(), 1), QDate(today.year(), today.month(), 1).addMonths(1).addDays(-1)};
+        return {QDate(today.year(), today.month(), 1),
+                QDate(today.year(), today.month(), 1).addMonths(1).addDays(-1)};
     case ThisYear:
         return {QDate(today.year(), 1, 1), QDate(today.year(), 12, 31)};
     case All:
@@ -336,15 +340,17 @@ void HistoryWindow::showSums()
         (r.excess ? excessSeconds : seconds) += r.seconds;
         (r.excess ? excessMoney : money) += r.money;
     }
-    m_sums->setText(Texts::historySums.arg(m_locale.toString(qlonglong(m_model->rowCount())), duration(seconds),
-                                           MeterTexts::moneyText(money, m_locale), duration(excessSeconds),
+    m_sums->setText(Texts::historySums.arg(m_locale.toString(qlonglong(m_model->rowCount())),
+                                           duration(seconds), MeterTexts::moneyText(money, m_locale),
+                                           duration(excessSeconds),
                                            MeterTexts::moneyText(excessMoney, m_locale)));
 }
 
 QStringList HistoryWindow::barLabels() const
 {
     QStringList labels;
-    if (auto *series = m_chart->series().isEmpty() ? nullptr : qobject_cast<QBarSeries *>(m_chart->series().first());
+    if (auto *series =
+            m_chart->series().isEmpty() ? nullptr : qobject_cast<QBarSeries *>(m_chart->series().first());
         series && !m_chart->axes(Qt::Horizontal).isEmpty()) {
         if (auto *axis = qobject_cast<QBarCategoryAxis *>(m_chart->axes(Qt::Horizontal).first()))
             labels = axis->categories();
@@ -357,7 +363,8 @@ QList<double> HistoryWindow::barValues() const
     QList<double> values;
     if (m_chart->series().isEmpty())
         return values;
-    if (auto *series = qobject_cast<QBarSeries *>(m_chart->series().first()); series && !series->barSets().isEmpty()) {
+    if (auto *series = qobject_cast<QBarSeries *>(m_chart->series().first());
+        series && !series->barSets().isEmpty()) {
         const QBarSet *set = series->barSets().first();
         for (int i = 0; i < set->count(); ++i)
             values << set->at(i);
@@ -400,7 +407,7 @@ void HistoryWindow::showChart()
         const double units = double(raw) / 10000.0;
         *set << units;
         highest = std::max(highest, units);
-        labels << (step == Step::Month ? m_locale.toString(day, QStringLiteral("MMM yyyy"))
+        labels << (step == Step::Month  ? m_locale.toString(day, QStringLiteral("MMM yyyy"))
                    : step == Step::Week ? m_locale.toString(day, QStringLiteral("dd.MM."))
                                         : m_locale.toString(day, QStringLiteral("dd.MM.")));
     }
@@ -436,7 +443,8 @@ void HistoryWindow::deleteSelected()
 bool HistoryWindow::exportTo(const QString &file)
 {
     QVector<RunRecord> rows = m_model->runs();
-    std::sort(rows.begin(), rows.end(), [](const RunRecord &a, const RunRecord &b) { return a.start < b.start; });
+    std::sort(rows.begin(), rows.end(),
+              [](const RunRecord &a, const RunRecord &b) { return a.start < b.start; });
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return false;

@@ -280,7 +280,8 @@ void TForm1::createMenus()
     Konfiguration1->installEventFilter(this); // to tell its key from a click
     Neustart1 =
         item(Texts::menuRestart, "Neustart1", QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::Neustart1Click);
-    Verlauf1 = item(Texts::menuHistory, "Verlauf1", QKeySequence(Qt::CTRL | Qt::Key_H), &TForm1::Verlauf1Click);
+    Verlauf1 =
+        item(Texts::menuHistory, "Verlauf1", QKeySequence(Qt::CTRL | Qt::Key_H), &TForm1::Verlauf1Click);
     Menu->addSeparator()->setObjectName(QStringLiteral("N4"));
     Vollbild1 = item(Texts::menuFullScreen, "Vollbild1", QKeySequence(Qt::Key_F11), &TForm1::Vollbild1Click);
     Vollbild1->setCheckable(true);

@@ -1,0 +1,75 @@
+#include "app/HistoryExport.h"
+
+#include "history/HistoryCsv.h"
+#include "history/HistoryStore.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <optional>
+
+namespace HistoryExport {
+
+namespace {
+
+int wrong(const QString &message)
+{
+    std::fprintf(stderr, "tarvo: %s\n", qPrintable(message));
+    return 2;
+}
+
+} // namespace
+
+int run(const QStringList &arguments, const QString &historyPath)
+{
+    QString file;
+    std::optional<QDate> from, to;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == QStringLiteral("--export-csv") || a == QStringLiteral("--from") ||
+            a == QStringLiteral("--to")) {
+            if (i + 1 >= arguments.size())
+                return wrong(QStringLiteral("%1 braucht einen Wert").arg(a));
+            const QString value = arguments[++i];
+            if (a == QStringLiteral("--export-csv")) {
+                file = value;
+                continue;
+            }
+            const QDate date = QDate::fromString(value, Qt::ISODate);
+            if (!date.isValid())
+                return wrong(QStringLiteral("ungültiges Datum: %1 (erwartet: JJJJ-MM-TT)").arg(value));
+            (a == QStringLiteral("--from") ? from : to) = date;
+        }
+    }
+    if (file.isEmpty())
+        return wrong(QStringLiteral("--export-csv braucht eine Datei"));
+
+    QVector<RunRecord> rows;
+    // No history yet: an export of no rows, and no history file made for it.
+    if (QFileInfo::exists(historyPath)) {
+        HistoryStore store(historyPath);
+        rows = store.runs(from ? std::optional(from->startOfDay().toUTC()) : std::nullopt,
+                          to ? std::optional(to->addDays(1).startOfDay().toUTC()) : std::nullopt);
+        if (const auto message = store.takeReport())
+            std::fprintf(stderr, "tarvo: %s\n", qPrintable(*message));
+    }
+    const QByteArray csv = HistoryCsv::write(rows, QLocale::system());
+    if (file == QStringLiteral("-")) {
+        std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(csv) != csv.size() || !out.commit()) {
+        std::fprintf(stderr, "tarvo: %s kann nicht geschrieben werden\n", qPrintable(file));
+        return 1;
+    }
+    std::fprintf(stderr, "tarvo: %lld Einträge nach %s exportiert\n", static_cast<long long>(rows.size()),
+                 qPrintable(file));
+    return 0;
+}
+
+} // namespace HistoryExport

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QStringList>
+
+// "tarvo --export-csv FILE [--from DATE] [--to DATE]": the history's rows that start in the days
+// from .. to (local time, both included; yyyy-MM-dd) as CSV into FILE ("-": standard output),
+// without a display. Returns the exit code: 0 done, 1 not written, 2 the arguments are wrong.
+namespace HistoryExport {
+int run(const QStringList &arguments, const QString &historyPath);
+}
