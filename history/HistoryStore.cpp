@@ -169,6 +169,12 @@ bool HistoryStore::append(const RunRecord &run)
     return flush();
 }
 
+bool HistoryStore::appendAll(const QVector<RunRecord> &runs)
+{
+    m_waiting += runs;
+    return flush();
+}
+
 bool HistoryStore::flush()
 {
     if (m_waiting.isEmpty())

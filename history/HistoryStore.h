@@ -31,6 +31,8 @@ class HistoryStore
 
     // Writes the row with those still waiting; false when they wait for the next write.
     bool append(const RunRecord &run);
+    // Many rows in one write (an import, a benchmark's fill).
+    bool appendAll(const QVector<RunRecord> &runs);
     // Tries the waiting rows again.
     bool flush();
     int waiting() const { return int(m_waiting.size()); }

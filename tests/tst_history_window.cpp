@@ -1,0 +1,209 @@
+// The history window over rows the running window recorded: the table, the period, the sums, the
+// chart, notes, deleting, the export; and a history that cannot be written, told once.
+#include "WindowFixture.h"
+#include "history/HistoryCsv.h"
+#include "history/HistoryStore.h"
+#include "ui/HistoryWindow.h"
+
+#include <QAction>
+#include <QChart>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace WindowFixture;
+
+namespace {
+
+// Counts a few stretches through the window's own commands, on a clock the test moves.
+struct Recorded
+{
+    Window w{QByteArray("[Default]\nHourlyRate=36\nAttendees=2\nBudget=100\nCountDown=1\n"), true};
+    QDateTime now = QDateTime::currentDateTimeUtc().addSecs(-600);
+
+    Recorded()
+    {
+        w.form->Meter.setTimeSource([this] { return now; });
+    }
+    void stretch(int seconds)
+    {
+        w.form->Start1Click(nullptr);
+        for (int i = 0; i < seconds; ++i) {
+            now = now.addSecs(1);
+            w.form->timerTimer(nullptr);
+        }
+        w.form->Stop1Click(nullptr);
+        now = now.addSecs(30);
+    }
+    HistoryWindow *open()
+    {
+        QTest::keyClick(w.form.get(), Qt::Key_H, Qt::ControlModifier);
+        HistoryWindow *h = w.form->historyWindow();
+        if (h)
+            h->setPeriod(HistoryWindow::All);
+        return h;
+    }
+};
+
+void selectFirst(HistoryWindow *h)
+{
+    h->table()->selectionModel()->select(h->model()->index(0, 0),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+} // namespace
+
+class HistoryWindowTest : public QObject
+{
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void ctrlHShouldShowTheRecordedRunsAndTheirSums();
+    void theTableShouldSortAndKeepNotes();
+    void periodsShouldChooseTheRowsAndTheBars();
+    void deletingShouldAskFirst();
+    void theExportShouldWriteThePeriodsRows();
+    void aHistoryThatCannotBeWrittenShouldBeToldOnce();
+};
+
+void HistoryWindowTest::ctrlHShouldShowTheRecordedRunsAndTheirSums()
+{
+    Recorded r;
+    r.stretch(7); // 2 × 36 per hour: 0,02 a second
+    r.stretch(5);
+    HistoryWindow *h = r.open();
+    QVERIFY(h && h->isVisible());
+    QCOMPARE(h->windowTitle(), QStringLiteral("Verlauf"));
+    QCOMPARE(h->model()->rowCount(), 2);
+    // The newest first, as the table opens sorted.
+    QCOMPARE(h->model()->index(0, HistoryModel::Duration).data().toString(), QStringLiteral("00:00:05"));
+    QCOMPARE(h->model()->index(0, HistoryModel::Money).data().toString(), QStringLiteral("0,10 €"));
+    QCOMPARE(h->model()->index(1, HistoryModel::Money).data().toString(), QStringLiteral("0,14 €"));
+    QCOMPARE(h->model()->index(1, HistoryModel::Attendees).data().toString(), QStringLiteral("2"));
+    QCOMPARE(h->model()->index(1, HistoryModel::Rate).data().toString(), QStringLiteral("36,00 €"));
+    QCOMPARE(
+        h->sums()->text(),
+        QStringLiteral(
+            "2 Einträge · Zeit 00:00:12 · Betrag 0,24 € · Überschreitung: Zeit 00:00:00 · Betrag 0,00 €"));
+    // Asked again, it shows what was counted since.
+    r.stretch(3);
+    QTest::keyClick(r.w.form.get(), Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(h->model()->rowCount(), 3);
+}
+
+void HistoryWindowTest::theTableShouldSortAndKeepNotes()
+{
+    Recorded r;
+    r.stretch(2);
+    r.stretch(9);
+    r.stretch(4);
+    HistoryWindow *h = r.open();
+    h->table()->sortByColumn(HistoryModel::Money, Qt::DescendingOrder);
+    QCOMPARE(h->model()->index(0, HistoryModel::Duration).data().toString(), QStringLiteral("00:00:09"));
+    h->table()->sortByColumn(HistoryModel::Money, Qt::AscendingOrder);
+    QCOMPARE(h->model()->index(0, HistoryModel::Duration).data().toString(), QStringLiteral("00:00:02"));
+
+    const QModelIndex note = h->model()->index(1, HistoryModel::Note);
+    QVERIFY(h->model()->flags(note) & Qt::ItemIsEditable);
+    QVERIFY(!(h->model()->flags(h->model()->index(1, HistoryModel::Money)) & Qt::ItemIsEditable));
+    QVERIFY(h->model()->setData(note, QStringLiteral("Kunde \"A\"; Angebot"), Qt::EditRole));
+    // Stored: another look at the file has it.
+    HistoryStore again(r.w.form->history().path());
+    int noted = 0;
+    for (const RunRecord &run : again.runs())
+        noted += run.note == QStringLiteral("Kunde \"A\"; Angebot") && run.seconds == 4;
+    QCOMPARE(noted, 1);
+}
+
+void HistoryWindowTest::periodsShouldChooseTheRowsAndTheBars()
+{
+    Recorded r;
+    r.stretch(6);
+    const bool today = r.now.toLocalTime().date() == QDate::currentDate(); // not just past midnight
+    // One stretch long ago: only "Alle" and a range that holds it show it.
+    r.now = QDateTime(QDate(2025, 3, 10), QTime(10, 0), Qt::LocalTime).toUTC();
+    r.stretch(8);
+    HistoryWindow *h = r.open();
+    QCOMPARE(h->model()->rowCount(), 2);
+    h->setPeriod(HistoryWindow::Today);
+    QCOMPARE(h->model()->rowCount(), today ? 1 : 0);
+    QCOMPARE(h->barLabels().size(), 1);
+    QCOMPARE(h->barValues(), QList<double>{today ? 0.12 : 0.0});
+    h->setPeriod(HistoryWindow::ThisMonth);
+    QCOMPARE(h->barLabels().size(), QDate::currentDate().daysInMonth());
+    h->setRange(QDate(2025, 3, 1), QDate(2025, 3, 31));
+    QCOMPARE(h->model()->rowCount(), 1);
+    QCOMPARE(h->model()->index(0, HistoryModel::Money).data().toString(), QStringLiteral("0,16 €"));
+    QCOMPARE(h->barLabels().size(), 31); // a bar a day
+    QCOMPARE(h->barLabels()[9], QStringLiteral("10.03."));
+    QCOMPARE(h->barValues()[9], 0.16);
+    // Longer periods have a bar a week, then a month.
+    h->setRange(QDate(2025, 1, 1), QDate(2025, 6, 30));
+    QVERIFY(h->barLabels().size() >= 26 && h->barLabels().size() <= 27);
+    h->setRange(QDate(2024, 1, 1), QDate(2025, 12, 31));
+    QCOMPARE(h->barLabels().size(), 24);
+}
+
+void HistoryWindowTest::deletingShouldAskFirst()
+{
+    Recorded r;
+    r.stretch(2);
+    r.stretch(3);
+    HistoryWindow *h = r.open();
+    selectFirst(h);
+    int asked = 0;
+    h->confirmDelete = [&](int rows) {
+        ++asked;
+        return rows == 1 && asked > 1; // no the first time, yes the second
+    };
+    h->deleteSelected();
+    QCOMPARE(asked, 1);
+    QCOMPARE(h->model()->rowCount(), 2);
+    selectFirst(h);
+    QCOMPARE(h->table()->selectionModel()->selectedRows().size(), 1);
+    h->deleteSelected();
+    QCOMPARE(asked, 2);
+    QCOMPARE(h->model()->rowCount(), 1);
+    QCOMPARE(r.w.form->history().runs().size(), 1);
+}
+
+void HistoryWindowTest::theExportShouldWriteThePeriodsRows()
+{
+    Recorded r;
+    r.stretch(2);
+    r.stretch(3);
+    HistoryWindow *h = r.open();
+    const QString file = r.w.dir.filePath(QStringLiteral("verlauf.csv"));
+    h->askExportFile = [&] { return file; };
+    h->exportButton()->click();
+    const QByteArray csv = readFile(file);
+    QCOMPARE(csv, HistoryCsv::write(r.w.form->history().runs(), QLocale()));
+    QVERIFY(csv.startsWith("\xEF\xBB\xBF"
+                           "Datum;Beginn;"));
+    QCOMPARE(csv.count("\r\n"), 3);
+}
+
+void HistoryWindowTest::aHistoryThatCannotBeWrittenShouldBeToldOnce()
+{
+    Recorded r;
+    // Where the history belongs stands a folder: it cannot be opened, let alone written.
+    const QString path = r.w.form->history().path();
+    QVERIFY(QDir().mkdir(path));
+    r.stretch(2);
+    QStringList told = takeMessages();
+    QCOMPARE(told.size(), 1);
+    QVERIFY(told.first().startsWith(QStringLiteral("In den Verlauf ")));
+    r.stretch(3);
+    QVERIFY(takeMessages().isEmpty());
+    QCOMPARE(r.w.form->history().waiting(), 2);
+    // The meter went on all along; once the way is free the waiting rows come with the next.
+    QVERIFY(QDir().rmdir(path));
+    r.stretch(4);
+    QVERIFY(takeMessages().isEmpty());
+    QCOMPARE(r.w.form->history().runs().size(), 3);
+}
+
+QTEST_MAIN(HistoryWindowTest)
+#include "tst_history_window.moc"
