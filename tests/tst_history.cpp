@@ -114,6 +114,7 @@ class HistoryTest : public QObject
     void aDamagedFileShouldBeMovedAside();
     void aFailedWriteShouldBeToldOnceAndRetried();
     void aKilledWriterShouldLeaveEveryCompletedRow();
+    void aReadOnlyFolderShouldWaitAndTell();
     void theCsvShouldMatchItsReference_data();
     void theCsvShouldMatchItsReference();
     void notesAndDeletionShouldBeStored();
@@ -368,7 +369,11 @@ void HistoryTest::aKilledWriterShouldLeaveEveryCompletedRow()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
     int written = 0;
-    for (int round = 0; round < 20; ++round) {
+    // 20 rounds here; bench/history_kill_soak.sh asks for a thousand.
+    const int rounds = qEnvironmentVariableIntValue("TARVO_HISTORY_KILLS") > 0
+                           ? qEnvironmentVariableIntValue("TARVO_HISTORY_KILLS")
+                           : 20;
+    for (int round = 0; round < rounds; ++round) {
         int pipeFds[2];
         QCOMPARE(::pipe(pipeFds), 0);
         const pid_t child = ::fork();
@@ -387,7 +392,7 @@ void HistoryTest::aKilledWriterShouldLeaveEveryCompletedRow()
         // Killed after a few rows, at a moment the writer chose nothing about.
         char buffer[64];
         int rows = 0;
-        while (rows < 3 + round) {
+        while (rows < 3 + round % 20) {
             const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
             QVERIFY(n > 0);
             rows += int(n);
@@ -408,6 +413,42 @@ void HistoryTest::aKilledWriterShouldLeaveEveryCompletedRow()
             qPrintable(QStringLiteral("round %1: %2 rows, %3 committed").arg(round).arg(count).arg(written)));
         written = count;
     }
+    qInfo("%d kills, %d rows, every completed one present", rounds, written);
+}
+
+void HistoryTest::aReadOnlyFolderShouldWaitAndTell()
+{
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                  QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+    const QString path = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
+    auto attempt = [&] {
+        HistoryStore store(path);
+        if (store.append(row(3, false, true, 250000, 1, 208, false, t0)))
+            return 1;
+        const auto told = store.takeReport();
+        if (!told || !told->startsWith(QStringLiteral("In den Verlauf ")))
+            return 2;
+        if (store.append(row(4, false, true, 250000, 1, 278, false, t0.addSecs(9))) || store.takeReport())
+            return 3; // told once
+        return store.waiting() == 2 ? 0 : 4;
+    };
+    if (::getuid() != 0) {
+        QCOMPARE(attempt(), 0);
+    } else {
+        // Root writes through a folder's permissions: the user who cannot write tries.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(9);
+            ::_exit(attempt());
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+    QVERIFY(!QFile::exists(path));
 }
 
 void HistoryTest::theCsvShouldMatchItsReference_data()
