@@ -241,6 +241,7 @@ QVector<RunRecord> HistoryStore::runs(const std::optional<QDateTime> &from,
     q.addBindValue(to ? stamp(*to) : std::numeric_limits<qint64>::max());
     if (!q.exec())
         return rows;
+    rows.reserve(1024);
     while (q.next()) {
         RunRecord r;
         r.id = q.value(0).toLongLong();

@@ -26,7 +26,6 @@
 #include <QValueAxis>
 
 #include <algorithm>
-#include <map>
 #include <numeric>
 
 namespace {
@@ -44,12 +43,12 @@ QString money(std::int64_t raw, const QLocale &locale)
     return MeterTexts::moneyText(raw, locale);
 }
 
-// The bars' step for a span of days: days up to two months, weeks up to a year, else months.
-enum class Step { Day, Week, Month };
+// The bars' step for a span of days: at most about sixty bars, of days, weeks, months or years.
+enum class Step { Day, Week, Month, Year };
 
 Step stepFor(qint64 days)
 {
-    return days <= 62 ? Step::Day : days <= 366 ? Step::Week : Step::Month;
+    return days <= 62 ? Step::Day : days <= 62 * 7 ? Step::Week : days <= 62 * 31 ? Step::Month : Step::Year;
 }
 
 QDate barStart(const QDate &d, Step step)
@@ -61,6 +60,8 @@ QDate barStart(const QDate &d, Step step)
         return d.addDays(1 - d.dayOfWeek());
     case Step::Month:
         return QDate(d.year(), d.month(), 1);
+    case Step::Year:
+        return QDate(d.year(), 1, 1);
     }
     return d;
 }
@@ -74,6 +75,8 @@ QDate nextBar(const QDate &d, Step step)
         return d.addDays(7);
     case Step::Month:
         return d.addMonths(1);
+    case Step::Year:
+        return d.addYears(1);
     }
     return d.addDays(1);
 }
@@ -189,7 +192,12 @@ void HistoryModel::sort(int column, Qt::SortOrder order)
         }
     };
     Q_EMIT layoutAboutToBeChanged();
-    if (order == Qt::AscendingOrder)
+    // The rows come from the history oldest first: by time, at most a reversal.
+    const bool byStart = column == Date || column == Start;
+    if (byStart && std::is_sorted(m_runs.begin(), m_runs.end(), key)) {
+        if (order == Qt::DescendingOrder)
+            std::reverse(m_runs.begin(), m_runs.end());
+    } else if (order == Qt::AscendingOrder)
         std::stable_sort(m_runs.begin(), m_runs.end(), key);
     else
         std::stable_sort(m_runs.begin(), m_runs.end(),
@@ -383,28 +391,35 @@ void HistoryWindow::showChart()
         return;
     // Open ends take the rows' own first and last day.
     if (!from || !to) {
-        QDate first = runs.first().start.toLocalTime().date(), last = first;
-        for (const RunRecord &r : runs) {
-            const QDate d = r.start.toLocalTime().date();
-            first = std::min(first, d);
-            last = std::max(last, d);
-        }
-        from = from.value_or(first);
-        to = to.value_or(last);
+        const auto [first, last] =
+            std::minmax_element(runs.begin(), runs.end(),
+                                [](const RunRecord &a, const RunRecord &b) { return a.start < b.start; });
+        from = from.value_or(first->start.toLocalTime().date());
+        to = to.value_or(last->start.toLocalTime().date());
     }
     const Step step = stepFor(from->daysTo(*to) + 1);
-    std::map<QDate, std::int64_t> perBar;
-    for (QDate d = barStart(*from, step); d <= *to; d = nextBar(d, step))
-        perBar[d] = 0;
-    for (const RunRecord &r : runs)
-        perBar[barStart(r.start.toLocalTime().date(), step)] += r.money;
+    // Each bar's first moment as UTC milliseconds; a row falls into the last bar that starts at or
+    // before it. Comparing numbers: no local time made for each of many rows.
+    std::vector<QDate> bars;
+    std::vector<qint64> starts;
+    for (QDate d = barStart(*from, step); d <= *to; d = nextBar(d, step)) {
+        bars.push_back(d);
+        starts.push_back(d.startOfDay().toMSecsSinceEpoch());
+    }
+    std::vector<std::int64_t> perBar(bars.size(), 0);
+    for (const RunRecord &r : runs) {
+        const auto at = std::upper_bound(starts.begin(), starts.end(), r.start.toMSecsSinceEpoch());
+        if (at != starts.begin())
+            perBar[std::size_t(at - starts.begin() - 1)] += r.money;
+    }
 
     auto *set = new QBarSet(Texts::historyColumns[HistoryModel::Money]);
     set->setColor(palette().highlight().color());
     QStringList labels;
     double highest = 0;
-    for (const auto &[day, raw] : perBar) {
-        const double units = double(raw) / 10000.0;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const QDate &day = bars[i];
+        const double units = double(perBar[i]) / 10000.0;
         *set << units;
         highest = std::max(highest, units);
         labels << (step == Step::Month  ? m_locale.toString(day, QStringLiteral("MMM yyyy"))
