@@ -6,7 +6,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
-cmake --build "$(bash "$here/scripts/configure.sh")" --target tarvo >/dev/null
+cmake --build "$(bash "$here/scripts/configure.sh")" --target tarvo fill_history >/dev/null
 if [ -z "${TARVO_OWN_NETNS:-}" ]; then exec bash "$here/tests/own-netns.sh" bash "$0" "$@"; fi
 source "$here/tests/e2e/lib.sh" "$here/build/tarvo"
 start_display
@@ -68,3 +68,17 @@ for scale in 1 2; do
   wait_exit "$TARVO_PID" 10
   echo "$out/$name.png"
 done
+
+# The history window over a month of meetings the meter's own code counted.
+cmake --build "$here/build" --target fill_history >/dev/null
+install_copy "$WORK/history"
+"$here/build/bench/fill_history" "$WORK/history" 30 >/dev/null
+start_tarvo "$WORK/history"
+wid=$(wait_window '^Tarvo$') || fail "history: no window"
+keys "$wid" ctrl+h
+hid=$(wait_window '^Verlauf') || fail "history: no history window"
+sleep 1
+import -window "$hid" "$out/history.png"
+keys "$wid" ctrl+q
+wait_exit "$TARVO_PID" 10
+echo "$out/history.png"

@@ -137,7 +137,7 @@ void HistoryWindowTest::periodsShouldChooseTheRowsAndTheBars()
     QCOMPARE(h->model()->rowCount(), 1);
     QCOMPARE(h->model()->index(0, HistoryModel::Money).data().toString(), QStringLiteral("0,16 €"));
     QCOMPARE(h->barLabels().size(), 31); // a bar a day
-    QCOMPARE(h->barLabels()[9], QStringLiteral("10.03."));
+    QCOMPARE(h->barLabels()[9], QStringLiteral("10"));
     QCOMPARE(h->barValues()[9], 0.16);
     // Longer periods have a bar a week, then a month.
     h->setRange(QDate(2025, 1, 1), QDate(2025, 6, 30));

@@ -210,7 +210,7 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
 {
     setObjectName(QStringLiteral("Verlauf"));
     setWindowTitle(Texts::historyTitle);
-    resize(860, 620);
+    resize(960, 640);
 
     m_period = new QComboBox(this);
     m_period->setObjectName(QStringLiteral("cbZeitraum"));
@@ -236,6 +236,11 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     m_table->horizontalHeader()->setStretchLastSection(true);
+    // Fixed widths, from the font: measuring a hundred thousand rows' texts would take seconds.
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int widths[] = {11, 9, 9, 9, 22, 12, 10, 12};
+    for (int c = 0; c < int(std::size(widths)); ++c)
+        m_table->setColumnWidth(c, widths[c] * digit);
     m_table->verticalHeader()->hide();
     m_table->sortByColumn(HistoryModel::Start, Qt::DescendingOrder);
 
@@ -422,9 +427,11 @@ void HistoryWindow::showChart()
         const double units = double(perBar[i]) / 10000.0;
         *set << units;
         highest = std::max(highest, units);
-        labels << (step == Step::Month  ? m_locale.toString(day, QStringLiteral("MMM yyyy"))
-                   : step == Step::Week ? m_locale.toString(day, QStringLiteral("dd.MM."))
-                                        : m_locale.toString(day, QStringLiteral("dd.MM.")));
+        // Short, so that some sixty fit under the bars.
+        labels << (step == Step::Year    ? m_locale.toString(day, QStringLiteral("yyyy"))
+                   : step == Step::Month ? m_locale.toString(day, QStringLiteral("MM/yy"))
+                   : step == Step::Week  ? m_locale.toString(day, QStringLiteral("d.M."))
+                                         : m_locale.toString(day, QStringLiteral("d")));
     }
     auto *series = new QBarSeries;
     series->append(set);
@@ -434,7 +441,9 @@ void HistoryWindow::showChart()
     x->setLabelsBrush(palette().windowText());
     auto *y = new QValueAxis;
     y->setRange(0, highest > 0 ? highest * 1.1 : 1);
-    y->setLabelFormat(QStringLiteral("%.2f €"));
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    y->setTitleText(Texts::unitEuro);
+    y->setTitleBrush(palette().windowText());
     y->setLabelsBrush(palette().windowText());
     m_chart->addAxis(x, Qt::AlignBottom);
     m_chart->addAxis(y, Qt::AlignLeft);
