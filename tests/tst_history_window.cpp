@@ -192,15 +192,26 @@ void HistoryWindowTest::aHistoryThatCannotBeWrittenShouldBeToldOnce()
     const QString path = r.w.form->history().path();
     QVERIFY(QDir().mkdir(path));
     r.stretch(2);
-    QStringList told = takeMessages();
+    // Told once the action that ended the stretch is through.
+    auto shown = [] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMessageBox *>(w) && w->isVisible())
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY(shown());
+    const QStringList told = takeMessages();
     QCOMPARE(told.size(), 1);
     QVERIFY(told.first().startsWith(QStringLiteral("In den Verlauf ")));
     r.stretch(3);
+    QCoreApplication::processEvents();
     QVERIFY(takeMessages().isEmpty());
     QCOMPARE(r.w.form->history().waiting(), 2);
     // The meter went on all along; once the way is free the waiting rows come with the next.
     QVERIFY(QDir().rmdir(path));
     r.stretch(4);
+    QCoreApplication::processEvents();
     QVERIFY(takeMessages().isEmpty());
     QCOMPARE(r.w.form->history().runs().size(), 3);
 }

@@ -25,6 +25,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QUrl>
@@ -395,8 +396,20 @@ void TForm1::recordRun(const RunRecord &run)
 {
     // The meter goes on whatever becomes of the row: a failed one waits for the next.
     history().append(run);
-    if (const auto message = history().takeReport())
-        ErrorReport::show(this, *message);
+    if (const auto message = history().takeReport()) {
+        // Told after the action that ended the stretch; where that action has just told of its own
+        // failed write (the same full disk, the same read-only folder), that message stands for both.
+        QMetaObject::invokeMethod(
+            this,
+            [this, text = *message] {
+                for (QWidget *w : QApplication::topLevelWidgets()) {
+                    if (qobject_cast<QMessageBox *>(w) && w->isVisible())
+                        return;
+                }
+                ErrorReport::show(this, text);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void TForm1::Verlauf1Click(QObject *)
@@ -409,6 +422,7 @@ void TForm1::Verlauf1Click(QObject *)
     if (const auto message = history().takeReport())
         ErrorReport::show(this, *message);
     m_historyWindow->show();
+    m_historyWindow->setWindowState(m_historyWindow->windowState() & ~Qt::WindowMinimized);
     m_historyWindow->raise();
     m_historyWindow->activateWindow();
 }

@@ -69,19 +69,19 @@ animated() { # more than one image in about a second
   [ "$(printf '%s\n' "${seen[@]}" | sort -u | wc -l)" -gt 1 ]
 }
 wait_for 3 animated || fail "the icon does not animate while the meter runs"
-tray_menu() { # item: number of Up presses from the bottom
+tray_menu() { # item: number of Up presses from the bottom (Verlauf, Stop, Start, Beenden)
   xdotool mousemove "$IX" "$IY" click 3
   sleep 1
   for _ in $(seq "$1"); do xdotool key Up; done
   xdotool key Return
   sleep 0.3
 }
-tray_menu 1 # Stop
+tray_menu 2 # Stop
 animated && fail "Stop in the icon's menu did not freeze the icon"
 still=$(icon_image)
 sleep 1.2
 [ "$(icon_image)" = "$still" ] || fail "the frozen icon changed"
-tray_menu 2 # Start
+tray_menu 3 # Start
 wait_for 3 animated || fail "Start in the icon's menu did not animate the icon again"
 pass "hidden: the icon animates while the meter runs, Stop freezes it, Start animates it again"
 
