@@ -17,15 +17,15 @@ QString quoted(const QString &field, QChar separator)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
-QString duration(std::int64_t seconds)
+} // namespace
+
+QString durationText(std::int64_t seconds)
 {
     return QStringLiteral("%1:%2:%3")
         .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
         .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
-
-} // namespace
 
 QString exactMoney(std::int64_t raw, QChar decimalMark)
 {
@@ -61,7 +61,7 @@ QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale)
     for (const RunRecord &r : runs) {
         const QDateTime start = r.start.toLocalTime(), end = r.end.toLocalTime();
         line({start.toString(QStringLiteral("yyyy-MM-dd")), start.toString(QStringLiteral("HH:mm:ss")),
-              end.toString(QStringLiteral("HH:mm:ss")), duration(r.seconds), QString::number(r.seconds),
+              end.toString(QStringLiteral("HH:mm:ss")), durationText(r.seconds), QString::number(r.seconds),
               r.timeLimit ? QStringLiteral("Zeitlimit") : QStringLiteral("Budget"),
               r.countDown ? QStringLiteral("abwärts") : QStringLiteral("aufwärts"),
               exactMoney(r.hourlyRate, mark), QString::number(r.attendees), exactMoney(r.money, mark),

@@ -14,6 +14,9 @@ namespace HistoryCsv {
 
 QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale);
 
+// Seconds as hh:mm:ss, the hours with two digits at least.
+QString durationText(std::int64_t seconds);
+
 // An exact amount of ten-thousandths: "12,3456", "80,00", "-0,10".
 QString exactMoney(std::int64_t raw, QChar decimalMark);
 

@@ -450,6 +450,26 @@ void MeterRun::clickstartClicked(bool checked)
 
 void MeterRun::rateEntered(double units)
 {
+    changeCharge(
+        [&] {
+            if (const auto raw = Currency::fromUnits(units); raw && chargedRate(*raw, m_state.attendees))
+                m_state.hourlyRate = *raw;
+        },
+        [&] { Ini::writeMoney(m_file, Keys::HourlyRate, m_state.hourlyRate); });
+}
+
+void MeterRun::attendeesEntered(double attendees)
+{
+    changeCharge(
+        [&] {
+            if (attendeesFit(attendees))
+                m_state.attendees = static_cast<std::int32_t>(attendees);
+        },
+        [&] { Ini::writeInteger(m_file, Keys::Attendees, m_state.attendees); });
+}
+
+void MeterRun::changeCharge(const std::function<void()> &take, const std::function<void()> &store)
+{
     Transaction t(*this);
     const bool counting = running();
     if (counting) {
@@ -457,29 +477,9 @@ void MeterRun::rateEntered(double units)
         closeStretch(); // a stretch has one rate
     }
     const Currency::Raw previousRate = storedChargedRate();
-    if (const auto raw = Currency::fromUnits(units); raw && chargedRate(*raw, m_state.attendees))
-        m_state.hourlyRate = *raw;
+    take();
     rescaleTimeLimitRun(previousRate);
-    Ini::writeMoney(m_file, Keys::HourlyRate, m_state.hourlyRate);
-    reload();
-    if (counting)
-        openStretch(m_state.alarmState != AlarmNone);
-    t.commit();
-}
-
-void MeterRun::attendeesEntered(double attendees)
-{
-    Transaction t(*this);
-    const bool counting = running();
-    if (counting) {
-        save();
-        closeStretch();
-    }
-    const Currency::Raw previousRate = storedChargedRate();
-    if (attendeesFit(attendees))
-        m_state.attendees = static_cast<std::int32_t>(attendees);
-    rescaleTimeLimitRun(previousRate);
-    Ini::writeInteger(m_file, Keys::Attendees, m_state.attendees);
+    store();
     reload();
     if (counting)
         openStretch(m_state.alarmState != AlarmNone);

@@ -144,6 +144,9 @@ class MeterRun
     // The stored run of a mode: its amount (default: the fallback) and alarm state.
     void readRun(bool timeLimit, double fallbackUnits);
     void timeLimitEntered(double &part, const Keys::Key &key, double value);
+    // A new rate or attendee count: take() puts it in the state, store() writes its key; the
+    // stored time-limit run keeps its time, and a stretch being counted ends with the old charge.
+    void changeCharge(const std::function<void()> &take, const std::function<void()> &store);
     // The charged rate the stored runs were counted at.
     Currency::Raw storedChargedRate() const;
     // Puts a new charged rate in force: the stored time-limit run keeps its time at it.

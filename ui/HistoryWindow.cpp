@@ -30,13 +30,7 @@
 
 namespace {
 
-QString duration(std::int64_t seconds)
-{
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
+using HistoryCsv::durationText;
 
 QString money(std::int64_t raw, const QLocale &locale)
 {
@@ -121,7 +115,7 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
     case End:
         return r.end.toLocalTime().time().toString(QStringLiteral("HH:mm:ss"));
     case Duration:
-        return duration(r.seconds);
+        return durationText(r.seconds);
     case Mode:
         return (r.timeLimit ? Texts::boxTimeLimit : Texts::labelBudget.chopped(1)) +
                (r.excess ? Texts::historyExcessMark : QString());
@@ -354,8 +348,8 @@ void HistoryWindow::showSums()
         (r.excess ? excessMoney : money) += r.money;
     }
     m_sums->setText(Texts::historySums.arg(m_locale.toString(qlonglong(m_model->rowCount())),
-                                           duration(seconds), MeterTexts::moneyText(money, m_locale),
-                                           duration(excessSeconds),
+                                           durationText(seconds), MeterTexts::moneyText(money, m_locale),
+                                           durationText(excessSeconds),
                                            MeterTexts::moneyText(excessMoney, m_locale)));
 }
 
