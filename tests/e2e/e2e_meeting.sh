@@ -30,13 +30,13 @@ pass "counted $((spent / 1111)) seconds at 0,1111 € a second"
 keys "$wid" ctrl+q
 wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "Ctrl+Q gave $EXIT_CODE"
 
-# The warning (a minute before the end: 6,67 € left) crossed while the window is in the
-# notification area: a notification, and the amber look when the window is back.
-sed -i 's/^Remain=.*/Remain=6,95/' "$dir/tarvo.ini"
+# The warning (a minute before the end: 6,67 € left, six seconds after the start) crossed while
+# the window is in the notification area: a notification, and the amber look when it is back.
+sed -i 's/^Remain=.*/Remain=7,3/' "$dir/tarvo.ini"
 start_tarvo "$dir"
 first=$TARVO_PID
 wid=$(wait_window '^Tarvo$') || fail "no window at the second start"
-wait_for 5 money_reads "$wid" "6,95 €" || fail "the stored run is not shown"
+wait_for 5 money_reads "$wid" "7,30 €" || fail "the stored run is not shown"
 readout_colour() { # window
   import -window "$1" "$WORK/colour.png" 2>/dev/null || return 1
   mean_colour "$WORK/colour.png" 30x20+4+34
@@ -49,6 +49,7 @@ amber() { # window
 }
 amber "$wid" && fail "amber before the warning"
 keys "$wid" ctrl+a
+wait_for 5 money_between "$wid" 0 7.29 || fail "the meter does not count down from 7,30 €"
 xdotool windowminimize "$wid"
 wait_for 5 icon || fail "minimised, the window is not in the notification area"
 wait_for 10 grep -q '^Vorwarnung|Noch 00:0[01]:[0-9][0-9] · 6,[0-6][0-9] €|1$' "$WORK/notices" ||
@@ -69,12 +70,13 @@ keys "$wid" ctrl+q
 wait_exit "$first" 10; [ "$EXIT_CODE" = "0" ] || fail "Ctrl+Q gave $EXIT_CODE"
 
 # An overrun while hidden: the alarm picture in the notification area, a notification.
-# Eight seconds of money left: time enough to hide the window first.
-sed -i 's/^Remain=.*/Remain=0,9/; s/^Warning=.*/Warning=0/' "$dir/tarvo.ini"
+# Thirteen seconds of money left: time enough to see it count, then hide the window.
+sed -i 's/^Remain=.*/Remain=1,5/; s/^Warning=.*/Warning=0/' "$dir/tarvo.ini"
 start_tarvo "$dir"
 wid=$(wait_window '^Tarvo$') || fail "no window at the third start"
-wait_for 5 money_reads "$wid" "0,90 €" || fail "the stored run is not shown"
+wait_for 5 money_reads "$wid" "1,50 €" || fail "the stored run is not shown"
 keys "$wid" ctrl+a
+wait_for 5 money_between "$wid" 0 1.49 || fail "the meter does not count down from 1,50 €"
 xdotool windowminimize "$wid"
 wait_for 5 icon || fail "minimised, the window is not in the notification area"
 icon_colour() {
