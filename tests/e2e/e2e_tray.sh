@@ -86,10 +86,9 @@ wait_for 3 animated || fail "Start in the icon's menu did not animate the icon a
 pass "hidden: the icon animates while the meter runs, Stop freezes it, Start animates it again"
 
 # The notification area goes away and comes back: the icon is shown again.
-pkill -x trayer || true
+stop_tray
 sleep 0.5
-trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
-PIDS+=($!)
+start_tray
 wait_for 10 icon || fail "the icon did not come back to the new notification area"
 pass "the icon comes back when the notification area restarts"
 
@@ -109,14 +108,14 @@ wait_for 5 mapped || fail "the window is not shown before the notification area 
 xdotool windowminimize "$wid"
 wait_for 5 bash -c "! xwininfo -id $wid | grep -q IsViewable" || fail "minimise did not hide the window"
 wait_for 5 icon || fail "no icon before the notification area vanishes"
-pkill -x trayer || true
+stop_tray
 wait_for 15 mapped || fail "the window stayed hidden after the notification area went away"
 pass "when the notification area goes away, the hidden window comes back"
 keys "$wid" ctrl+q
 wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "Ctrl+Q gave $EXIT_CODE"
 
 # No notification area at all.
-pkill -x trayer || true
+stop_tray
 sleep 0.5
 start_tarvo "$dir"
 wid=$(wait_window '^Tarvo$') || fail "no window without a notification area"

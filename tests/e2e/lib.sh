@@ -60,6 +60,21 @@ start_notifications() { # file
   wait_for 5 grep -q ready "$WORK/notifyserver.out" || fail "the notification service did not start"
 }
 
+# The notification area of this test's display; TRAY_PID is its process. Tests run side by side:
+# a test stops its own notification area by that number, never by the program's name.
+TRAY_PID=
+start_tray() {
+  trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
+  TRAY_PID=$!
+  PIDS+=($TRAY_PID)
+}
+stop_tray() {
+  [ -n "$TRAY_PID" ] || return 0
+  kill "$TRAY_PID" 2>/dev/null || true
+  wait "$TRAY_PID" 2>/dev/null || true
+  TRAY_PID=
+}
+
 start_display() { # [bare: no window manager, no notification area]
   start_session_bus
   # Xvfb picks a free display itself and names it once it accepts clients.
@@ -71,8 +86,7 @@ start_display() { # [bare: no window manager, no notification area]
   [ "${1:-}" = bare ] && return 0
   openbox >/dev/null 2>&1 &
   PIDS+=($!)
-  trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
-  PIDS+=($!)
+  start_tray
   # A window mapped while the window manager is still starting may come up at a size of its
   # choosing: start nothing before both are up.
   for _ in $(seq 200); do
