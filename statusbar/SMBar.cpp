@@ -156,6 +156,18 @@ void TSystembar::Tick()
     scheduleTick();
 }
 
+void TSystembar::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_timer.stop();
+}
+
+void TSystembar::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    Tick();
+}
+
 void TSystembar::computeCells(const QFontMetrics &metrics)
 {
     for (int m = 0; m < PanelModeCount; ++m) {

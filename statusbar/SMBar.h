@@ -103,6 +103,10 @@ class TSystembar : public QWidget
 
   protected:
     void paintEvent(QPaintEvent *event) override;
+    // Hidden (its window in the notification area, say), it makes no texts and wakes for nothing;
+    // shown again, it shows the current ones at once.
+    void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
   private:

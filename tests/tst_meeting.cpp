@@ -72,6 +72,7 @@ class MeetingTest : public QObject
     void onTopShouldBeStoredAndKept();
     void theNotificationAreaShouldShowTheRunAndTheOverrun();
     void aSecondStartShouldBringTheWindowBack();
+    void hiddenTheReadoutsShouldRestAndComeBackCurrent();
 };
 
 void MeetingTest::attendeesShouldMultiplyTheRate_data()
@@ -456,6 +457,38 @@ void MeetingTest::aSecondStartShouldBringTheWindowBack()
     f.bringToFront();
     QVERIFY(f.isVisible());
     QVERIFY(!f.Tray->Visible());
+}
+
+void MeetingTest::hiddenTheReadoutsShouldRestAndComeBackCurrent()
+{
+    Window w("[Default]\nHourlyRate=3600\nBudget=500\nCountDown=1\n", true);
+    TForm1 &f = *w.form;
+    f.Start1Click(nullptr);
+    f.timerTimer(nullptr);
+    QCOMPARE(w.money(), QStringLiteral("499,00 €"));
+    const QFont fitted = f.pCost->font();
+    // Hidden, as in the notification area: the meter counts, the readouts are neither made nor fitted.
+    f.hide();
+    f.Tray->setVisible(true);
+    for (int tick = 0; tick < 5; ++tick)
+        f.timerTimer(nullptr);
+    QCOMPARE(f.Meter.state().amount, Currency::Raw(4940000));
+    QCOMPARE(w.money(), QStringLiteral("499,00 €"));
+    QCOMPARE(w.time(), QStringLiteral("00:08:19"));
+    QCOMPARE(f.Tray->toolTip(), QStringLiteral("Tarvo – 494,00 € · 00:08:14")); // the icon is current
+    // Shown again: the first paint shows the run as it is now.
+    f.Tray->setVisible(false);
+    f.show();
+    QCOMPARE(w.money(), QStringLiteral("494,00 €"));
+    QCOMPARE(w.time(), QStringLiteral("00:08:14"));
+    QCOMPARE(f.pCost->font(), fitted);
+    // Minimised the same.
+    f.showMinimized();
+    QTRY_VERIFY(f.isMinimized());
+    f.timerTimer(nullptr);
+    QCOMPARE(w.money(), QStringLiteral("494,00 €"));
+    f.showNormal();
+    QTRY_COMPARE(w.money(), QStringLiteral("493,00 €"));
 }
 
 QTEST_MAIN(MeetingTest)

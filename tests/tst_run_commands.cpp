@@ -321,7 +321,7 @@ void RunCommandsTest::trayIconShouldAnimateWhileShownAndRunning()
 
 void RunCommandsTest::meterShouldCountInRealTime()
 {
-    Window w("[Default]\nHourlyRate=3600\n");
+    Window w("[Default]\nHourlyRate=3600\n", true); // shown: a hidden window's readouts rest
     w.form->Start1->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(w.money(), QStringLiteral("24,00 €"), 1500);
     QTRY_COMPARE_WITH_TIMEOUT(w.money(), QStringLiteral("23,00 €"), 1500);

@@ -59,7 +59,7 @@ void TickTest::shouldAnnounceOnceAndSaveAtThatTick()
     QFETCH(QString, timeThen);
     QFETCH(Raw, amountNext);
     // Started in time-limit mode, "Zeit Reset" puts the run at the full limit.
-    Window w(timeLimit ? file + "Timestop=1\n" : file);
+    Window w(timeLimit ? file + "Timestop=1\n" : file, true); // shown: a hidden window's readouts rest
 
     file = w.file();
     const QString alarmKey = timeLimit ? QStringLiteral("TAlarm") : QStringLiteral("BAlarm");
@@ -127,6 +127,8 @@ void TickTest::shouldKeepCountingWhenAnnouncementCannotBeSaved()
     const QString path = dir.filePath(QStringLiteral("gone/tarvo.ini"));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("gone")));
     TForm1 form(path);
+    form.show(); // a hidden window's readouts rest
+    takeMessages();
     // The folder goes away under the running program; no user can write there any more.
     QVERIFY(QDir(dir.filePath(QStringLiteral("gone"))).removeRecursively());
     int alarms = 0;

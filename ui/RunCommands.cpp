@@ -86,8 +86,11 @@ void TForm1::timerTimer(QObject *)
                        MeterTexts::moneyText(left, m_locale)),
                    false);
     }
-    ShowTimeReadout();
-    ShowMoneyReadout();
+    // Hidden or minimised nothing of the window is seen: the readouts are fitted when it is shown.
+    if (!isHidden() && !isMinimized()) {
+        ShowTimeReadout();
+        ShowMoneyReadout();
+    }
     showInTray();
 }
 

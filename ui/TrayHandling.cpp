@@ -49,6 +49,8 @@ void TForm1::changeEvent(QEvent *event)
     if (event->type() == QEvent::WindowStateChange) {
         Vollbild1->setChecked(isFullScreen());
         VollbildAus1->setEnabled(isFullScreen());
+        if (!isMinimized())
+            RefreshReadouts(); // left alone while minimised
     }
     if (event->type() != QEvent::WindowStateChange || !isMinimized())
         return;

@@ -12,6 +12,8 @@ using namespace WindowMetrics;
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The readouts were left alone while the window was hidden: its first paint shows the run now.
+    RefreshReadouts();
     // Under a window manager the frame is known only once the window is framed and shown.
     if (QWindow *w = windowHandle())
         w->installEventFilter(this);
