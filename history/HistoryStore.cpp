@@ -27,11 +27,6 @@ QDateTime fromStamp(qint64 ms)
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
 }
 
-bool exec(QSqlQuery &q, const QString &sql)
-{
-    return q.exec(sql);
-}
-
 // The first schema: every later one is reached from it by the migrations below.
 const char *const version1[] = {
     "CREATE TABLE runs(id INTEGER PRIMARY KEY, start_utc INTEGER NOT NULL, end_utc INTEGER NOT NULL, "
@@ -52,7 +47,7 @@ template <std::size_t N> bool apply(QSqlDatabase &db, const char *const (&steps)
         return false;
     QSqlQuery q(db);
     for (const char *step : steps) {
-        if (!exec(q, QString::fromLatin1(step))) {
+        if (!q.exec(QString::fromLatin1(step))) {
             db.rollback();
             return false;
         }
@@ -103,18 +98,18 @@ bool HistoryStore::open()
     }
     QSqlQuery q(db);
     // A file that is no database fails here; a damaged one the check below finds.
-    const bool readable = exec(q, QStringLiteral("PRAGMA quick_check")) && q.next() &&
+    const bool readable = q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
                           q.value(0).toString() == QStringLiteral("ok");
     q.finish();
     if (!readable) {
         db.close();
-        moveAside(q.lastError().text());
+        moveAside();
         if (!db.open())
             return false;
     }
     for (const char *pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL"}) {
         QSqlQuery setup(db);
-        exec(setup, QString::fromLatin1(pragma));
+        setup.exec(QString::fromLatin1(pragma));
     }
     m_open = true;
     if (!migrate()) {
@@ -129,7 +124,7 @@ bool HistoryStore::migrate()
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery q(db);
-    if (!exec(q, QStringLiteral("PRAGMA user_version")) || !q.next()) {
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
         report(Texts::historyCannotWrite.arg(m_path, q.lastError().text()));
         return false;
     }
@@ -149,9 +144,8 @@ bool HistoryStore::migrate()
     return ok;
 }
 
-void HistoryStore::moveAside(const QString &why)
+void HistoryStore::moveAside()
 {
-    Q_UNUSED(why);
     const QFileInfo info(m_path);
     const QString aside = info.dir().filePath(
         QStringLiteral("%1-beschaedigt-%2.%3")

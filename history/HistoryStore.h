@@ -52,7 +52,7 @@ class HistoryStore
   private:
     bool open();
     bool migrate();
-    void moveAside(const QString &why);
+    void moveAside();
     void report(const QString &message);
     bool writeWaiting();
 

@@ -327,14 +327,8 @@ void MeterRun::countStretch(const TickState &before, const TickResult &after)
 {
     if (!m_stretch.open)
         return;
-    // The tick's own step, before an overrun takes the limit off the amount.
-    const long double cost = secondCost(m_state.costPerSecond);
+    const Currency::Raw moved = after.moved;
     const bool down = m_choices.countDown && before.alarmState == AlarmNone;
-    const auto moved =
-        down ? before.amount -
-                   Currency::roundRaw(static_cast<long double>(before.amount) - cost).value_or(before.amount)
-             : Currency::roundRaw(cost + static_cast<long double>(before.amount)).value_or(before.amount) -
-                   before.amount;
     ++m_stretch.seconds;
     if (before.alarmState != AlarmNone || after.state.alarmState == AlarmNone) {
         m_stretch.money += moved;

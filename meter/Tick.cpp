@@ -14,12 +14,14 @@ TickResult stepTick(const TickState &before, Currency::Raw limit, long double co
     // An amount that would leave the raw range stays where it is.
     if (countDown && s.alarmState == AlarmNone) {
         s.amount = Currency::roundRaw(static_cast<long double>(s.amount) - cost).value_or(s.amount);
+        r.moved = before.amount - s.amount;
         if (s.amount <= 0) {
             s.alarmState = AlarmDue;
             s.countdownRanOut = 1;
         }
     } else {
         s.amount = Currency::roundRaw(cost + static_cast<long double>(s.amount)).value_or(s.amount);
+        r.moved = s.amount - before.amount;
         if (s.amount >= limit && s.alarmState == AlarmNone)
             s.alarmState = LimitReached;
     }

@@ -17,6 +17,8 @@ struct TickResult
 {
     TickState state;
     bool announce = false;
+    // What the charge moved the amount by, before an overrun takes the limit off it.
+    Currency::Raw moved = 0;
     bool warn = false; // set by the meter, not by stepTick
 };
 

@@ -194,7 +194,6 @@ void HistoryTest::theOverrunShouldSplitTheStretchAtTheLimit()
     Meter m(file);
     m.meter->start();
     m.meter->setAmount(amount);
-    const Raw startAmount = m.meter->state().amount;
     int alarms = 0;
     for (int i = 0; i < 5; ++i) {
         m.now = m.now.addSecs(1);
@@ -213,7 +212,6 @@ void HistoryTest::theOverrunShouldSplitTheStretchAtTheLimit()
     // Counting up, the excess row is what the meter shows after the overrun.
     if (!m.meter->choices().countDown)
         QCOMPARE(m.meter->state().amount, excess);
-    Q_UNUSED(startAmount);
 }
 
 void HistoryTest::nothingShouldBeWrittenOnATick()
@@ -321,19 +319,7 @@ void HistoryTest::aFailedWriteShouldBeToldOnceAndRetried()
     const QString path = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
     HistoryStore store(path);
     QVERIFY(store.append(row(1, false, true, 250000, 1, 69, false, t0)));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("full"));
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        // Room taken by another row until the file is at its limit.
-        QVERIFY(q.exec(QStringLiteral("PRAGMA page_count")) && q.next());
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("full"));
-    // The store's own connection is the one that writes: limit it there.
-    QSqlDatabase own = QSqlDatabase::database(QStringLiteral("tarvo-history-0"), false);
-    Q_UNUSED(own);
+    // The limit is a setting of the connection that writes: the store's own.
     QSqlQuery limit(QSqlDatabase::database(
         QSqlDatabase::connectionNames().filter(QStringLiteral("tarvo-history-")).first(), false));
     QVERIFY(limit.exec(QStringLiteral("PRAGMA max_page_count = 1")));

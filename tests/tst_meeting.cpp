@@ -256,7 +256,6 @@ void MeetingTest::enterAndEscapeInEachBox()
     Window w(timeLimit ? "[Default]\nTimestop=1\n" : "[Default]\n", true);
     auto *box = w.form->findChild<TNxNumberEdit *>(edit);
     QVERIFY(box && box->isEnabled());
-    const QString before = box->text();
 
     // Enter applies and keeps the focus.
     w.typeInto(box, typed);
@@ -279,7 +278,6 @@ void MeetingTest::enterAndEscapeInEachBox()
     QTRY_VERIFY(!box->hasFocus());
     QCOMPARE(box->text(), shown);
     QCOMPARE(w.value(key), stored);
-    Q_UNUSED(before);
 }
 
 void MeetingTest::theStripShouldNeverHideAReadout_data()

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 
 QString TForm1::MoneyText() const
@@ -39,15 +40,10 @@ void TForm1::SaveMeter()
 
 void TForm1::ResetMeter()
 {
-    struct ShowAfter
-    {
-        TForm1 *form;
-        ~ShowAfter()
-        {
-            form->RefreshReadouts();
-            form->showLook();
-        }
-    } show{this};
+    const auto showAfter = qScopeGuard([this] {
+        RefreshReadouts();
+        showLook();
+    });
     Meter.reset();
 }
 

@@ -9,6 +9,7 @@
 #include "ui/TrayIcon.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSystemTrayIcon>
 
 void TForm1::Start1Click(QObject *)
@@ -32,11 +33,7 @@ void TForm1::Start1Click(QObject *)
 void TForm1::Stop1Click(QObject *)
 {
     Tray->setAnimate(false);
-    struct ShowAfter
-    {
-        TForm1 *form;
-        ~ShowAfter() { form->showLook(); } // halted even when the run could not be saved
-    } show{this};
+    const auto showAfter = qScopeGuard([this] { showLook(); }); // halted even when not saved
     Meter.stop();
     ShowMoneyReadout();
     setStatusWaiting(true);

@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
@@ -81,11 +82,7 @@ void TForm1::Vollbild1Click(QObject *)
 
 void TForm1::Vordergrund1Click(QObject *)
 {
-    struct ShowAfter
-    {
-        TForm1 *form;
-        ~ShowAfter() { form->applyOnTop(); }
-    } show{this};
+    const auto showAfter = qScopeGuard([this] { applyOnTop(); }); // the stored choice, also on failure
     Meter.onTopClicked(Vordergrund1->isChecked());
 }
 
