@@ -1,9 +1,11 @@
 #include "settings/SettingsPath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace SettingsPath {
@@ -17,15 +19,60 @@ QString besideProgram(const QString &programFile)
     return info.absoluteDir().filePath(base + QStringLiteral(".ini"));
 }
 
-QString forProgram(const QString &programFile)
+QStringList systemFolders()
+{
+    return {QStringLiteral("/usr"),  QStringLiteral("/bin"),
+            QStringLiteral("/sbin"), QStringLiteral("/lib"),
+            QStringLiteral("/opt"),  QStringLiteral("/snap"),
+            QStringLiteral("/app"),  QStringLiteral("/nix"),
+            QStringLiteral("/gnu"),  QStringLiteral("/var/lib/flatpak")};
+}
+
+namespace {
+
+bool within(const QString &folder, const QStringList &installFolders)
+{
+    // Compared as the system sees the folder: a link from elsewhere into /usr is still /usr.
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    for (const QString &top : installFolders) {
+        const QString base = QDir::cleanPath(top);
+        if (real == base || real.startsWith(base + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+bool usersOwn(const QString &folder)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(folder).constData(), &st) == 0 && st.st_uid == ::geteuid() &&
+           ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+}
+
+} // namespace
+
+QString forProgram(const QString &programFile, const QStringList &installFolders)
 {
     const QString beside = besideProgram(programFile);
     const QString folder = QFileInfo(beside).absolutePath();
-    if (QFileInfo::exists(beside) || ::access(QFile::encodeName(folder).constData(), W_OK) == 0)
+    const bool exists = QFileInfo::exists(beside);
+    // A file is written by replacing it: the folder must take the new one.
+    if (exists && ::access(QFile::encodeName(beside).constData(), W_OK) == 0 &&
+        ::access(QFile::encodeName(folder).constData(), W_OK) == 0)
         return beside;
+    if (!exists && usersOwn(folder) && !within(folder, installFolders))
+        return beside;
+
     const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(configDir);
-    return QDir(configDir).filePath(QStringLiteral("tarvo.ini"));
+    const QString own = QDir(configDir).filePath(QStringLiteral("tarvo.ini"));
+    // The settings someone left beside the program are this user's start, not a blank file.
+    if (exists && !QFileInfo::exists(own) && QFile::copy(beside, own))
+        QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                       QFileDevice::ReadOther);
+    return own;
 }
 
 } // namespace SettingsPath

@@ -111,7 +111,8 @@ class IniFileTest : public QObject
     void shouldDeclareEachKeyOnce();
     void shouldPlaceFileBesideTheProgram_data();
     void shouldPlaceFileBesideTheProgram();
-    void shouldFallBackToConfigFolderWhenProgramFolderIsReadOnly();
+    void shouldKeepAnInstalledCopysSettingsInTheUsersFolder_data();
+    void shouldKeepAnInstalledCopysSettingsInTheUsersFolder();
 
   private:
     QTemporaryDir m_dir;
@@ -549,28 +550,93 @@ void IniFileTest::shouldPlaceFileBesideTheProgram()
     QCOMPARE(SettingsPath::besideProgram(program), settings);
 }
 
-void IniFileTest::shouldFallBackToConfigFolderWhenProgramFolderIsReadOnly()
+enum class Place { Beside, Users, UsersFromCopy };
+
+void IniFileTest::shouldKeepAnInstalledCopysSettingsInTheUsersFolder_data()
 {
-    const QString folder = m_dir.filePath(QStringLiteral("installed"));
-    QDir().mkpath(folder);
+    // Who runs the program (this user, or nobody started by root), whose the program's folder is,
+    // whether it is an installed (system) folder, and the settings file beside the program, if any.
+    QTest::addColumn<bool>("asNobody");
+    QTest::addColumn<bool>("folderOfRunner");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("besideMode"); // -1: no file
+    QTest::addColumn<Place>("place");
+    QTest::newRow("build tree of this user") << false << true << false << 0755 << -1 << Place::Beside;
+    QTest::newRow("build tree, its file") << false << true << false << 0755 << 0644 << Place::Beside;
+    QTest::newRow("installed, run by its owner (root)")
+        << false << true << true << 0755 << -1 << Place::Users;
+    QTest::newRow("installed, a writable file beside")
+        << false << true << true << 0755 << 0666 << Place::Beside;
+    QTest::newRow("read-only folder of this user") << false << true << false << 0555 << -1 << Place::Users;
+    QTest::newRow("ordinary user, installed") << true << false << true << 0755 << -1 << Place::Users;
+    QTest::newRow("ordinary user, a folder open to all")
+        << true << false << false << 0777 << -1 << Place::Users;
+    QTest::newRow("ordinary user, root's file beside")
+        << true << false << true << 0755 << 0644 << Place::UsersFromCopy;
+    QTest::newRow("ordinary user, a file all may write, in root's folder")
+        << true << false << true << 0755 << 0666 << Place::UsersFromCopy;
+    QTest::newRow("ordinary user, an unpacked copy of theirs")
+        << true << true << false << 0755 << -1 << Place::Beside;
+}
+
+void IniFileTest::shouldKeepAnInstalledCopysSettingsInTheUsersFolder()
+{
+    QFETCH(bool, asNobody);
+    QFETCH(bool, folderOfRunner);
+    QFETCH(bool, installed);
+    QFETCH(int, folderMode);
+    QFETCH(int, besideMode);
+    QFETCH(Place, place);
+    const bool root = ::geteuid() == 0;
+    if ((asNobody || !folderOfRunner) && !root)
+        QSKIP("needs root to act as another user");
+    if (root && !asNobody && folderMode == 0555)
+        QSKIP("root writes a read-only folder");
+
+    const QTemporaryDir dir(m_dir.filePath(QStringLiteral("case-XXXXXX")));
+    const QString prefix = dir.filePath(QStringLiteral("usr"));
+    const QString folder = prefix + QStringLiteral("/bin");
+    const QString config = dir.filePath(QStringLiteral("config"));
+    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(config));
     const QString program = folder + QStringLiteral("/tarvo");
-    const QString config = m_dir.filePath(QStringLiteral("config"));
-    QDir().mkpath(config);
+    const QString beside = folder + QStringLiteral("/tarvo.ini");
+    const QString users = config + QStringLiteral("/tarvo/tarvo.ini");
+    const uid_t runner = asNobody ? 65534 : ::geteuid();
+    if (besideMode >= 0) {
+        writeAll(beside, "[Default]\nHourlyRate=80\n");
+        ::chmod(QFile::encodeName(beside).constData(), mode_t(besideMode));
+    }
+    if (asNobody && folderOfRunner)
+        QCOMPARE(::chown(QFile::encodeName(folder).constData(), runner, runner), 0);
     Modes modes;
-    modes.set(m_dir.path(), 0755).set(config, 0777).set(folder, 0555);
+    modes.set(m_dir.path(), 0755)
+        .set(dir.path(), 0755)
+        .set(prefix, 0755)
+        .set(config, 0777)
+        .set(folder, mode_t(folderMode));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
     QCoreApplication::setApplicationName(QStringLiteral("tarvo"));
     QCoreApplication::setOrganizationName(QString());
-    const int result = inChild([&] {
-        return SettingsPath::forProgram(program) == config + QStringLiteral("/tarvo/tarvo.ini") ? 0 : 1;
-    });
-    // A settings file already beside the program stays in use.
-    writeAll(folder + QStringLiteral("/tarvo.ini"), "[Default]\n");
-    const int existing = inChild(
-        [&] { return SettingsPath::forProgram(program) == folder + QStringLiteral("/tarvo.ini") ? 0 : 1; });
+    const QStringList installFolders = installed ? QStringList{prefix} : QStringList{};
+
+    const int result = inChild(
+        [&] {
+            const QString chosen = SettingsPath::forProgram(program, installFolders);
+            if (chosen != (place == Place::Beside ? beside : users))
+                return 1;
+            // Choosing makes no file beside the program; the user's own starts as the copy.
+            if (besideMode < 0 && QFileInfo::exists(beside))
+                return 2;
+            if (place == Place::UsersFromCopy &&
+                (readAll(users) != "[Default]\nHourlyRate=80\n" || !QFileInfo(users).isWritable()))
+                return 3;
+            if (place == Place::Users && QFileInfo::exists(users))
+                return 4;
+            return 0;
+        },
+        asNobody);
     QCOMPARE(result, 0);
-    QCOMPARE(existing, 0);
-    QCOMPARE(SettingsPath::forProgram(program), folder + QStringLiteral("/tarvo.ini"));
 }
 
 QTEST_GUILESS_MAIN(IniFileTest)
