@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The run history as a person uses it: two stretches counted and paused in the real window, the
 # history window opened with Ctrl+H shows both and their sum, and the command line exports them.
 source "$(dirname "$0")/lib.sh"
@@ -15,7 +16,9 @@ for n in 1 2; do
   keys "$wid" ctrl+a
   wait_for 6 money_between "$wid" 0 $((remain - 2)) || fail "stretch $n: the meter does not count"
   keys "$wid" ctrl+w
-  wait_for 3 bash -c "! grep -q '^Remain=$remain\$' '$dir/tarvo.ini'" || fail "stretch $n: Warten did not save"
+  # The file holds no Remain until the first save: wait for one that differs.
+  saved() { local v; v=$(ini_value "$dir" Remain) && [ -n "$v" ] && [ "$v" != "$remain" ]; }
+  wait_for 3 saved || fail "stretch $n: Warten did not save"
   remain=$(ini_value "$dir" Remain)
 done
 pass "two stretches counted, 500 € down to $remain €"
