@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end tests: a virtual display with a window manager and a notification area,
 # a private copy of the program (its settings file lives beside it), and small helpers.
 set -euo pipefail
@@ -37,6 +38,12 @@ fail() {
   for w in $(xdotool search --onlyvisible --name '^Tarvo$' 2>/dev/null); do
     echo "  (a window titled Tarvo: $(xwininfo -id "$w" 2>/dev/null | sed -n 's/^ *-geometry //p'))" >&2
   done
+  # FAIL_KEEP=folder keeps the test's files, the window tree and a screenshot for a look afterwards.
+  if [ -n "${FAIL_KEEP:-}" ]; then
+    cp -r "$WORK" "$FAIL_KEEP" 2>/dev/null
+    xwininfo -root -tree >"$FAIL_KEEP/tree" 2>&1
+    import -window root "$FAIL_KEEP/root.png" 2>/dev/null
+  fi
   exit 1
 }
 pass() { echo "ok: $*"; }
