@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program body: the single-instance guard first, then the window and its event loop. Every
 // ordinary end saves the meter: Beenden, closing the window, the session ending, and SIGTERM,
 // SIGINT or SIGHUP.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bare Qt programs Tarvo is measured against: an empty window ("--window"), or a window whose
 // one label shows the time, changed every second ("--label"). Built like Tarvo.
 #include <QApplication>

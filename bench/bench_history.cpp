@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run history's costs: writing one row (as a stop does) next to a meter tick, and the history
 // window opened and drawn over 100,000 rows next to an empty history. Prints figures; offscreen
 // unless QT_QPA_PLATFORM says otherwise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status bar's five-times-a-second tick when nothing changed, and one repaint.
 #include "BenchUtil.h"
 #include "statusbar/SMBar.h"

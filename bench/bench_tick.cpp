@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One tick of the meter on a shown window, the handler (arithmetic, both fits) and the painting
 // apart, with the texts a user sees. Then the text measurements per fit, and the CPU a running meter uses
 // over 60 s next to a bare Qt program that updates one label every second.

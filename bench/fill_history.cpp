@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fills the run history beside a settings file with a month of meetings, counted by the meter's
 // own code on a simulated clock (each tick a second): the history window's screenshot and a look
 // at a used history. Working days of the last month, two to four meetings a day.

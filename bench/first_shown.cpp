@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and prints two figures in milliseconds from its exec: the first Expose of a
 // window with the given title (the moment it can first be painted), and the first drawing into that
 // window after it (the first paint, as the X server's DAMAGE extension reports it). Waits on X

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Kills a writer of the run history with SIGKILL while it writes rows, a thousand times (or as
 # many as asked), and checks after each kill that the file opens, passes PRAGMA integrity_check and
 # holds every row the writer saw committed. Prints the count of kills and rows.

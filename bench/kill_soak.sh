@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Kill soak: N times start Tarvo, hammer Ctrl+W / Ctrl+A (each Warten writes the settings file),
 # kill -9 at a random moment, then check that the settings file is whole and readable, that the
 # next start is not refused and removes any temporary file a kill left. Prints the figures.

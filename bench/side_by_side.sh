@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tarvo next to two bare Qt programs built the same way (an empty window, and a window whose one
 # label changes every second), in one run under Xvfb with a window manager: CPU over S seconds at
 # the default size and maximised, wake-ups per second (the main thread going to sleep and being

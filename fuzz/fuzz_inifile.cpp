@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a settings file: reading never fails, and a write changes exactly one line (or
 // adds one, or the section with it), keeps every other byte, and reads back.
 #include "settings/IniFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The value text forms against a model of their grammar, and the Money and Number round trips.
 #include "meter/Currency.h"
 #include "settings/ValueForms.h"

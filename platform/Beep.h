@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Where the alarm's tones go. Beep returns after its tone has been handed to the output, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The toggle states of the lock keys, from the X server's keyboard indicators. Without an X11

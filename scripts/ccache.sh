@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The compiler launcher: ccache with paths taken relative to the checkout, so another clone of it
 # (CI clones afresh each time) finds what this one compiled.
 here="$(cd "$(dirname "$0")/.." && pwd)"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures a build folder once: build/ (g++), or with "sanitize" build-sanitize/ (clang with the
 # sanitizers and the fuzz targets). Prints the folder.
 set -euo pipefail

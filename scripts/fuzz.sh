@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the fuzz targets for a while (MINUTES in all, shared between them; default 2) on the
 # sanitized clang build, and prints executions, the coverage reached and findings. New inputs go to a work folder, not
 # into the repository's corpus.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the pictures in resources/icons from their SVG sources (for a developer who changed one;
 # the PNGs are kept in the repository, so building needs no SVG renderer).
 set -euo pipefail

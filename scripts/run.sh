@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the program (only the program: the first build takes about two
 # minutes on two cores, later ones seconds) and starts it. Without a display it starts Tarvo on a
 # virtual one (Xvfb) with a window manager and a notification area, saves a screenshot and prints

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of the real program for the README: budget mode, time-limit mode and an overrun,
 # each from a stored run; the three looks (normal, early warning, overrun) running and waiting; the
 # settings strip at 410 x 410 and at twice the scale. Under Xvfb with a window manager. Writes

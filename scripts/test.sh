@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test twice: in the normal build (g++), and in a
 # clang build with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, which also
 # replays the fuzz corpora. Unit and window tests run offscreen; end-to-end tests under Xvfb with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A real TForm1 over a settings file in a temporary folder, and a watcher for the message boxes

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The core stays apart from the window: no file of meter/, settings/ or history/ includes anything of ui/,
 # app/, the status bar control or the pictures, nor a Qt Gui or Widgets header; and a logic test
 # built on the core alone loads neither library.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command in a network namespace of its own. The one-copy marker is an abstract socket,
 # which belongs to a network namespace: so a Tarvo running elsewhere on this machine cannot refuse
 # the copies a test starts. Says so when it has to run without one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readouts' text drawn from kept glyph images: where Qt would draw it, the same pixels each time,
 // the images reused from one tick to the next, and the memory they take bounded.
 #include "ui/CachedText.h"

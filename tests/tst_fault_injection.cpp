@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's settings writes fail one system call at a time, the way a failing disk would: a
 // use of the window as a person goes through it (every input, both modes, start, wait, a new run,
 // an overrun, quit) runs once per system call of its writes with that call failing. After each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run history on a real SQLite file: what each end of counting writes, with the meter's exact
 // money; the schema's migrations; damaged, unwritable and killed; the CSV export.
 #include "SettingsFixture.h"

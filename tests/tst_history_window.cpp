@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history window over rows the running window recorded: the table, the period, the sums, the
 // chart, notes, deleting, the export; and a history that cannot be written, told once.
 #include "WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "meter/StoredMoney.h"
 #include "settings/IniFile.h"
 #include "settings/KeyAccess.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window for a meeting: attendees, the early warning, the pause seen, the strip's keys, full
 // screen and above other windows, and what the notification area shows.
 #include "WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter without a window: its operations on a real settings file, and the tick.
 #include "SettingsFixture.h"
 #include "meter/MeterRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "meter/Currency.h"
 #include "meter/MeterTexts.h"
 

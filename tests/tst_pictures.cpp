@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures built into the program are the drawn ones, pixel for pixel, at every size the
 // window and the notification area ask for.
 #include "resources/Pictures.h"

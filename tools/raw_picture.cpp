@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build step: turns a PNG into the form the program shows without an image decoder (decoding,
 // and finding the image plugins first, was a good part of the start-up). The width and the
 // height as 32-bit numbers, then the premultiplied ARGB pixels row by row, all in the byte order

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's layout: the money area, the splitter, the time readout, the strip and the status
 // bar, and how they follow a resize, a drag of the splitter and the strip shown or hidden.
 #include "settings/UserError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window shows of the meter: the two readouts with a font fitted anew on every call, the
 // three looks (normal, early warning, overrun) and the pause in each, the boxes, the inputs and
 // placement of the mode in force, and what the notification area shows of the run.

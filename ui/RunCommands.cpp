@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run commands: start, wait, new run, quit, start or wait by a click on a readout, and the
 // clock's tick with the alarm and the early warning it brings.
 #include "meter/MeterTexts.h"

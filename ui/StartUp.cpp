@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start: the version label, the meter read from the settings file, and the window showing it
 // as a waiting meter. A write error ends the reading there; the controls still show what was read,
 // the readouts and the status text are left to the first layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration strip: each input hands its value to the meter the moment it is left or
 // clicked, and the window shows the outcome. The boxes and the inputs of the mode in force follow
 // the meter; after a failed write the inputs go back to it too.

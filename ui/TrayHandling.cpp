@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window in the notification area: minimise (and close, with "Schließen in den Tray") hide it
 // there, a click on the icon brings it back. The window for a room: full screen, above the others.
 // And the logo's web link.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The configuration strip as a person uses it: Ctrl+K, click into the rate, type, Tab through the
 # budget and the time limit, tick "Zeitlimit", start, read the readouts; quit and find it all again.
 # Also the window's outer size and place under a window manager.

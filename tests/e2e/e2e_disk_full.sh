@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A full disk: the settings file lies on a small tmpfs that is filled up. Waiting must report that
 # the run cannot be saved, leave the old file byte for byte, and the program goes on; with room
 # again the next wait saves. Runs in a mount namespace of its own; skipped (77) where mounting is

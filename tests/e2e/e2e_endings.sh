@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every ordinary end keeps the run: closing the window, SIGTERM, SIGINT and SIGHUP save the meter;
 # and the program ends cleanly while an alarm is still playing.
 source "$(dirname "$0")/lib.sh"

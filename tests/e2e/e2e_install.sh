@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a Linux desktop installs it: cmake --install puts every file in its place, the
 # launcher and the AppStream data pass their validators, the .deb holds the same files with the
 # right dependencies, and the program unpacked from it starts.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One copy per machine: a second copy says so and ends without touching its settings; after the
 # first copy is killed with SIGKILL a new copy starts normally.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A window manager that starts after the window is shown (an autostart racing the program): once
 # it states its frame, the window is centred and limited as an outer window, frame included; once
 # the user has moved it, a later frame no longer moves it.

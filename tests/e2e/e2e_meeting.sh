@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A meeting as a person runs it: five attendees at 80 € per hour with 600 € to spend; an early
 # warning that turns the readouts amber and reaches the desktop while the window is away; an
 # overrun while hidden that shows in the notification area and on the desktop; a second start that

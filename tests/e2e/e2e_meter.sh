@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The meter as a person drives it: start, watch it count and overrun, pause, restart, quit with
 # the keys and the right-click menu, and find the run again at the next start.
 source "$(dirname "$0")/lib.sh"

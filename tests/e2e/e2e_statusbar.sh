@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The status bar as a person sees it: the hint with the waiting suffix on the left, today's date in
 # German and the time moving each second on the right; and the lock keys read from the display.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The notification area as a person uses it: minimise and close hide the window there, a click on
 # the icon brings it back as it was, the icon's menu runs the meter while the window is hidden, the
 # icon animates while the meter runs and comes back when the notification area restarts. Without

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A settings file that cannot be written (a read-only folder, the program run as an unprivileged
 # user): Warten reports it and the program goes on with the old file whole; Beenden reports it and
 # stays; closing the window reports it and ends the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the status bar's key status cell, as read from the display's keyboard indicators.
 #include "statusbar/SMBar.h"
 

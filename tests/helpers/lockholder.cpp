@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds the instance marker until killed; says "held" or "busy" on stdout first.
 #include "app/InstanceGuard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A desktop notification service for the end-to-end tests: takes the name
 // org.freedesktop.Notifications on the session bus and appends each notification it gets to a
 // file, one line "summary|body|urgency". Prints "ready" once it holds the name.
