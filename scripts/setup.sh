@@ -8,8 +8,30 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev libasound2-dev libx11-dev libxdamage-dev
   fontconfig fonts-dejavu-core
   xvfb xauth openbox trayer xdotool wmctrl x11-utils imagemagick tesseract-ocr dbus-daemon
-  qt6-translations-l10n desktop-file-utils appstream dpkg-dev file
+  weston qt6-wayland
+  qt6-translations-l10n desktop-file-utils appstream dpkg-dev debhelper lintian man-db file
 )
+
+# The process that holds the package manager's lock, if one does (a fresh machine often runs its
+# automatic upgrades at first boot): found by the lock file's inode among the kernel's locks.
+lock_holder() {
+  local lock inode pid
+  for lock in /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock; do
+    [ -e "$lock" ] || continue
+    inode=$(stat -c %i "$lock")
+    pid=$(awk -v i=":$inode" '$6 ~ i"$" {print $5; exit}' /proc/locks 2>/dev/null)
+    [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && echo "$(cat "/proc/$pid/comm" 2>/dev/null) (pid $pid, $lock)" && return 0
+  done
+  return 1
+}
+wait_for_package_manager() {
+  local holder told=""
+  while holder=$(lock_holder); do
+    [ "$holder" = "$told" ] || echo "Waiting for the package manager, busy with: $holder"
+    told=$holder
+    sleep 2
+  done
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,6 +41,8 @@ if ((${#missing[@]})); then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  wait_for_package_manager
+  # Also asked to wait where the lock is taken between the check and the call.
+  $sudo apt-get -o DPkg::Lock::Timeout=1800 update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=1800 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test twice: in the normal build (g++), and in a
 # clang build with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, which also
-# replays the fuzz corpora. Unit and window tests run offscreen; end-to-end tests under Xvfb with a
+# replays the fuzz corpora; builds the Debian package, which the normal suite checks. Unit and window tests run offscreen; end-to-end tests under Xvfb with a
 # window manager and a notification area. Ends with CTest's summary of each build, then the time
 # each phase took.
 set -euo pipefail
@@ -20,6 +20,7 @@ suite() { # build folder
 
 phase "set-up" "$here/scripts/setup.sh"
 phase "build" "$here/scripts/build.sh"
+phase "package" bash "$here/scripts/package.sh" "$here/build/package"
 phase "tests" suite "$here/build"
 
 echo "The same suite with the sanitizers (clang):"

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# A settings file that cannot be written (a read-only folder, the program run as an unprivileged
-# user): Warten reports it and the program goes on with the old file whole; Beenden reports it and
+# A settings file that cannot be written (the user's own in a read-only folder, the program in a
+# read-only folder too, run as an unprivileged user): Warten reports it and the program goes on with the old file whole; Beenden reports it and
 # stays; closing the window reports it and ends the program.
 source "$(dirname "$0")/lib.sh"
 start_display
 dir=$WORK/readonly
-install_copy "$dir" '[Default]\nHourlyRate=3600\nBudget=50\nRemain=40\nBAlarm=0\nTimeReset=1\nCountDown=1\nTimestop=0\n'
+install_copy "$dir"
+settings=$XDG_CONFIG_HOME/tarvo
+install -d "$settings"
+printf '[Default]\nHourlyRate=3600\nBudget=50\nRemain=40\nBAlarm=0\nTimeReset=1\nCountDown=1\nTimestop=0\n' >"$settings/tarvo.ini"
 as_user=()
 if [ "$(id -u)" = 0 ]; then
   # Root writes through folder permissions: the program runs as nobody.
@@ -20,9 +23,9 @@ if [ "$(id -u)" = 0 ]; then
     export LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[1]}/$WORK/lsan.supp}
   fi
 fi
-chmod 644 "$dir/tarvo.ini"
-chmod 555 "$dir"
-before=$(md5sum < "$dir/tarvo.ini")
+chmod 644 "$settings/tarvo.ini"
+chmod 555 "$dir" "$settings"
+before=$(md5sum < "$settings/tarvo.ini")
 (cd "$dir" && exec "${as_user[@]}" ./tarvo >"$WORK/out.log" 2>&1) &
 TARVO_PID=$!
 PIDS+=($TARVO_PID)
@@ -50,7 +53,7 @@ wait_for 4 money_between "$wid" 32 39 || fail "the meter does not count down"
 keys "$wid" ctrl+w
 expect_box "$wid" "kann nicht geschrieben werden" "Warten"
 box=$BOX
-[ "$(md5sum < "$dir/tarvo.ini")" = "$before" ] || fail "the settings file changed"
+[ "$(md5sum < "$settings/tarvo.ini")" = "$before" ] || fail "the settings file changed"
 kill -0 "$TARVO_PID" || fail "the program ended"
 pass "Warten on an unwritable file: the message, the old file whole, the program goes on"
 keys "$box" Return
@@ -70,6 +73,7 @@ box=$BOX
 keys "$box" Return
 wait_exit "$TARVO_PID" 10
 [ "$EXIT_CODE" = "0" ] || fail "closing did not end the program (exit $EXIT_CODE)"
-[ "$(md5sum < "$dir/tarvo.ini")" = "$before" ] || fail "the settings file changed"
+[ "$(md5sum < "$settings/tarvo.ini")" = "$before" ] || fail "the settings file changed"
+[ -z "$(ls -A "$dir" | grep -vx tarvo)" ] || fail "files beside the program: $(ls -A "$dir")"
 pass "closing the window reports the failed save, then ends the program with 0"
 echo "1 passed, 0 failed"
