@@ -60,7 +60,10 @@ int main(int argc, char *argv[])
     QApplication app(qtArgc, argv);
     CommandLine::reportUnreachableDisplay(false);
     QtTranslations::load(QLocale::system());
-    QApplication::setApplicationName(QStringLiteral("tarvo"));
+    // The name panels show for the notification-area icon; the desktop file names the launcher and,
+    // on Wayland, the window's application.
+    QApplication::setApplicationName(QStringLiteral("Tarvo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tarvo.Tarvo"));
 
     // Before the display name is set: it would be added to the message box's title.
     if (InstanceGuard::refuseSecondCopy(instance))

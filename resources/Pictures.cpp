@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "resources/Pictures.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QResource>
 
@@ -49,6 +50,51 @@ QIcon programIcon()
 QIcon pencilIcon()
 {
     return fromSizes(QStringLiteral("tarvo-pencil"));
+}
+
+namespace {
+
+// Draws what the pictures draw; only the name is its own.
+class ThemedEngine final : public QIconEngine
+{
+  public:
+    ThemedEngine(const QIcon &pictures, const QString &name) : m_pictures(pictures), m_name(name) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        m_pictures.paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_pictures.actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_pictures.pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return m_pictures.pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_pictures.availableSizes(mode, state);
+    }
+    QIconEngine *clone() const override { return new ThemedEngine(m_pictures, m_name); }
+    QString key() const override { return QStringLiteral("tarvo-themed"); }
+    QString iconName() override { return m_name; }
+    bool isNull() override { return m_pictures.isNull(); }
+
+  private:
+    QIcon m_pictures;
+    QString m_name;
+};
+
+} // namespace
+
+QIcon themed(const QIcon &pictures, const QString &themeName)
+{
+    return QIcon(new ThemedEngine(pictures, themeName));
 }
 
 QIcon alarmIcon()

@@ -26,6 +26,9 @@ QIcon programIcon();
 QIcon pencilIcon();
 // The program icon in the alarm's red, for the notification area during an overrun.
 QIcon alarmIcon();
+// The pictures, carrying the name of the installed theme icon they show: a notification area that
+// draws themed icons (a StatusNotifierItem host) may take it in their place.
+QIcon themed(const QIcon &pictures, const QString &themeName);
 
 // 80 x 15 logical pixels, from the 2x picture on a screen that has twice the pixels.
 QPixmap logo(qreal devicePixelRatio);

@@ -6,11 +6,16 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 out="$(mkdir -p "${1:-$here/build-package}" && cd "${1:-$here/build-package}" && pwd)"
-src="$out/tarvo"
-rm -rf "$src" "$out"/*.deb "$out"/*.buildinfo "$out"/*.changes
+# The copy is built at the same place whatever the clone's, so a compiler cache finds the objects of
+# an earlier build (the build flags name the source folder); one build at a time.
+work="${TMPDIR:-/tmp}/tarvo-package-$(id -u)"
+mkdir -p "$work"
+exec 9>"$work/lock"
+flock 9
+src="$work/tarvo"
+rm -rf "$src" "$work"/*.deb "$work"/*.buildinfo "$work"/*.changes "$out"/tarvo_*.deb "$out"/tarvo-dbgsym_*.deb
 mkdir -p "$src"
 tar -C "$here" --exclude='./build*' --exclude=./.git --exclude=./debian/tarvo --exclude=./obj-\* -c . | tar -C "$src" -x
-# A compiler cache where there is one: the sources' copy is always at the same place.
 if [ -d /usr/lib/ccache ]; then
   export PATH="/usr/lib/ccache:$PATH" CCACHE_BASEDIR="$src" CCACHE_NOHASHDIR=1
 fi
@@ -18,4 +23,6 @@ fi
   tail -n 30 "$out/build.log" >&2
   exit 1
 }
+mv "$work"/tarvo_*.deb "$work"/tarvo-dbgsym_*.deb "$out"/
+rm -rf "$src"
 ls "$out"/tarvo_*.deb

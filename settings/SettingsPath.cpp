@@ -66,7 +66,9 @@ QString forProgram(const QString &programFile, const QStringList &installFolders
     if (!exists && usersOwn(folder) && !within(folder, installFolders))
         return beside;
 
-    const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    // The folder's name is fixed: the application's name is for the desktop to show.
+    const QString configDir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/tarvo");
     QDir().mkpath(configDir);
     const QString own = QDir(configDir).filePath(QStringLiteral("tarvo.ini"));
     // The settings someone left beside the program are this user's start, not a blank file.

@@ -617,8 +617,9 @@ void IniFileTest::shouldKeepAnInstalledCopysSettingsInTheUsersFolder()
         .set(config, 0777)
         .set(folder, mode_t(folderMode));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
-    QCoreApplication::setApplicationName(QStringLiteral("tarvo"));
-    QCoreApplication::setOrganizationName(QString());
+    // The folder is the program's own whatever the application's and organisation's names.
+    QCoreApplication::setApplicationName(QStringLiteral("Tarvo"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Tarvo developers"));
     const QStringList installFolders = installed ? QStringList{prefix} : QStringList{};
 
     const int result = inChild(

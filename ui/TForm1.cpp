@@ -331,7 +331,9 @@ void TForm1::createMenus()
     pmTrayVerlauf = trayItem(Texts::trayHistory, "pmTrayVerlauf", &TForm1::Verlauf1Click);
 
     // The window's own icon, made once, as the others are.
-    Tray = new TTrayIcon(windowIcon(), Pictures::pencilIcon(), Pictures::alarmIcon(), this);
+    // The still picture is the installed icon: a panel that draws themed icons may use it.
+    Tray = new TTrayIcon(Pictures::themed(windowIcon(), QStringLiteral("tarvo")), Pictures::pencilIcon(),
+                         Pictures::alarmIcon(), this);
     Tray->setObjectName(QStringLiteral("Tray"));
     Tray->setPopupMenu(pmTray);
     Tray->setToolTip(Texts::applicationTitle);

@@ -7,6 +7,7 @@ trap 'echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: $BASH_COMMAND" >&2' ERR
 
 PROGRAM=$1
 NOTIFYSERVER=${3:-}
+SNIWATCHER=${4:-}
 WORK=$(mktemp -d)
 export XDG_RUNTIME_DIR=$WORK/runtime XDG_CONFIG_HOME=$WORK/config
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
