@@ -70,6 +70,7 @@ void TSystembar::setAlignment(TPanelAlignment alignment)
     if (alignment == m_alignment)
         return;
     m_alignment = alignment;
+    m_cellsDirty = true;
     update();
 }
 
@@ -108,30 +109,51 @@ void TSystembar::setSimpleText(const QString &text)
 void TSystembar::setPanelModes(const TPanelModes &modes)
 {
     m_texts = Labels;
-    if (modes == m_modes)
+    m_cellsDirty = true;
+    if (modes == m_modes) {
+        update();
         return;
+    }
     m_modes = modes;
     Tick();
+    // A new set of cells is shown at once.
+    if (isVisible())
+        repaint();
 }
 
 void TSystembar::Tick()
 {
-    bool changed = false;
+    // Only what changed is drawn again: a cell whose text keeps its width alone, everything when
+    // a width changes the layout.
+    QRegion changedCells;
+    bool relayout = false;
+    const QFontMetrics metrics(font());
     auto take = [&](TPanelMode mode, auto makeText) {
         if (!m_modes.contains(mode)) {
+            relayout = relayout || !m_texts[mode].isEmpty();
             m_texts[mode].clear();
             return;
         }
         QString text = makeText();
-        if (text != m_texts[mode]) {
-            m_texts[mode] = std::move(text);
-            changed = true;
-        }
+        if (text == m_texts[mode])
+            return;
+        m_texts[mode] = std::move(text);
+        const int width = metrics.horizontalAdvance(mode == pmKeyStatus ? KeyStatusSample : m_texts[mode]);
+        if (m_cellsDirty || width != m_widths[mode])
+            relayout = true;
+        else
+            changedCells += cellRect(mode);
     };
     const QDateTime now = m_clock();
     const QLocale locale;
     take(pmTime, [&] { return Labels[pmTime] + DateFormat::format(m_formatTime, now, locale); });
     take(pmDate, [&] {
+        // Made again only when the day, the format or the language changes.
+        const QString key = m_formatDate + QLatin1Char('|') + locale.name();
+        if (!m_texts[pmDate].isEmpty() && now.date() == m_dateShown && key == m_dateKey)
+            return m_texts[pmDate];
+        m_dateShown = now.date();
+        m_dateKey = key;
         return Labels[pmDate] + DateFormat::format(m_formatDate, QDateTime(now.date(), QTime(0, 0)), locale);
     });
     take(pmKeyStatus, [] {
@@ -152,9 +174,29 @@ void TSystembar::Tick()
     take(pmTotalMemory, [&] { return Labels[pmTotalMemory] + kib(memory.totalPhys); });
     take(pmAvailMemory, [&] { return Labels[pmAvailMemory] + kib(memory.availPhys); });
     take(pmMemoryInUse, [&] { return Labels[pmMemoryInUse] + QString::number(memory.memoryLoad) + percent; });
-    if (changed)
-        repaint();
+    if (relayout) {
+        m_cellsDirty = true;
+        update();
+    } else if (!changedCells.isEmpty()) {
+        update(changedCells);
+    }
     scheduleTick();
+}
+
+QRect TSystembar::cellRect(int mode) const
+{
+    const int x1 = m_lefts[mode] + 2;
+    const int x2 = m_lefts[mode] + m_widths[mode] + 2 * BevelWidth + 4;
+    return QRect(x1, 0, x2 - x1, height());
+}
+
+void TSystembar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_cellsDirty = true;
+        update();
+    }
 }
 
 void TSystembar::hideEvent(QHideEvent *event)
@@ -231,24 +273,27 @@ void TSystembar::drawBevel(QPainter &p, QRect r) const
     }
 }
 
-void TSystembar::paintEvent(QPaintEvent *)
+void TSystembar::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     m_canvas = &p;
     p.setFont(font());
-    const QFontMetrics metrics(font());
-    computeCells(metrics);
+    if (m_cellsDirty) {
+        computeCells(QFontMetrics(font()));
+        m_cellsDirty = false;
+    }
     const QRect client = rect();
+    const QRect exposed = event->rect();
     const QColor background = palette().color(backgroundRole());
-    p.fillRect(client, background);
+    p.fillRect(exposed, background);
     p.setPen(palette().color(foregroundRole()));
     const int flags = Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
     for (int m = 0; m < PanelModeCount; ++m) {
         if (m_texts[m].isEmpty())
             continue;
-        const int x1 = m_lefts[m] + 2;
-        const int x2 = m_lefts[m] + m_widths[m] + 2 * BevelWidth + 4;
-        const QRect cell(x1, client.top(), x2 - x1, client.height());
+        const QRect cell = cellRect(m);
+        if (!cell.intersects(exposed))
+            continue;
         if (OnDrawPanel)
             OnDrawPanel(this, static_cast<TPanelMode>(m), cell);
         if (m_bevel != pbNone)
@@ -268,8 +313,8 @@ void TSystembar::paintEvent(QPaintEvent *)
         to = client.right() + 1 - 2;
     }
     m_textRange = {from, to};
-    if (!m_simpleText.isEmpty() && to > from) {
-        const QRect area(from, client.top(), to - from, client.height());
+    const QRect area(from, client.top(), std::max(to - from, 0), client.height());
+    if (!m_simpleText.isEmpty() && to > from && area.intersects(exposed)) {
         p.save();
         p.setClipRect(area);
         p.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
@@ -282,6 +327,7 @@ void TSystembar::paintEvent(QPaintEvent *)
 void TSystembar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    m_cellsDirty = true;
     if (!m_loading && OnResize)
         OnResize(this);
     if (isVisible())

@@ -109,9 +109,12 @@ class TSystembar : public QWidget
     void hideEvent(QHideEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
   private:
     void computeCells(const QFontMetrics &metrics);
+    // Where a cell is drawn, as the last layout placed it.
+    QRect cellRect(int mode) const;
     void drawBevel(QPainter &p, QRect r) const;
     void scheduleTick();
     bool showsMemory() const;
@@ -130,4 +133,9 @@ class TSystembar : public QWidget
     std::function<QDateTime()> m_clock;
     QPainter *m_canvas = nullptr;
     bool m_loading = false;
+    // The cells' widths and places are measured again only when a text's width, the font, the
+    // size or the alignment changed.
+    bool m_cellsDirty = true;
+    QDate m_dateShown;
+    QString m_dateKey;
 };

@@ -16,10 +16,13 @@ class PaintCounter : public QObject
 {
   public:
     int paints = 0;
+    QRegion painted; // all that was painted since the test last cleared it
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            painted += static_cast<QPaintEvent *>(event)->region();
+        }
         return false;
     }
 };
@@ -63,6 +66,7 @@ class StatusBarTest : public QObject
     void cellTable();
     void shouldSizeKeyStatusCellOnAllKeys();
     void shouldRepaintOnlyOnChange();
+    void shouldRedrawOnlyTheCellWhoseTextChanged();
     void shouldApplyNewFormatAtNextTick();
     void panelModesShouldResetToLabelsAndRecomputeAtOnce();
     void shouldDrawCellsAndBevelsWhereTheTableSays();
@@ -205,6 +209,66 @@ void StatusBarTest::shouldRepaintOnlyOnChange()
              0);
     QCOMPARE(b.paintsAfter([&] { b.bar.setSimpleText(QStringLiteral("x")); }), 1);
     QCOMPARE(b.paintsAfter([&] { b.bar.setPanelBevel(pbRaised); }), 1);
+}
+
+void StatusBarTest::shouldRedrawOnlyTheCellWhoseTextChanged()
+{
+    Bar b;
+    b.bar.setPanelModes({pmDate, pmTime});
+    b.bar.setFormatTime(QStringLiteral("hh:nn:ss"));
+    b.bar.setSimpleText(QStringLiteral("Steuerung: Rechtsklick"));
+    b.bar.Tick();
+    QApplication::processEvents();
+    const auto cell = [&](TPanelMode m) {
+        return QRect(b.bar.cellLeft(m), 0, b.bar.cellWidth(m) + 2 * TSystembar::BevelWidth + 6,
+                     b.bar.height());
+    };
+    const auto shown = [&] {
+        QApplication::processEvents();
+        return b.bar.grab().toImage();
+    };
+    // A full paint of the same state, to compare what the partial ones left on the screen.
+    const auto drawnWhole = [&] {
+        b.bar.update();
+        return shown();
+    };
+
+    // The next second: the time cell alone.
+    b.counter.painted = {};
+    b.now = b.now.addSecs(1);
+    QCOMPARE(b.paintsAfter([&] { b.bar.Tick(); }), 1);
+    QVERIFY(!b.counter.painted.isEmpty());
+    QVERIFY2(cell(pmTime).contains(b.counter.painted.boundingRect()), "more than the time cell was drawn");
+    QImage partial = shown();
+    QCOMPARE(partial, drawnWhole());
+
+    // Midnight a week on (a date of the same width): the date and the time, the simple text untouched.
+    b.counter.painted = {};
+    b.now = QDateTime(QDate(2026, 12, 22), QTime(0, 0, 0));
+    QCOMPARE(b.paintsAfter([&] { b.bar.Tick(); }), 1);
+    QCOMPARE(b.bar.panelTexts()[pmDate], QStringLiteral("Di. 22-Dez.-2026"));
+    const auto [from, to] = b.bar.simpleTextRange();
+    QVERIFY2(!b.counter.painted.intersects(QRect(from, 0, to - from, b.bar.height())),
+             "the simple text was drawn again");
+    partial = shown();
+    QCOMPARE(partial, drawnWhole());
+
+    // A text of another width moves the cells: everything is laid out and drawn again.
+    b.counter.painted = {};
+    b.bar.setFormatTime(QStringLiteral("hh:nn:ss (ddd)"));
+    b.bar.Tick();
+    QApplication::processEvents();
+    QCOMPARE(b.counter.painted.boundingRect(), b.bar.rect());
+    QCOMPARE(b.bar.cellWidth(pmTime), b.textWidth(b.bar.panelTexts()[pmTime]));
+    partial = shown();
+    QCOMPARE(partial, drawnWhole());
+
+    // A new font measures again.
+    QFont larger = b.bar.font();
+    larger.setPointSize(larger.pointSize() + 4);
+    b.bar.setFont(larger);
+    QApplication::processEvents();
+    QCOMPARE(b.bar.cellWidth(pmTime), b.textWidth(b.bar.panelTexts()[pmTime]));
 }
 
 void StatusBarTest::shouldApplyNewFormatAtNextTick()
