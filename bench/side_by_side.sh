@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Tarvo next to two bare Qt programs built the same way (an empty window, and a window whose one
-# label changes every second), in one run under Xvfb with a window manager: CPU over S seconds at
+# Tarvo next to three bare Qt programs built the same way (an empty window, a window whose one
+# label changes every second, and a window that draws two large fitted numbers each second), in
+# interleaved runs under Xvfb with a window manager and a notification area: CPU over S seconds at
 # the default size and maximised, wake-ups per second (the main thread going to sleep and being
 # woken; preemptions by other programs apart), exec to the window's first exposure (the moment it
 # can first be painted) and to its first paint (best of five each), peak RSS, as figures and
-# ratios; then the ticks a running meter loses against the wall clock over M minutes.
-#   bench/side_by_side.sh BUILD-FOLDER [S=60] [M=5]
+# ratios with their spread over the runs; Tarvo also hidden in the notification area, running;
+# then the ticks a running meter loses against the wall clock over M minutes.
+#   bench/side_by_side.sh BUILD-FOLDER [S=60] [M=5] [RUNS=3]   (M=0: no tick count)
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 seconds=${2:-60}
 minutes=${3:-5}
+runs=${4:-3}
 source "$(cd "$(dirname "$0")/.." && pwd)/tests/e2e/lib.sh" "$build/tarvo"
 start_display
 
@@ -29,10 +32,12 @@ launch() {
   until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do sleep 0.01; done
 }
 
-# Runs one program for the measured seconds at its size, then maximised; prints a line of figures.
+# Runs one program for the measured seconds at its size, then maximised, and Tarvo hidden in the
+# notification area too; prints a line of figures.
 measure() { # label title command...
   local label=$1 title=$2; shift 2
   local exposed=999999 painted=999999 ms c0 c1 s0 s1 p0 p1 cpu_default cpu_max wakeups preemptions wid
+  local cpu_hidden=- wake_hidden=-
   for _ in 1 2 3 4 5; do # start-up five times, the best counts
     ms=$("$build/bench/first_shown" "${title//[\^\$]/}" "$@")
     exposed=$(awk -v a="${ms% *}" -v b="$exposed" 'BEGIN{print (a < b) ? a : b}')
@@ -54,32 +59,65 @@ measure() { # label title command...
   sleep "$seconds"
   c1=$(cpu "$PID")
   cpu_max=$(awk -v a="$c0" -v b="$c1" -v hz="$hz" 'BEGIN{printf "%.2f", (b - a) / hz}')
-  echo "$label $cpu_default $cpu_max $wakeups $exposed $(hwm "$PID") $painted $preemptions"
+  if [ "$label" = tarvo ]; then
+    # Minimised, the window goes into the notification area; the meter runs on.
+    xdotool windowminimize "$wid"
+    wait_for 5 bash -c "! xwininfo -id $wid | grep -q IsViewable" || fail "Tarvo did not hide"
+    sleep 2
+    c0=$(cpu "$PID"); s0=$(wakes "$PID")
+    sleep "$seconds"
+    c1=$(cpu "$PID"); s1=$(wakes "$PID")
+    cpu_hidden=$(awk -v a="$c0" -v b="$c1" -v hz="$hz" 'BEGIN{printf "%.2f", (b - a) / hz}')
+    wake_hidden=$(awk -v a="$s0" -v b="$s1" -v s="$seconds" 'BEGIN{printf "%.2f", (b - a) / s}')
+  fi
+  echo "$label $cpu_default $cpu_max $wakeups $exposed $(hwm "$PID") $painted $preemptions $cpu_hidden $wake_hidden"
   kill "$PID"; wait "$PID" 2>/dev/null || true
 }
 
-echo "Measuring for $seconds s per size (three programs, two sizes each) ..."
+echo "Measuring for $seconds s per state, $runs interleaved runs (four programs; two sizes each, Tarvo also hidden) ..."
 dir=$WORK/tarvo
 install_copy "$dir" '[Default]\nHourlyRate=25\nBudget=96\n'
-{
-  measure window '^Baseline$' "$build/bench/baseline" --window
-  measure label '^Baseline$' "$build/bench/baseline" --label
-  (cd "$dir" && measure tarvo '^Tarvo$' ./tarvo)
-} >"$WORK/figures"
+for run in $(seq "$runs"); do
+  {
+    measure window '^Baseline$' "$build/bench/baseline" --window
+    measure label '^Baseline$' "$build/bench/baseline" --label
+    measure drawing '^Baseline$' "$build/bench/baseline" --drawing
+    (cd "$dir" && measure tarvo '^Tarvo$' ./tarvo)
+  } | sed "s/^/$run /" >>"$WORK/figures"
+done
+echo "Figures of each run (program: CPU default, CPU maximised, wake-ups/s, exposure ms, RSS KiB, paint ms, preemptions/s, CPU hidden, wake-ups/s hidden):"
+sed 's/^/  /' "$WORK/figures"
 awk -v s="$seconds" '
-  { name[NR] = $1; cd[$1] = $2; cm[$1] = $3; wk[$1] = $4; st[$1] = $5; rss[$1] = $6; fp[$1] = $7; pr[$1] = $8 }
-  function r(a, b) { return b > 0 ? sprintf("%.2fx", a / b) : "-" }
+  { run = $1; p = $2; key = run SUBSEP p
+    cd[key] = $3; cm[key] = $4; wk[key] = $5; st[key] = $6; rss[key] = $7; fp[key] = $8; ch[key] = $10; wh[key] = $11
+    runs[run] = 1 }
+  function add(name, values, n,   i, j, t, lo, hi, mid) {
+    # values as a space-separated list: median and spread
+    n = split(values, v, " ")
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] + 0 < v[i] + 0) { t = v[i]; v[i] = v[j]; v[j] = t }
+    mid = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    printf "%-46s %8.2fx   (%.2f to %.2f)\n", name, mid, v[1], v[n]
+  }
+  function ratios(a, b, pa, pb,   r, out) {
+    out = ""
+    for (r in runs) { if (b[r SUBSEP pb] > 0) out = out " " a[r SUBSEP pa] / b[r SUBSEP pb] }
+    return out
+  }
   END {
-    printf "%-34s %10s %10s %10s %14s\n", "measure", "tarvo", "label", "window", "tarvo/label"
-    printf "%-34s %10s %10s %10s %14s\n", "CPU over " s " s running, default (s)", cd["tarvo"], cd["label"], cd["window"], r(cd["tarvo"], cd["label"])
-    printf "%-34s %10s %10s %10s %14s\n", "CPU over " s " s running, maximised (s)", cm["tarvo"], cm["label"], cm["window"], r(cm["tarvo"], cm["label"])
-    printf "%-34s %10s %10s %10s %14s\n", "wake-ups per second", wk["tarvo"], wk["label"], wk["window"], r(wk["tarvo"], wk["label"])
-    printf "%-34s %10s %10s %10s %14s\n", "  preemptions per second", pr["tarvo"], pr["label"], pr["window"], r(pr["tarvo"], pr["label"])
-    printf "%-34s %10s %10s %10s %14s\n", "exec to first exposure (ms)", st["tarvo"], st["label"], st["window"], r(st["tarvo"], st["label"])
-    printf "%-34s %10s %10s %10s %14s\n", "exec to first paint (ms)", fp["tarvo"], fp["label"], fp["window"], r(fp["tarvo"], fp["label"])
-    printf "%-34s %10s %10s %10s %14s\n", "peak RSS (KiB)", rss["tarvo"], rss["label"], rss["window"], r(rss["tarvo"], rss["label"])
+    printf "%-46s %9s   %s\n", "ratio (median of the runs)", "", "(spread)"
+    add("CPU running 410x410, tarvo / label", ratios(cd, cd, "tarvo", "label"))
+    add("CPU running 410x410, tarvo / drawing", ratios(cd, cd, "tarvo", "drawing"))
+    add("CPU running maximised, tarvo / label", ratios(cm, cm, "tarvo", "label"))
+    add("CPU running maximised, tarvo / drawing", ratios(cm, cm, "tarvo", "drawing"))
+    add("CPU hidden and running, tarvo / label shown", ratios(ch, cd, "tarvo", "label"))
+    add("wake-ups per second, tarvo / label", ratios(wk, wk, "tarvo", "label"))
+    add("wake-ups per second hidden, tarvo / label", ratios(wh, wk, "tarvo", "label"))
+    add("exec to first exposure, tarvo / label", ratios(st, st, "tarvo", "label"))
+    add("exec to first paint, tarvo / label", ratios(fp, fp, "tarvo", "label"))
+    add("peak RSS, tarvo / label", ratios(rss, rss, "tarvo", "label"))
   }' "$WORK/figures"
 
+[ "$minutes" -gt 0 ] || exit 0
 # Ticks lost: a meter at one euro a second against the wall clock.
 install_copy "$WORK/ticks" '[Default]\nHourlyRate=3600\nBudget=100000\nRemain=100000\n'
 start_tarvo "$WORK/ticks"
