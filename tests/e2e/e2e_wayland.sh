@@ -44,8 +44,18 @@ pass "Ctrl+A starts the meter: $(cat "$WORK/last-reading")"
 
 menu_text() { shown && convert "$WORK/output.png" -colorspace Gray -resize 200% "$WORK/menu.png" && tesseract "$WORK/menu.png" - 2>/dev/null; }
 menu_open() { menu_text | grep -q "Beenden"; }
-type_keys shift+F10
-wait_for 5 menu_open || fail "Shift+F10 opened no menu: $(menu_text | tr '\n' ' ')"
+# The keys are held until the menu shows: a popup is granted for the serial of the latest input,
+# and a release handled first (a loaded machine) would be that latest one. A person presses again.
+open_menu() {
+  local n
+  for n in 1 2 3; do
+    xdotool keydown shift F10
+    wait_for 2 menu_open && { xdotool keyup F10 shift; return 0; }
+    xdotool keyup F10 shift
+  done
+  return 1
+}
+open_menu || fail "Shift+F10 opened no menu: $(menu_text | tr '\n' ' ')"
 type_keys Escape
 menu_closed() { ! menu_open; }
 wait_for 5 menu_closed || fail "Escape did not close the menu"
