@@ -69,7 +69,7 @@ installed() { # user-command... ; runs the installed program in the namespace, l
   TARVO_PID=$!
   PIDS+=($TARVO_PID)
 }
-run_and_quit() { # what
+run_and_quit() { # who readout
   wid=$(wait_window '^Tarvo$') || fail "$1: no window"
   wait_for 5 money_reads "$wid" "$2" || fail "$1: the readout"
   keys "$wid" ctrl+q
