@@ -204,7 +204,7 @@ first_box() { message_boxes "$1" | head -n1 || true; } # main-window
 window_text() { # window
   import -window "$1" "$WORK/says.png" 2>/dev/null || return 1
   convert "$WORK/says.png" -colorspace Gray -resize 200% -normalize "$WORK/says-gray.png"
-  tesseract "$WORK/says-gray.png" stdout 2>/dev/null | tr '\n' ' '
+  tesseract "$WORK/says-gray.png" stdout 2>/dev/null | tr '\n' ' ' | tr -s ' ' # a wrapped line reads as one
 }
 
 # Waits for a message box over the main window that says the pattern; sets BOX to it. Fails naming
