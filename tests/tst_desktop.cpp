@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestPaths.h"
 #include "WindowFixture.h"
 #include "app/QtTranslations.h"
 
@@ -74,7 +75,7 @@ void DesktopTest::commandLine()
         env.insert(QStringLiteral("DISPLAY"), display);
     QTemporaryDir dir;
     const QString program = dir.filePath(QStringLiteral("tarvo"));
-    QVERIFY(QFile::copy(QStringLiteral(TARVO_PROGRAM), program));
+    QVERIFY(QFile::copy(TestPaths::program(), program));
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(program, arguments);

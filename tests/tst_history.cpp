@@ -2,6 +2,7 @@
 // The run history on a real SQLite file: what each end of counting writes, with the meter's exact
 // money; the schema's migrations; damaged, unwritable and killed; the CSV export.
 #include "SettingsFixture.h"
+#include "TestPaths.h"
 #include "history/HistoryCsv.h"
 #include "history/HistoryStore.h"
 #include "meter/MeterRun.h"
@@ -460,7 +461,7 @@ void HistoryTest::theCsvShouldMatchItsReference()
     odd.note = QStringLiteral("zwei\nZeilen, mit Komma");
     rows << odd;
     const QByteArray csv = HistoryCsv::write(rows, QLocale(locale));
-    const QByteArray expected = readFile(QStringLiteral(TARVO_TEST_DATA "/") + reference);
+    const QByteArray expected = readFile(TestPaths::testData(reference));
     QCOMPARE(csv, expected);
 }
 

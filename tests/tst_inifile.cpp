@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestPaths.h"
 #include "meter/StoredMoney.h"
 #include "settings/IniFile.h"
 #include "settings/KeyAccess.h"
@@ -123,7 +124,7 @@ static const QLocale German(QLocale::German, QLocale::Germany);
 
 void IniFileTest::shouldReadThroughCaseQuotesAndBlanks()
 {
-    const TIniFile ini(QStringLiteral(TARVO_TEST_DATA "/fixture.ini"), German);
+    const TIniFile ini(TestPaths::testData(QStringLiteral("fixture.ini")), German);
     QCOMPARE(ini.ReadString(QStringLiteral("Default"), QStringLiteral("HourlyRate"), QString()),
              QStringLiteral("30,5"));
     QCOMPARE(ini.ReadFloat(QStringLiteral("DEFAULT"), QStringLiteral("budget"), 0), 40.0);
@@ -142,7 +143,7 @@ void IniFileTest::shouldKeepEveryOtherLineWhenWriting()
 {
     const QString path = m_dir.filePath(QStringLiteral("fixture.ini"));
     QFile::remove(path);
-    QVERIFY(QFile::copy(QStringLiteral(TARVO_TEST_DATA "/fixture.ini"), path));
+    QVERIFY(QFile::copy(TestPaths::testData(QStringLiteral("fixture.ini")), path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     TIniFile ini(path, German);
     ini.WriteFloat(QStringLiteral("Default"), QStringLiteral("Remain"), 7.25);
@@ -150,7 +151,7 @@ void IniFileTest::shouldKeepEveryOtherLineWhenWriting()
     ini.WriteString(QStringLiteral("DEFAULT"), QStringLiteral("HourlyRate"), QStringLiteral("31"));
     ini.WriteBool(QStringLiteral("Extra"), QStringLiteral("Flag"), true);
     QCOMPARE(QString::fromUtf8(readAll(path)),
-             QString::fromUtf8(readAll(QStringLiteral(TARVO_TEST_DATA "/fixture.ref"))));
+             QString::fromUtf8(readAll(TestPaths::testData(QStringLiteral("fixture.ref")))));
 }
 
 void IniFileTest::shouldCreateFileAndSectionOnFirstWrite()

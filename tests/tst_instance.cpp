@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestPaths.h"
 #include "app/InstanceGuard.h"
 
 #include <QProcess>
@@ -15,7 +16,7 @@ struct Holder
     QProcess process;
     QString start()
     {
-        process.start(QStringLiteral(TARVO_LOCKHOLDER), QStringList());
+        process.start(TestPaths::lockholder(), QStringList());
         if (!process.waitForReadyRead(10000))
             return QString();
         return QString::fromUtf8(process.readLine()).trimmed();

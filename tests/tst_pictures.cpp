@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures built into the program are the drawn ones, pixel for pixel, at every size the
 // window and the notification area ask for.
+#include "TestPaths.h"
 #include "resources/Pictures.h"
 
 #include <QTest>
@@ -29,7 +30,7 @@ void PicturesTest::shouldCarryEachPictureAsDrawn_data()
 void PicturesTest::shouldCarryEachPictureAsDrawn()
 {
     QFETCH(QString, name);
-    const QImage drawn(QStringLiteral(TARVO_SOURCE_DIR "/resources/icons/%1.png").arg(name));
+    const QImage drawn(TestPaths::source(QStringLiteral("resources/icons/%1.png").arg(name)));
     QVERIFY(!drawn.isNull());
     const QImage built = Pictures::raw(name);
     QCOMPARE(built.size(), drawn.size());
