@@ -15,7 +15,9 @@ phase() { # name command...
   phases+=("$(printf '%-24s %4d s' "$name" $((SECONDS - start)))")
 }
 suite() { # build folder
-  (cd "$1" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+  # Most tests wait (for a window, a file, the meter's second) far more than they compute: two
+  # for each core keep the cores busy.
+  (cd "$1" && ctest --output-on-failure --parallel $(($(nproc) * 2)) --timeout 600)
 }
 
 phase "set-up" "$here/scripts/setup.sh"
