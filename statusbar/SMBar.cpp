@@ -39,7 +39,10 @@ TSystembar::TSystembar(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &TSystembar::Tick);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        m_beating = false;
+        Tick();
+    });
     scheduleTick();
 }
 
@@ -59,7 +62,7 @@ void TSystembar::scheduleTick()
     if (polled) {
         m_timer.start(200);
     } else if (m_modes.contains(pmTime) || m_modes.contains(pmDate)) {
-        m_timer.start(1000 - QTime::currentTime().msec());
+        m_timer.start(m_beating ? 1500 : 1000 - QTime::currentTime().msec());
     } else {
         m_timer.stop();
     }
@@ -183,6 +186,15 @@ void TSystembar::Tick()
     scheduleTick();
 }
 
+void TSystembar::beat()
+{
+    // Hidden, nothing is made: showing the bar makes the texts afresh.
+    if (!isVisible())
+        return;
+    m_beating = true;
+    Tick();
+}
+
 QRect TSystembar::cellRect(int mode) const
 {
     const int x1 = m_lefts[mode] + 2;
@@ -203,6 +215,7 @@ void TSystembar::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     m_timer.stop();
+    m_beating = false;
 }
 
 void TSystembar::showEvent(QShowEvent *event)

@@ -75,6 +75,7 @@ class StatusBarTest : public QObject
     void shouldWakeOnlyWhenAShownTextCanChange_data();
     void shouldWakeOnlyWhenAShownTextCanChange();
     void shouldRefreshTheTimeOnTheSecond();
+    void shouldTakeItsSecondFromTheOwnersBeat();
 };
 
 void StatusBarTest::shouldStartWithItsDefaults()
@@ -443,6 +444,34 @@ void StatusBarTest::shouldRefreshTheTimeOnTheSecond()
     bar.Tick();
     now = now.addSecs(1);
     QTRY_COMPARE_WITH_TIMEOUT(bar.panelTexts()[pmTime], QStringLiteral("09:05:08"), 1100);
+}
+
+void StatusBarTest::shouldTakeItsSecondFromTheOwnersBeat()
+{
+    TSystembar bar;
+    bar.resize(400, 19);
+    bar.setPanelModes({pmDate, pmTime});
+    bar.setFormatTime(QStringLiteral("hh:nn:ss"));
+    QDateTime now(QDate(2026, 12, 15), QTime(9, 5, 7));
+    bar.setClock([&] { return now; });
+    // Hidden, a beat makes no text.
+    bar.Tick();
+    now = now.addSecs(1);
+    bar.beat();
+    QCOMPARE(bar.panelTexts()[pmTime], QStringLiteral("09:05:07"));
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QCOMPARE(bar.panelTexts()[pmTime], QStringLiteral("09:05:08"));
+    // A beat refreshes the time at once, and the bar wakes for nothing before the next beat is due.
+    now = now.addSecs(1);
+    bar.beat();
+    QCOMPARE(bar.panelTexts()[pmTime], QStringLiteral("09:05:09"));
+    QVERIFY2(bar.nextTickIn() > 1000, qPrintable(QString::number(bar.nextTickIn())));
+    // When the beats stop, it keeps time itself again, on the whole second.
+    now = now.addSecs(2);
+    QTRY_COMPARE_WITH_TIMEOUT(bar.panelTexts()[pmTime], QStringLiteral("09:05:11"), 2000);
+    const int next = bar.nextTickIn();
+    QVERIFY2(next > 0 && next <= 1000, qPrintable(QString::number(next)));
 }
 
 QTEST_MAIN(StatusBarTest)

@@ -18,6 +18,7 @@ class TrayTest : public QObject
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void animationShouldFollowItsRules_data();
     void animationShouldFollowItsRules();
+    void theImagesShouldChangeWithTheMetersSecond();
     void iconMadeOnFirstUseShouldCarryWhatWasSetBefore();
     void closeWithTheBoxShouldReportAMissingNotificationArea();
     void minimiseShouldMinimiseWithoutANotificationArea();
@@ -25,8 +26,8 @@ class TrayTest : public QObject
 
 void TrayTest::animationShouldFollowItsRules_data()
 {
-    // Events: on/off switch the animation, show/hide the icon, step is the 500 ms timer firing
-    // (only when the animation runs). After each: the image shown, and whether it is changing.
+    // Events: on/off switch the animation, show/hide the icon, step is the meter's second (the
+    // beat). After each: the image shown, and whether it is changing.
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<QString>("after"); // per event: image digit, "+" animating or "." still
     auto row = [](const char *name, const char *events, const char *after) {
@@ -58,8 +59,8 @@ void TrayTest::animationShouldFollowItsRules()
             tray.setAnimate(e == QStringLiteral("on"));
         else if (e == QStringLiteral("show") || e == QStringLiteral("hide"))
             tray.setVisible(e == QStringLiteral("show"));
-        else if (tray.animating())
-            tray.nextImage();
+        else
+            tray.beat();
         const QString state = QString::number(tray.imageIndex()) + (tray.animating() ? u'+' : u'.');
         QVERIFY2(state == expected[i], qPrintable(QStringLiteral("after %1 (event %2): %3, expected %4")
                                                       .arg(e)
@@ -67,6 +68,31 @@ void TrayTest::animationShouldFollowItsRules()
                                                       .arg(state, expected[i])));
         QCOMPARE(tray.icon()->icon().pixmap(16).toImage(), images[tray.imageIndex()]);
     }
+}
+
+void TrayTest::theImagesShouldChangeWithTheMetersSecond()
+{
+    TTrayIcon tray(Pictures::programIcon(), Pictures::pencilIcon(), Pictures::alarmIcon());
+    tray.setVisible(true);
+    tray.setAnimate(true);
+    tray.beat();
+    QCOMPARE(tray.imageIndex(), 1);
+    // Half a second on, the other image; then none until the next second: no clock of its own.
+    QTRY_COMPARE_WITH_TIMEOUT(tray.imageIndex(), 0, 1000);
+    QTest::qWait(700);
+    QCOMPARE(tray.imageIndex(), 0);
+    tray.beat();
+    QCOMPARE(tray.imageIndex(), 1);
+    // Switched off between the two, the half-second change does not come.
+    tray.setAnimate(false);
+    QTest::qWait(700);
+    QCOMPARE(tray.imageIndex(), 1);
+    // An alarm's picture stays through the seconds.
+    tray.setAnimate(true);
+    tray.setAlarm(true);
+    tray.beat();
+    QCOMPARE(tray.imageIndex(), 1);
+    QVERIFY(!tray.animating());
 }
 
 void TrayTest::iconMadeOnFirstUseShouldCarryWhatWasSetBefore()

@@ -89,6 +89,10 @@ void TForm1::timerTimer(QObject *)
         ShowTimeReadout();
         ShowMoneyReadout();
     }
+    // The status bar's clock and the icon's animation keep step with this second rather than
+    // waking the program on seconds of their own.
+    SysBar->beat();
+    Tray->beat();
     showInTray();
 }
 

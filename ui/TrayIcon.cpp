@@ -6,8 +6,9 @@
 TTrayIcon::TTrayIcon(const QIcon &still, const QIcon &second, const QIcon &alarm, QObject *parent)
     : QObject(parent), m_images{still, second}, m_alarmImage(alarm)
 {
-    m_timer.setInterval(500);
-    connect(&m_timer, &QTimer::timeout, this, &TTrayIcon::nextImage);
+    m_halfBeat.setSingleShot(true);
+    m_halfBeat.setInterval(500);
+    connect(&m_halfBeat, &QTimer::timeout, this, &TTrayIcon::nextImage);
     m_areaWatch.setInterval(1000);
     connect(&m_areaWatch, &QTimer::timeout, this, &TTrayIcon::checkArea);
 }
@@ -15,13 +16,17 @@ TTrayIcon::TTrayIcon(const QIcon &still, const QIcon &second, const QIcon &alarm
 void TTrayIcon::checkArea()
 {
     // The answer is kept by Qt and renewed when the area's window goes: asking costs nothing.
-    constexpr int grace = 4; // seconds
+    if (!m_visible || m_lost)
+        return;
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_areaMissing = 0;
+        m_areaMissing.invalidate();
         return;
     }
-    if (++m_areaMissing < grace)
+    if (!m_areaMissing.isValid())
+        m_areaMissing.start();
+    if (m_areaMissing.elapsed() < AreaGraceMs)
         return;
+    m_lost = true;
     m_areaWatch.stop();
     Q_EMIT lost();
 }
@@ -56,10 +61,9 @@ void TTrayIcon::setVisible(bool shown)
     m_visible = shown;
     if (shown || m_icon)
         icon()->setVisible(shown);
-    m_areaMissing = 0;
-    if (shown)
-        m_areaWatch.start();
-    else
+    m_areaMissing.invalidate();
+    m_lost = false;
+    if (!shown)
         m_areaWatch.stop();
     updateTimer();
 }
@@ -90,14 +94,25 @@ void TTrayIcon::setToolTip(const QString &tip)
         m_icon->setToolTip(tip);
 }
 
+void TTrayIcon::beat()
+{
+    if (!animating())
+        return;
+    checkArea();
+    nextImage();
+    m_halfBeat.start();
+}
+
 void TTrayIcon::updateTimer()
 {
-    if (m_animate && m_visible && !m_alarm) {
-        if (!m_timer.isActive())
-            m_timer.start();
-    } else {
-        m_timer.stop();
+    // While animating, the beat looks at the area; otherwise its own second.
+    if (animating()) {
+        m_areaWatch.stop();
+        return;
     }
+    m_halfBeat.stop();
+    if (m_visible && !m_areaWatch.isActive() && !m_lost)
+        m_areaWatch.start();
 }
 
 void TTrayIcon::showImage(int index)

@@ -3,6 +3,7 @@
 
 #include "settings/UserError.h"
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QObject>
 #include <QTimer>
@@ -19,7 +20,9 @@ class TrayError : public UserError
 
 // The notification-area icon with its two-image animation. The animation runs only while it is
 // switched on and the icon is shown; switching it off freezes the icon on its current image. An
-// alarm shows its own picture, still, until it is switched off.
+// alarm shows its own picture, still, until it is switched off. The images change in step with the
+// meter's second (beat): one with it, the next half a second later, so the animation wakes the
+// program once a second more, not twice.
 class TTrayIcon : public QObject
 {
     Q_OBJECT
@@ -32,9 +35,12 @@ class TTrayIcon : public QObject
     bool Visible() const { return m_visible; }
     void setVisible(bool shown);
 
-    // Whether the images are changing now: switched on and shown.
-    bool animating() const { return m_timer.isActive(); }
-    // What the animation does every 500 ms: the next image, after the last the first.
+    // Whether the images are changing now: switched on, shown, and no alarm.
+    bool animating() const { return m_animate && m_visible && !m_alarm; }
+    // The meter's second: while animating, the next image now and the one after it half a second
+    // later; and the look at the notification area, which the icon's own timer makes otherwise.
+    void beat();
+    // A change of the animation: the next image, after the last the first.
     void nextImage();
 
     bool Alarm() const { return m_alarm; }
@@ -68,9 +74,13 @@ class TTrayIcon : public QObject
     QIcon m_alarmImage;
     QMenu *m_menu = nullptr;
     QString m_toolTip;
-    QTimer m_timer;
+    QTimer m_halfBeat;
     QTimer m_areaWatch;
-    int m_areaMissing = 0;
+    // How long the icon may be without a notification area before it counts as lost: a restarting
+    // one docks the icon again by then.
+    static constexpr qint64 AreaGraceMs = 3500;
+    QElapsedTimer m_areaMissing; // since when; invalid while the area is there
+    bool m_lost = false;
     int m_index = 0;
     bool m_animate = false;
     bool m_visible = false;
