@@ -6,8 +6,9 @@
 # the default size and maximised, wake-ups per second (the main thread going to sleep and being
 # woken; preemptions by other programs apart), exec to the window's first exposure (the moment it
 # can first be painted) and to its first paint (best of five each), peak RSS, as figures and
-# ratios with their spread over the runs; Tarvo also hidden in the notification area, running;
-# then the ticks a running meter loses against the wall clock over M minutes.
+# ratios with their spread over the runs; Tarvo also hidden in the notification area, running,
+# and started with a 1 MB settings file against its start with a small one; then the ticks a
+# running meter loses against the wall clock over M minutes.
 #   bench/side_by_side.sh BUILD-FOLDER [S=60] [M=5] [RUNS=3]   (M=0: no tick count)
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
@@ -74,15 +75,32 @@ measure() { # label title command...
   kill "$PID"; wait "$PID" 2>/dev/null || true
 }
 
-echo "Measuring for $seconds s per state, $runs interleaved runs (four programs; two sizes each, Tarvo also hidden) ..."
+# Start-up alone (best of five): exposure and first paint, for Tarvo with a large settings file.
+startup() { # label title command...
+  local label=$1 title=$2 exposed=999999 painted=999999 ms; shift 2
+  for _ in 1 2 3 4 5; do
+    ms=$("$build/bench/first_shown" "${title//[\^\$]/}" "$@")
+    exposed=$(awk -v a="${ms% *}" -v b="$exposed" 'BEGIN{print (a < b) ? a : b}')
+    painted=$(awk -v a="${ms#* }" -v b="$painted" 'BEGIN{print (a < b) ? a : b}')
+  done
+  echo "$label - - - $exposed - $painted - - -"
+}
+
+echo "Measuring for $seconds s per state, $runs interleaved runs (four programs; two sizes each, Tarvo also hidden; Tarvo's start with a 1 MB settings file) ..."
 dir=$WORK/tarvo
 install_copy "$dir" '[Default]\nHourlyRate=25\nBudget=96\n'
+# The same settings after a megabyte of other sections and comments.
+large=$WORK/large
+install_copy "$large" ''
+awk 'BEGIN { for (i = 0; i < 11800; i++) { printf "; a note kept by hand, line %d\n[Other%d]\nKey=%d\nText=some words to be skipped over\n", i, i, i }
+             print "[Default]\nHourlyRate=25\nBudget=96" }' >"$large/tarvo.ini"
 for run in $(seq "$runs"); do
   {
     measure window '^Baseline$' "$build/bench/baseline" --window
     measure label '^Baseline$' "$build/bench/baseline" --label
     measure drawing '^Baseline$' "$build/bench/baseline" --drawing
     (cd "$dir" && measure tarvo '^Tarvo$' ./tarvo)
+    (cd "$large" && startup tarvo-1mb '^Tarvo$' ./tarvo)
   } | sed "s/^/$run /" >>"$WORK/figures"
 done
 echo "Figures of each run (program: CPU default, CPU maximised, wake-ups/s, exposure ms, RSS KiB, paint ms, preemptions/s, CPU hidden, wake-ups/s hidden):"
@@ -114,6 +132,7 @@ awk -v s="$seconds" '
     add("wake-ups per second hidden, tarvo / label", ratios(wh, wk, "tarvo", "label"))
     add("exec to first exposure, tarvo / label", ratios(st, st, "tarvo", "label"))
     add("exec to first paint, tarvo / label", ratios(fp, fp, "tarvo", "label"))
+    add("exec to first exposure, 1 MB settings / small", ratios(st, st, "tarvo-1mb", "tarvo"))
     add("peak RSS, tarvo / label", ratios(rss, rss, "tarvo", "label"))
   }' "$WORK/figures"
 
