@@ -89,10 +89,11 @@ startup() { # label title command...
 echo "Measuring for $seconds s per state, $runs interleaved runs (four programs; two sizes each, Tarvo also hidden; Tarvo's start with a 1 MB settings file) ..."
 dir=$WORK/tarvo
 install_copy "$dir" '[Default]\nHourlyRate=25\nBudget=96\n'
-# The same settings after a megabyte of other sections and comments.
+# The same settings after a megabyte of other sections and comments (below the largest file the
+# program reads, 1 MiB, with room for its own writes).
 large=$WORK/large
 install_copy "$large" ''
-awk 'BEGIN { for (i = 0; i < 11800; i++) { printf "; a note kept by hand, line %d\n[Other%d]\nKey=%d\nText=some words to be skipped over\n", i, i, i }
+awk 'BEGIN { for (i = 0; i < 11200; i++) { printf "; a note kept by hand, line %d\n[Other%d]\nKey=%d\nText=some words to be skipped over\n", i, i, i }
              print "[Default]\nHourlyRate=25\nBudget=96" }' >"$large/tarvo.ini"
 for run in $(seq "$runs"); do
   {
