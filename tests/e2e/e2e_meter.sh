@@ -38,11 +38,12 @@ sleep 1.5
 pass "Ctrl+W pauses and saves Remain=$remain"
 
 keys "$wid" ctrl+n
-wait_for 3 ini_is "$dir" Remain 3 || fail "Neustart did not reset the run"
-ini_is "$dir" BAlarm 0 || fail "Neustart did not clear the alarm"
-sleep 0.2
+# The paused excess may itself read 3: the cleared alarm tells that Neustart has run, and the
+# amount is written with it.
+wait_for 3 ini_is "$dir" BAlarm 0 || fail "Neustart did not clear the alarm"
+ini_is "$dir" Remain 3 || fail "Neustart did not reset the run"
+wait_for 3 money_reads "$wid" "3,00 €" || fail "Neustart readout: $(cat "$WORK/last-reading")"
 screenshot "$wid" "$WORK/restart.png"
-[ "$(ocr "$WORK/restart.png" 410x170+0+30)" = "3,00 €" ] || fail "Neustart readout"
 ocr "$WORK/restart.png" 320x30+0+0 100% | grep -q "Rest-Budget" || fail "Neustart header"
 pass "Ctrl+N restarts the run in the normal look"
 
