@@ -55,8 +55,8 @@ using TDrawPanelEvent = std::function<void(TSystembar *StatusBar, TPanelMode Pan
 // A status bar: a free text beside a row of cells of system information (memory figures, lock
 // keys, date, time). It refreshes the cell texts from its own timer, only when a shown text can
 // change: every 200 ms while memory or lock-key cells are shown, else on the next whole second for
-// date and time (or with its owner's beat); and repaints only what changed. It knows nothing of the window
-// that holds it.
+// date and time (or with its owner's beat); and repaints only what changed. It knows nothing of
+// the window that holds it.
 class TSystembar : public QWidget
 {
     Q_OBJECT
