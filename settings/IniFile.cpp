@@ -45,9 +45,24 @@ std::function<void(const QString &, const QString &)> &writeHook()
     return hook;
 }
 
+QByteArray joined(const QList<TIniFile::Line> &lines)
+{
+    qsizetype size = 0;
+    for (const TIniFile::Line &line : lines)
+        size += line.text.size() + line.end.size();
+    QByteArray data;
+    data.reserve(size);
+    for (const TIniFile::Line &line : lines) {
+        data += line.text;
+        data += line.end;
+    }
+    return data;
+}
+
 QList<TIniFile::Line> splitLines(const QByteArray &data)
 {
     QList<TIniFile::Line> lines;
+    lines.reserve(data.count('\n') + 1);
     qsizetype start = 0;
     while (start < data.size()) {
         qsizetype nl = data.indexOf('\n', start);
@@ -97,24 +112,6 @@ bool keyValue(const QByteArray &line, QByteArray *key, QByteArray *value)
     *key = line.left(eq).trimmed();
     *value = line.mid(eq + 1);
     return !key->isEmpty();
-}
-
-// Index range [begin, end) of the lines of the first section with the name, or begin = -1.
-void findSection(const QList<TIniFile::Line> &lines, const QString &section, qsizetype *begin, qsizetype *end)
-{
-    *begin = -1;
-    *end = lines.size();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QByteArray name;
-        if (!sectionName(lines[i].text, &name))
-            continue;
-        if (*begin >= 0) {
-            *end = i;
-            return;
-        }
-        if (sameName(name, section))
-            *begin = i + 1;
-    }
 }
 
 // The start of our temporary files' names in the file's folder: hidden, and with a marker no
@@ -210,11 +207,39 @@ bool TIniFile::readable() const
     return content().readable;
 }
 
+void TIniFile::findSection(const Content &c, const QString &section, qsizetype *begin, qsizetype *end)
+{
+    // Every setting is looked up by its section, many at the start: in a file with many other
+    // sections they are found once, not by reading all its lines for each setting.
+    if (!c.sections) {
+        c.sections.emplace();
+        std::optional<QString> open; // the section being read, while it is the first of its name
+        for (qsizetype i = 0; i < c.lines.size(); ++i) {
+            QByteArray name;
+            if (!sectionName(c.lines[i].text, &name))
+                continue;
+            if (open) {
+                (*c.sections)[*open].second = i;
+                open.reset();
+            }
+            const QString folded = QString::fromUtf8(name).toCaseFolded();
+            if (!c.sections->contains(folded)) {
+                c.sections->insert(folded, {i + 1, c.lines.size()});
+                open = folded;
+            }
+        }
+    }
+    const auto found = c.sections->constFind(section.toCaseFolded());
+    *begin = found == c.sections->cend() ? -1 : found->first;
+    *end = found == c.sections->cend() ? c.lines.size() : found->second;
+}
+
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const QList<TIniFile::Line> &lines = m_pending ? m_pending->lines : content().lines;
+    const Content &current = m_pending ? *m_pending : content();
+    const QList<TIniFile::Line> &lines = current.lines;
     qsizetype begin = 0, end = 0;
-    findSection(lines, section, &begin, &end);
+    findSection(current, section, &begin, &end);
     if (begin < 0)
         return defaultValue;
     for (qsizetype i = begin; i < end; ++i) {
@@ -236,16 +261,15 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
             return;
         throw SettingsWriteError(m_fileName);
     }
-    const QByteArray old = current.data;
-    QList<TIniFile::Line> lines = current.lines;
+    qsizetype begin = 0, end = 0;
+    findSection(current, section, &begin, &end);
+    // The batch's own content is replaced by this write: its lines are taken, not copied.
+    QList<TIniFile::Line> lines = m_pending ? std::move(m_pending->lines) : current.lines;
     // New lines take the file's own line end.
     const QByteArray eol =
         (!lines.isEmpty() && lines.first().end == "\r\n") ? QByteArray("\r\n") : QByteArray("\n");
     if (!lines.isEmpty() && lines.last().end.isEmpty())
         lines.last().end = eol;
-
-    qsizetype begin = 0, end = 0;
-    findSection(lines, section, &begin, &end);
     bool replaced = false;
     if (begin >= 0) {
         for (qsizetype i = begin; i < end && !replaced; ++i) {
@@ -267,21 +291,19 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
         lines.append({key.toUtf8() + '=' + value.toUtf8(), eol});
     }
 
-    QByteArray data;
-    data.reserve(old.size() + key.size() + value.size() + 16);
-    for (const TIniFile::Line &line : lines)
-        data += line.text + line.end;
-
     if (m_batchDepth > 0) {
-        // Gathered: the batch's writes reach the file together.
+        // Gathered: the batch's writes reach the file together, its bytes made once at the end.
         Content pending;
         pending.readable = true;
         pending.stored = true;
-        pending.data = data;
-        pending.lines = lines;
+        pending.lines = std::move(lines);
+        // A value replaced in its line moves no line: the sections are where they were.
+        if (replaced)
+            pending.sections = current.sections;
         m_pending = std::move(pending);
         return;
     }
+    const QByteArray data = joined(lines);
     replaceUnlessSame(data);
 }
 
@@ -306,7 +328,7 @@ void TIniFile::commitBatch()
     if (m_batchDepth == 0 || --m_batchDepth > 0)
         return;
     if (const std::optional<Content> pending = std::exchange(m_pending, std::nullopt))
-        replaceUnlessSame(pending->data);
+        replaceUnlessSame(joined(pending->lines));
 }
 
 void TIniFile::abortBatch()

@@ -4,6 +4,7 @@
 #include "settings/UserError.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -97,8 +98,13 @@ class TIniFile
         timespec modified = {};
         QByteArray data;
         QList<Line> lines;
+        // Where each section's lines are, [begin, end), by its case-folded name (the first section
+        // of a name counts); made at the first lookup.
+        mutable std::optional<QHash<QString, std::pair<qsizetype, qsizetype>>> sections;
     };
     const Content &content() const;
+    // The index range of a section's lines in the content, or begin = -1.
+    static void findSection(const Content &c, const QString &section, qsizetype *begin, qsizetype *end);
     void replaceUnlessSame(const QByteArray &data);
     QByteArray folder() const;
     bool mayReplace() const;

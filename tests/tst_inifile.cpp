@@ -110,6 +110,7 @@ class IniFileTest : public QObject
     void shouldLeaveAloneWhatIsNoFileToRead();
     void shouldReplaceALinkToNothingOnTheFirstWrite();
     void shouldParseAgainOnlyWhenTheFileChanged();
+    void shouldFindEachSectionAsItsLinesMove();
     void shouldDeclareEachKeyOnce();
     void shouldPlaceFileBesideTheProgram_data();
     void shouldPlaceFileBesideTheProgram();
@@ -152,6 +153,33 @@ void IniFileTest::shouldKeepEveryOtherLineWhenWriting()
     ini.WriteBool(QStringLiteral("Extra"), QStringLiteral("Flag"), true);
     QCOMPARE(QString::fromUtf8(readAll(path)),
              QString::fromUtf8(readAll(TestPaths::testData(QStringLiteral("fixture.ref")))));
+}
+
+void IniFileTest::shouldFindEachSectionAsItsLinesMove()
+{
+    // Sections are looked up through an index of the lines: a write that adds lines moves every
+    // section below it, in a batch and out of it; a name in another case is the same section, and
+    // of two sections with one name the first counts.
+    const QString path = m_dir.filePath(QStringLiteral("moving.ini"));
+    writeAll(path, "[A]\nx=1\n[b]\ny=2\n[B]\ny=3\n[C]\nz=4\n");
+    TIniFile ini(path, German);
+    auto read = [&](const char *section, const char *key) {
+        return ini.ReadString(QString::fromLatin1(section), QString::fromLatin1(key), QStringLiteral("-"));
+    };
+    QCOMPARE(read("B", "y"), QStringLiteral("2"));
+    ini.beginBatch();
+    ini.WriteString(QStringLiteral("a"), QStringLiteral("new"), QStringLiteral("5"));
+    QCOMPARE(read("B", "y"), QStringLiteral("2"));
+    QCOMPARE(read("c", "z"), QStringLiteral("4"));
+    ini.WriteString(QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("6"));
+    ini.WriteString(QStringLiteral("C"), QStringLiteral("w"), QStringLiteral("7"));
+    QCOMPARE(read("C", "w"), QStringLiteral("7"));
+    ini.WriteString(QStringLiteral("D"), QStringLiteral("v"), QStringLiteral("8"));
+    ini.commitBatch();
+    QCOMPARE(readAll(path), QByteArray("[A]\nx=1\nnew=5\n[b]\ny=6\n[B]\ny=3\n[C]\nz=4\nw=7\n[D]\nv=8\n"));
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("more"), QStringLiteral("9"));
+    QCOMPARE(read("d", "v"), QStringLiteral("8"));
+    QCOMPARE(read("B", "y"), QStringLiteral("6"));
 }
 
 void IniFileTest::shouldCreateFileAndSectionOnFirstWrite()
