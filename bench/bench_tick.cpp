@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One tick of the meter on a shown window, the handler (arithmetic, both fits) and the painting
-// apart, with the texts a user sees. Then the text measurements per fit, and the CPU a running meter uses
-// over 60 s next to a bare Qt program that updates one label every second.
+// One tick of the meter on a shown window, the handler (arithmetic, both fits, the status bar)
+// and the painting apart, with the texts a user sees, with warm caches and with caches emptied.
+// Then the text measurements per fit, and the CPU a running meter uses over 60 s next to a bare Qt
+// program that updates one label every second.
 #include "BenchUtil.h"
 #include "ui/FitReadout.h"
 #include "ui/Panel.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -50,11 +52,23 @@ void printMeasurements(const TForm1 &form, const char *where)
     std::printf("\n");
 }
 
-// One tick apart: the handler (arithmetic, both fits, the repaint requests), then the painting.
-void timeTicks(TForm1 &form, int rounds, const char *where)
+// Touches more memory than the processor's caches hold: what a second of other programs leaves
+// of this one's data and code in them.
+void evictCaches()
+{
+    static std::vector<char> other(64 << 20);
+    for (std::size_t i = 0; i < other.size(); i += 64)
+        other[i] = static_cast<char>(other[i] + 1);
+}
+
+// One tick apart: the handler (arithmetic, both fits, the status bar, the repaint requests), then
+// the painting; cold, with the caches emptied before each tick as a running program meets it.
+void timeTicks(TForm1 &form, int rounds, const char *where, bool cold = false)
 {
     QList<double> handler, paint;
     for (int i = 0; i < rounds; ++i) {
+        if (cold)
+            evictCaches();
         QElapsedTimer t;
         t.start();
         form.timerTimer(nullptr);
@@ -68,8 +82,8 @@ void timeTicks(TForm1 &form, int rounds, const char *where)
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    std::printf("one tick %s (%d x %d, %s, \"%s\"): handler %.1f us, painting %.1f us (medians of %d)\n",
-                where, form.width(), form.height(),
+    std::printf("one tick %s%s (%d x %d, %s, \"%s\"): handler %.1f us, painting %.1f us (medians of %d)\n",
+                where, cold ? ", caches emptied before it" : "", form.width(), form.height(),
                 qPrintable(QString::fromLatin1(qgetenv("QT_QPA_PLATFORM"))),
                 qPrintable(form.pCost->Caption()), median(handler), median(paint), rounds);
 }
@@ -133,10 +147,12 @@ int main(int argc, char *argv[])
     form.Meter.setAmount(960000);
     QApplication::processEvents();
     timeTicks(form, 2000, "at 410 x 410");
+    timeTicks(form, 200, "at 410 x 410", true);
     printMeasurements(form, "at 410 x 410");
     form.showMaximized();
     QTest::qWait(500);
     timeTicks(form, 1000, "maximised");
+    timeTicks(form, 200, "maximised", true);
     printMeasurements(form, "maximised");
 
     const int seconds = args.size() == 2 ? args[1].toInt() : 60;
