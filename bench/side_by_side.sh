@@ -33,17 +33,24 @@ launch() {
   until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do sleep 0.01; done
 }
 
-# Runs one program for the measured seconds at its size, then maximised, and Tarvo hidden in the
-# notification area too; prints a line of figures.
-measure() { # label title command...
-  local label=$1 title=$2; shift 2
-  local exposed=999999 painted=999999 ms c0 c1 s0 s1 p0 p1 cpu_default cpu_max wakeups preemptions wid
-  local cpu_hidden=- wake_hidden=-
-  for _ in 1 2 3 4 5; do # start-up five times, the best counts
+# Start-up five times, the best counts: prints exposure and first paint in ms.
+best_start() { # title command...
+  local title=$1 exposed=999999 painted=999999 ms; shift
+  for _ in 1 2 3 4 5; do
     ms=$("$build/bench/first_shown" "${title//[\^\$]/}" "$@")
     exposed=$(awk -v a="${ms% *}" -v b="$exposed" 'BEGIN{print (a < b) ? a : b}')
     painted=$(awk -v a="${ms#* }" -v b="$painted" 'BEGIN{print (a < b) ? a : b}')
   done
+  echo "$exposed $painted"
+}
+
+# Runs one program for the measured seconds at its size, then maximised, and Tarvo hidden in the
+# notification area too; prints a line of figures.
+measure() { # label title command...
+  local label=$1 title=$2; shift 2
+  local exposed painted c0 c1 s0 s1 p0 p1 cpu_default cpu_max wakeups preemptions wid
+  local cpu_hidden=- wake_hidden=-
+  read -r exposed painted < <(best_start "$title" "$@")
   launch "$title" "$@"
   wid=$(xdotool search --onlyvisible --name "$title" | head -n1)
   [ "$label" = tarvo ] && keys "$wid" ctrl+a
@@ -75,14 +82,10 @@ measure() { # label title command...
   kill "$PID"; wait "$PID" 2>/dev/null || true
 }
 
-# Start-up alone (best of five): exposure and first paint, for Tarvo with a large settings file.
+# Start-up alone, for Tarvo with a large settings file.
 startup() { # label title command...
-  local label=$1 title=$2 exposed=999999 painted=999999 ms; shift 2
-  for _ in 1 2 3 4 5; do
-    ms=$("$build/bench/first_shown" "${title//[\^\$]/}" "$@")
-    exposed=$(awk -v a="${ms% *}" -v b="$exposed" 'BEGIN{print (a < b) ? a : b}')
-    painted=$(awk -v a="${ms#* }" -v b="$painted" 'BEGIN{print (a < b) ? a : b}')
-  done
+  local label=$1 title=$2 exposed painted; shift 2
+  read -r exposed painted < <(best_start "$title" "$@")
   echo "$label - - - $exposed - $painted - - -"
 }
 
