@@ -4,10 +4,10 @@
 #include "WindowFixture.h"
 #include "history/HistoryCsv.h"
 #include "history/HistoryStore.h"
+#include "ui/BarChart.h"
 #include "ui/HistoryWindow.h"
 
 #include <QAction>
-#include <QChart>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -64,6 +64,9 @@ class HistoryWindowTest : public QObject
     void ctrlHShouldShowTheRecordedRunsAndTheirSums();
     void theTableShouldSortAndKeepNotes();
     void periodsShouldChooseTheRowsAndTheBars();
+    void theValueAxisShouldTakeRoundSteps_data();
+    void theValueAxisShouldTakeRoundSteps();
+    void barsShouldStandInProportion();
     void deletingShouldAskFirst();
     void theExportShouldWriteThePeriodsRows();
     void aHistoryThatCannotBeWrittenShouldBeToldOnce();
@@ -145,6 +148,69 @@ void HistoryWindowTest::periodsShouldChooseTheRowsAndTheBars()
     QVERIFY(h->barLabels().size() >= 26 && h->barLabels().size() <= 27);
     h->setRange(QDate(2024, 1, 1), QDate(2025, 12, 31));
     QCOMPARE(h->barLabels().size(), 24);
+}
+
+void HistoryWindowTest::theValueAxisShouldTakeRoundSteps_data()
+{
+    QTest::addColumn<double>("highest");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("top");
+    QTest::newRow("nothing") << 0.0 << 1.0 << 1.0;
+    QTest::newRow("not a number") << qQNaN() << 1.0 << 1.0;
+    QTest::newRow("endless") << qInf() << 1.0 << 1.0;
+    QTest::newRow("a cent") << 0.01 << 0.01 << 0.01;
+    QTest::newRow("cents") << 0.16 << 0.05 << 0.2;
+    QTest::newRow("on a step") << 2.0 << 0.5 << 2.0;
+    QTest::newRow("just past a step") << 1001.0 << 500.0 << 1500.0;
+    QTest::newRow("a month of meetings") << 1841.97 << 500.0 << 2000.0;
+    QTest::newRow("a thousand") << 1000.0 << 200.0 << 1000.0;
+    QTest::newRow("seven") << 7.0 << 2.0 << 8.0;
+    QTest::newRow("a large year") << 987654.32 << 200000.0 << 1000000.0;
+}
+
+void HistoryWindowTest::theValueAxisShouldTakeRoundSteps()
+{
+    QFETCH(double, highest);
+    QFETCH(double, step);
+    QFETCH(double, top);
+    const BarChart::Axis axis = BarChart::axisFor(highest);
+    QCOMPARE(axis.step, step);
+    QCOMPARE(axis.top, top);
+    if (std::isfinite(highest))
+        QVERIFY(axis.top >= highest);
+    QVERIFY(axis.top / axis.step <= 6.0);
+}
+
+void HistoryWindowTest::barsShouldStandInProportion()
+{
+    BarChart chart;
+    chart.setUnit(QStringLiteral("€"));
+    chart.setBars({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
+                  {0.0, 5.0, 10.0, -3.0});
+    QCOMPARE(chart.values(), (QList<double>{0.0, 5.0, 10.0, 0.0}));
+    chart.resize(400, 240);
+    const QImage image = chart.grab().toImage();
+    const QColor bar = chart.palette().highlight().color();
+    const QRect plot = chart.plotArea();
+    QVERIFY(plot.height() > 100 && plot.width() > 200);
+    // Each bar's height in the middle of its slot, counted up from the axis line.
+    auto heightAt = [&](int slot) {
+        const int x = plot.left() + plot.width() * (2 * slot + 1) / 8;
+        int h = 0;
+        while (h < plot.height() && image.pixelColor(x, plot.bottom() - 1 - h) == bar)
+            ++h;
+        return h;
+    };
+    QCOMPARE(heightAt(0), 0);
+    QCOMPARE(heightAt(3), 0);
+    // The highest bar is the axis's top; half its value, half its height.
+    QVERIFY2(std::abs(heightAt(2) - (plot.height() - 1)) <= 1, qPrintable(QString::number(heightAt(2))));
+    QVERIFY2(std::abs(2 * heightAt(1) - heightAt(2)) <= 2, qPrintable(QString::number(heightAt(1))));
+    // Nothing of the bars' colour outside the plot.
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (!plot.contains(x, y))
+                QVERIFY(image.pixelColor(x, y) != bar);
 }
 
 void HistoryWindowTest::deletingShouldAskFirst()

@@ -5,12 +5,8 @@
 #include "history/HistoryStore.h"
 #include "meter/MeterTexts.h"
 #include "resources/Texts.h"
+#include "ui/BarChart.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -24,7 +20,6 @@
 #include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <numeric>
@@ -243,13 +238,10 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     m_sums->setObjectName(QStringLiteral("lbSummen"));
     m_sums->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    m_chart = new QChart();
-    m_chart->legend()->hide();
-    m_chart->setBackgroundBrush(palette().base());
-    m_chart->setTitleBrush(palette().windowText());
-    m_chartView = new QChartView(m_chart, this);
-    m_chartView->setRenderHint(QPainter::Antialiasing);
-    m_chartView->setMinimumHeight(200);
+    m_chart = new BarChart(this);
+    m_chart->setObjectName(QStringLiteral("grBetrag"));
+    m_chart->setUnit(Texts::unitEuro);
+    m_chart->setMinimumHeight(200);
 
     m_delete = new QPushButton(Texts::historyDelete, this);
     m_export = new QPushButton(Texts::historyExport, this);
@@ -282,7 +274,7 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(m_table, 3);
     layout->addWidget(m_sums);
-    layout->addWidget(m_chartView, 2);
+    layout->addWidget(m_chart, 2);
 
     m_period->setCurrentIndex(ThisMonth);
     refresh();
@@ -356,39 +348,22 @@ void HistoryWindow::showSums()
 
 QStringList HistoryWindow::barLabels() const
 {
-    QStringList labels;
-    if (auto *series =
-            m_chart->series().isEmpty() ? nullptr : qobject_cast<QBarSeries *>(m_chart->series().first());
-        series && !m_chart->axes(Qt::Horizontal).isEmpty()) {
-        if (auto *axis = qobject_cast<QBarCategoryAxis *>(m_chart->axes(Qt::Horizontal).first()))
-            labels = axis->categories();
-    }
-    return labels;
+    return m_chart->labels();
 }
 
 QList<double> HistoryWindow::barValues() const
 {
-    QList<double> values;
-    if (m_chart->series().isEmpty())
-        return values;
-    if (auto *series = qobject_cast<QBarSeries *>(m_chart->series().first());
-        series && !series->barSets().isEmpty()) {
-        const QBarSet *set = series->barSets().first();
-        for (int i = 0; i < set->count(); ++i)
-            values << set->at(i);
-    }
-    return values;
+    return m_chart->values();
 }
 
 void HistoryWindow::showChart()
 {
-    m_chart->removeAllSeries();
-    for (QAbstractAxis *axis : m_chart->axes())
-        m_chart->removeAxis(axis), delete axis;
     const QVector<RunRecord> &runs = m_model->runs();
     auto [from, to] = bounds();
-    if (runs.isEmpty() && (!from || !to))
+    if (runs.isEmpty() && (!from || !to)) {
+        m_chart->clear();
         return;
+    }
     // Open ends take the rows' own first and last day.
     if (!from || !to) {
         const auto [first, last] =
@@ -413,37 +388,18 @@ void HistoryWindow::showChart()
             perBar[std::size_t(at - starts.begin() - 1)] += r.money;
     }
 
-    auto *set = new QBarSet(Texts::historyColumns[HistoryModel::Money]);
-    set->setColor(palette().highlight().color());
     QStringList labels;
-    double highest = 0;
+    QList<double> values;
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const QDate &day = bars[i];
-        const double units = double(perBar[i]) / 10000.0;
-        *set << units;
-        highest = std::max(highest, units);
+        values << double(perBar[i]) / 10000.0;
         // Short, so that some sixty fit under the bars.
         labels << (step == Step::Year    ? m_locale.toString(day, QStringLiteral("yyyy"))
                    : step == Step::Month ? m_locale.toString(day, QStringLiteral("MM/yy"))
                    : step == Step::Week  ? m_locale.toString(day, QStringLiteral("d.M."))
                                          : m_locale.toString(day, QStringLiteral("d")));
     }
-    auto *series = new QBarSeries;
-    series->append(set);
-    m_chart->addSeries(series);
-    auto *x = new QBarCategoryAxis;
-    x->append(labels);
-    x->setLabelsBrush(palette().windowText());
-    auto *y = new QValueAxis;
-    y->setRange(0, highest > 0 ? highest * 1.1 : 1);
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    y->setTitleText(Texts::unitEuro);
-    y->setTitleBrush(palette().windowText());
-    y->setLabelsBrush(palette().windowText());
-    m_chart->addAxis(x, Qt::AlignBottom);
-    m_chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
+    m_chart->setBars(std::move(labels), std::move(values));
 }
 
 void HistoryWindow::deleteSelected()

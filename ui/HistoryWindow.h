@@ -9,9 +9,8 @@
 #include <QVector>
 #include <QWidget>
 
+class BarChart;
 class HistoryStore;
-class QChart;
-class QChartView;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -66,7 +65,7 @@ class HistoryWindow : public QWidget
 
     HistoryModel *model() const { return m_model; }
     QTableView *table() const { return m_table; }
-    QChart *chart() const { return m_chart; }
+    BarChart *chart() const { return m_chart; }
     QLabel *sums() const { return m_sums; }
     QComboBox *periodBox() const { return m_period; }
     QPushButton *deleteButton() const { return m_delete; }
@@ -94,8 +93,7 @@ class HistoryWindow : public QWidget
     QDateEdit *m_from;
     QDateEdit *m_to;
     QLabel *m_sums;
-    QChart *m_chart;
-    QChartView *m_chartView;
+    BarChart *m_chart;
     QPushButton *m_delete;
     QPushButton *m_export;
     QLocale m_locale;

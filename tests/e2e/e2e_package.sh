@@ -24,7 +24,7 @@ expected=(usr/bin/tarvo usr/share/applications/org.tarvo.Tarvo.desktop usr/share
   usr/share/man/man1/tarvo.1.gz usr/share/icons/hicolor/scalable/apps/tarvo.svg usr/share/doc-base/tarvo.tarvo)
 for f in "${expected[@]}"; do grep -qx "$f" "$WORK/contents" || fail "not in the package: $f"; done
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6sql6-sqlite libqt6charts6 libasound2 libx11-6; do
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6sql6-sqlite libasound2 libx11-6; do
   grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
 done
 root=$WORK/root
