@@ -10,11 +10,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -45,72 +47,66 @@ std::function<void(const QString &, const QString &)> &writeHook()
     return hook;
 }
 
-QByteArray joined(const QList<TIniFile::Line> &lines)
+// Calls f(text, end) for each line: its text without the end, and the end ("\n", "\r\n", or empty
+// for a last line without one); stops when f returns false.
+template <class F> void eachLine(QByteArrayView bytes, F &&f)
 {
-    qsizetype size = 0;
-    for (const TIniFile::Line &line : lines)
-        size += line.text.size() + line.end.size();
-    QByteArray data;
-    data.reserve(size);
-    for (const TIniFile::Line &line : lines) {
-        data += line.text;
-        data += line.end;
-    }
-    return data;
-}
-
-QList<TIniFile::Line> splitLines(const QByteArray &data)
-{
-    QList<TIniFile::Line> lines;
-    lines.reserve(data.count('\n') + 1);
+    const char *const begin = bytes.data();
     qsizetype start = 0;
-    while (start < data.size()) {
-        qsizetype nl = data.indexOf('\n', start);
-        if (nl < 0) {
-            lines.append({data.mid(start), QByteArray()});
-            break;
-        }
+    while (start < bytes.size()) {
+        const void *found = std::memchr(begin + start, '\n', std::size_t(bytes.size() - start));
+        const qsizetype nl = found ? static_cast<const char *>(found) - begin : bytes.size();
         qsizetype textEnd = nl;
-        if (textEnd > start && data.at(textEnd - 1) == '\r')
+        if (found && textEnd > start && begin[textEnd - 1] == '\r')
             --textEnd;
-        lines.append({data.mid(start, textEnd - start), data.mid(textEnd, nl + 1 - textEnd)});
+        if (!f(bytes.sliced(start, textEnd - start), bytes.sliced(textEnd, (found ? nl + 1 : nl) - textEnd)))
+            return;
         start = nl + 1;
     }
+}
+
+QList<TIniFile::Line> splitLines(QByteArrayView bytes)
+{
+    QList<TIniFile::Line> lines;
+    eachLine(bytes, [&](QByteArrayView text, QByteArrayView end) {
+        lines.append({text.toByteArray(), end.toByteArray()});
+        return true;
+    });
     return lines;
 }
 
-bool sameName(const QByteArray &a, const QString &b)
+bool sameName(QByteArrayView a, const QString &b)
 {
     return QString::fromUtf8(a).compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // The section name if the line is a section header.
-bool sectionName(const QByteArray &line, QByteArray *name)
+bool sectionName(QByteArrayView line, QByteArrayView *name)
 {
-    const QByteArray t = line.trimmed();
+    const QByteArrayView t = line.trimmed();
     if (!t.startsWith('['))
         return false;
     const qsizetype close = t.indexOf(']');
-    *name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+    *name = (close < 0 ? t.sliced(1) : t.sliced(1, close - 1)).trimmed();
     return true;
 }
 
-bool isComment(const QByteArray &line)
+bool isComment(QByteArrayView line)
 {
-    const QByteArray t = line.trimmed();
+    const QByteArrayView t = line.trimmed();
     return t.startsWith(';') || t.startsWith('#');
 }
 
 // Key and raw value if the line is "key=value".
-bool keyValue(const QByteArray &line, QByteArray *key, QByteArray *value)
+bool keyValue(QByteArrayView line, QByteArrayView *key, QByteArrayView *value)
 {
     if (isComment(line))
         return false;
     const qsizetype eq = line.indexOf('=');
     if (eq < 0)
         return false;
-    *key = line.left(eq).trimmed();
-    *value = line.mid(eq + 1);
+    *key = line.first(eq).trimmed();
+    *value = line.sliced(eq + 1);
     return !key->isEmpty();
 }
 
@@ -145,11 +141,79 @@ void TIniFile::setWriteHook(std::function<void(const QString &key, const QString
     writeHook() = std::move(hook);
 }
 
+TIniFile::Content TIniFile::parse(const QByteArray &data)
+{
+    // Only where the sections begin is looked for: the lines of a section are split when a write
+    // changes it, so a file with many other sections costs one pass over its bytes.
+    Content c;
+    c.data = data;
+    c.base = data;
+    const char *const begin = data.constData();
+    const qsizetype size = data.size();
+    if (const void *nl = std::memchr(begin, '\n', std::size_t(size));
+        nl && nl > begin && static_cast<const char *>(nl)[-1] == '\r')
+        c.eol = "\r\n";
+    // A header is a line whose first character other than white space is '['.
+    auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; };
+    std::vector<qsizetype> headers;
+    qsizetype from = 0;
+    while (const void *found = std::memchr(begin + from, '[', std::size_t(size - from))) {
+        const qsizetype bracket = static_cast<const char *>(found) - begin;
+        qsizetype lineStart = bracket;
+        while (lineStart > 0 && blank(begin[lineStart - 1]))
+            --lineStart;
+        if (lineStart == 0 || begin[lineStart - 1] == '\n')
+            headers.push_back(lineStart);
+        // On to the next line: a line has one header at most.
+        const void *nl = std::memchr(begin + bracket, '\n', std::size_t(size - bracket));
+        if (!nl)
+            break;
+        from = static_cast<const char *>(nl) - begin + 1;
+    }
+    c.blocks.reserve(qsizetype(headers.size()) + 1);
+    for (const qsizetype at : headers) {
+        c.blocks.last().to = at;
+        c.blocks.append(Block{at, at, false, {}});
+    }
+    c.blocks.last().to = size;
+    return c;
+}
+
+QByteArray TIniFile::joined(const Content &c)
+{
+    qsizetype size = 0;
+    for (const Block &block : c.blocks) {
+        if (!block.split)
+            size += block.to - block.from;
+        for (const Line &line : block.lines)
+            size += line.text.size() + line.end.size();
+    }
+    QByteArray data;
+    data.reserve(size);
+    for (const Block &block : c.blocks) {
+        if (!block.split)
+            data += QByteArrayView(c.base).sliced(block.from, block.to - block.from);
+        for (const Line &line : block.lines) {
+            data += line.text;
+            data += line.end;
+        }
+    }
+    return data;
+}
+
+void TIniFile::split(const Content &c, Block &block)
+{
+    if (block.split)
+        return;
+    block.lines = splitLines(QByteArrayView(c.base).sliced(block.from, block.to - block.from));
+    block.split = true;
+}
+
 const TIniFile::Content &TIniFile::content() const
 {
     // Opened without blocking (a FIFO would hang the start) and read only as a regular file of at
     // most MaxSize bytes; a missing file, or a link to nothing, reads as empty. Parsed again only
-    // when the file changed since the last read.
+    // when the file changed since the last read or write.
     const QByteArray path = QFile::encodeName(m_fileName);
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
@@ -191,14 +255,13 @@ const TIniFile::Content &TIniFile::content() const
     if (failed || done > st.st_size)
         return m_content;
     data.truncate(done);
+    m_content = parse(data);
     m_content.readable = true;
     m_content.stored = true;
     m_content.device = st.st_dev;
     m_content.inode = st.st_ino;
     m_content.size = st.st_size;
     m_content.modified = st.st_mtim;
-    m_content.data = data;
-    m_content.lines = splitLines(data);
     return m_content;
 }
 
@@ -207,47 +270,64 @@ bool TIniFile::readable() const
     return content().readable;
 }
 
-void TIniFile::findSection(const Content &c, const QString &section, qsizetype *begin, qsizetype *end)
+qsizetype TIniFile::findSection(const Content &c, const QString &section)
 {
-    // Every setting is looked up by its section, many at the start: in a file with many other
-    // sections they are found once, not by reading all its lines for each setting.
-    if (!c.sections) {
-        c.sections.emplace();
-        std::optional<QString> open; // the section being read, while it is the first of its name
-        for (qsizetype i = 0; i < c.lines.size(); ++i) {
-            QByteArray name;
-            if (!sectionName(c.lines[i].text, &name))
-                continue;
-            if (open) {
-                (*c.sections)[*open].second = i;
-                open.reset();
-            }
-            const QString folded = QString::fromUtf8(name).toCaseFolded();
-            if (!c.sections->contains(folded)) {
-                c.sections->insert(folded, {i + 1, c.lines.size()});
-                open = folded;
-            }
-        }
+    const QString folded = section.toCaseFolded();
+    if (const auto known = c.sections.constFind(folded); known != c.sections.cend())
+        return *known;
+    // Compared as bytes where the names are plain ASCII: no text is made for the headers of the
+    // many sections that are not the one asked for.
+    const bool ascii =
+        std::all_of(folded.cbegin(), folded.cend(), [](QChar ch) { return ch.unicode() < 0x80; });
+    auto same = [&](QByteArrayView name) {
+        if (ascii && std::all_of(name.cbegin(), name.cend(), [](char ch) { return uchar(ch) < 0x80; }))
+            return name.size() == folded.size() &&
+                   std::equal(name.cbegin(), name.cend(), folded.cbegin(),
+                              [](char a, QChar b) { return QChar::toLower(uchar(a)) == b.unicode(); });
+        return QString::fromUtf8(name).toCaseFolded() == folded;
+    };
+    qsizetype found = -1;
+    for (qsizetype b = 1; b < c.blocks.size() && found < 0; ++b) {
+        const Block &block = c.blocks[b];
+        QByteArrayView header;
+        if (block.split)
+            header = block.lines.first().text;
+        else
+            eachLine(QByteArrayView(c.base).sliced(block.from, block.to - block.from),
+                     [&](QByteArrayView text, QByteArrayView) { return header = text, false; });
+        QByteArrayView name;
+        if (sectionName(header, &name) && same(name))
+            found = b;
     }
-    const auto found = c.sections->constFind(section.toCaseFolded());
-    *begin = found == c.sections->cend() ? -1 : found->first;
-    *end = found == c.sections->cend() ? c.lines.size() : found->second;
+    c.sections.insert(folded, found);
+    return found;
 }
 
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
 {
     const Content &current = m_pending ? *m_pending : content();
-    const QList<TIniFile::Line> &lines = current.lines;
-    qsizetype begin = 0, end = 0;
-    findSection(current, section, &begin, &end);
-    if (begin < 0)
+    const qsizetype at = findSection(current, section);
+    if (at < 0)
         return defaultValue;
-    for (qsizetype i = begin; i < end; ++i) {
-        QByteArray k, v;
-        if (keyValue(lines[i].text, &k, &v) && sameName(k, key))
-            return ValueForms::unquote(QString::fromUtf8(v));
+    std::optional<QString> found;
+    auto look = [&](QByteArrayView text) {
+        QByteArrayView k, v;
+        if (keyValue(text, &k, &v) && sameName(k, key))
+            found = ValueForms::unquote(QString::fromUtf8(v));
+        return !found;
+    };
+    // The section's header is its block's first line.
+    const Block &block = current.blocks[at];
+    if (block.split) {
+        for (qsizetype i = 1; i < block.lines.size() && look(block.lines[i].text); ++i) {
+        }
+    } else {
+        bool header = true;
+        eachLine(
+            QByteArrayView(current.base).sliced(block.from, block.to - block.from),
+            [&](QByteArrayView text, QByteArrayView) { return std::exchange(header, false) || look(text); });
     }
-    return defaultValue;
+    return found.value_or(defaultValue);
 }
 
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
@@ -261,61 +341,76 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
             return;
         throw SettingsWriteError(m_fileName);
     }
-    qsizetype begin = 0, end = 0;
-    findSection(current, section, &begin, &end);
-    // The batch's own content is replaced by this write: its lines are taken, not copied.
-    QList<TIniFile::Line> lines = m_pending ? std::move(m_pending->lines) : current.lines;
-    // New lines take the file's own line end.
-    const QByteArray eol =
-        (!lines.isEmpty() && lines.first().end == "\r\n") ? QByteArray("\r\n") : QByteArray("\n");
-    if (!lines.isEmpty() && lines.last().end.isEmpty())
-        lines.last().end = eol;
-    bool replaced = false;
-    if (begin >= 0) {
-        for (qsizetype i = begin; i < end && !replaced; ++i) {
-            QByteArray k, v;
+    const qsizetype at = findSection(current, section);
+    // The batch's own content is changed in place; otherwise a copy, which shares the blocks this
+    // write leaves alone.
+    Content next = m_pending ? std::move(*m_pending) : current;
+    m_pending.reset();
+    // The last line gets a line end before anything can follow it.
+    for (qsizetype b = next.blocks.size() - 1; b >= 0; --b) {
+        Block &block = next.blocks[b];
+        if (!block.split && block.from == block.to)
+            continue;
+        if (block.split ? !block.lines.isEmpty() && block.lines.last().end.isEmpty()
+                        : next.base.at(block.to - 1) != '\n') {
+            split(next, block);
+            block.lines.last().end = next.eol;
+        }
+        if (block.split ? !block.lines.isEmpty() : true)
+            break;
+    }
+    const QByteArray line = key.toUtf8() + '=' + value.toUtf8();
+    if (at >= 0) {
+        Block &block = next.blocks[at];
+        split(next, block);
+        QList<Line> &lines = block.lines;
+        bool replaced = false;
+        for (qsizetype i = 1; i < lines.size() && !replaced; ++i) {
+            QByteArrayView k, v;
             if (keyValue(lines[i].text, &k, &v) && sameName(k, key)) {
-                lines[i].text = k + '=' + value.toUtf8();
+                lines[i].text = k.toByteArray() + '=' + value.toUtf8();
                 replaced = true;
             }
         }
         if (!replaced) {
             // After the last non-blank line of the section, so blank separators stay below it.
-            qsizetype at = end;
-            while (at > begin && lines[at - 1].text.trimmed().isEmpty())
-                --at;
-            lines.insert(at, {key.toUtf8() + '=' + value.toUtf8(), eol});
+            qsizetype i = lines.size();
+            while (i > 1 && lines[i - 1].text.trimmed().isEmpty())
+                --i;
+            lines.insert(i, {line, next.eol});
         }
     } else {
-        lines.append({'[' + section.toUtf8() + ']', eol});
-        lines.append({key.toUtf8() + '=' + value.toUtf8(), eol});
+        next.blocks.append(Block{0, 0, true, {{'[' + section.toUtf8() + ']', next.eol}, {line, next.eol}}});
+        next.sections.insert(section.toCaseFolded(), next.blocks.size() - 1);
     }
 
     if (m_batchDepth > 0) {
         // Gathered: the batch's writes reach the file together, its bytes made once at the end.
-        Content pending;
-        pending.readable = true;
-        pending.stored = true;
-        pending.lines = std::move(lines);
-        // A value replaced in its line moves no line: the sections are where they were.
-        if (replaced)
-            pending.sections = current.sections;
-        m_pending = std::move(pending);
+        m_pending = std::move(next);
         return;
     }
-    const QByteArray data = joined(lines);
-    replaceUnlessSame(data);
+    replaceUnlessSame(std::move(next));
 }
 
-void TIniFile::replaceUnlessSame(const QByteArray &data)
+void TIniFile::replaceUnlessSame(Content &&next)
 {
     // The start-up writes back what it has just read; rewriting the very same bytes (and waiting
     // for the disk twice) gains nothing. A folder we could not write to is still tried, so the
     // user hears of it at once.
+    QByteArray data = joined(next);
     const Content &stored = content();
     if (stored.stored && stored.readable && data == stored.data && mayReplace())
         return;
-    replaceFile(data);
+    const struct stat st = replaceFile(data);
+    // What was written is what the next read would find: kept, not read and parsed again.
+    next.data = std::move(data);
+    next.readable = true;
+    next.stored = true;
+    next.device = st.st_dev;
+    next.inode = st.st_ino;
+    next.size = st.st_size;
+    next.modified = st.st_mtim;
+    m_content = std::move(next);
 }
 
 void TIniFile::beginBatch()
@@ -327,8 +422,8 @@ void TIniFile::commitBatch()
 {
     if (m_batchDepth == 0 || --m_batchDepth > 0)
         return;
-    if (const std::optional<Content> pending = std::exchange(m_pending, std::nullopt))
-        replaceUnlessSame(joined(pending->lines));
+    if (std::optional<Content> pending = std::exchange(m_pending, std::nullopt))
+        replaceUnlessSame(std::move(*pending));
 }
 
 void TIniFile::abortBatch()
@@ -348,7 +443,7 @@ bool TIniFile::mayReplace() const
     return ::faccessat(AT_FDCWD, folder().constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-void TIniFile::replaceFile(const QByteArray &data) const
+struct stat TIniFile::replaceFile(const QByteArray &data) const
 {
     // The whole new content reaches the disk in a temporary file beside the old one before it
     // takes the old one's place; a full disk or any other failure leaves the old file as it was.
@@ -397,6 +492,10 @@ void TIniFile::replaceFile(const QByteArray &data) const
         ::close(fd);
         throw SettingsWriteError(m_fileName);
     }
+    // The rename keeps the file's inode and time: this is how the next read finds it.
+    struct stat written = {};
+    if (::fstat(fd, &written) != 0)
+        written = {};
     if (::close(fd) != 0 || injected("close"))
         throw SettingsWriteError(m_fileName);
     if (beforeReplaceHook())
@@ -409,6 +508,7 @@ void TIniFile::replaceFile(const QByteArray &data) const
         ::fsync(dir);
         ::close(dir);
     }
+    return written;
 }
 
 int TIniFile::removeStaleTemporaries(const QString &fileName)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <time.h>
 
@@ -23,10 +24,10 @@ class SettingsWriteError : public UserError
 };
 
 // An INI file read and written one key at a time: every read looks at the file (parsing it again
-// only when it changed) and every write replaces the file at once. Section and key names match without regard
-// to case; a write keeps every other line as it was. Replacement is atomic and durable (temporary file
-// written whole and synced, then renamed), so the file is either the old one or the new one, never
-// torn, also on a full disk.
+// only when someone else changed it) and every write replaces the file at once. Section and key
+// names match without regard to case; a write keeps every other line as it was. Replacement is
+// atomic and durable (temporary file written whole and synced, then renamed), so the file is either
+// the old one or the new one, never torn, also on a full disk.
 //
 // It does not interpret comments beyond skipping lines that start with ';' or '#', and when a key or
 // section appears twice the first one counts.
@@ -88,6 +89,15 @@ class TIniFile
     };
 
   private:
+    // A section: its header line and the lines up to the next header (the first block: the lines
+    // before any header). A block stays a stretch of the bytes read until a write changes it.
+    struct Block
+    {
+        qsizetype from = 0; // in Content::base, while not split
+        qsizetype to = 0;
+        bool split = false;
+        QList<Line> lines;
+    };
     struct Content
     {
         bool readable = false;
@@ -96,19 +106,25 @@ class TIniFile
         ino_t inode = 0;
         off_t size = 0;
         timespec modified = {};
-        QByteArray data;
-        QList<Line> lines;
-        // Where each section's lines are, [begin, end), by its case-folded name (the first section
-        // of a name counts); made at the first lookup.
-        mutable std::optional<QHash<QString, std::pair<qsizetype, qsizetype>>> sections;
+        QByteArray data; // the file's bytes
+        QByteArray base; // the bytes that the blocks not split are stretches of
+        QList<Block> blocks{Block{}};
+        // The block of each section asked for (the first of its name; -1: none), by its
+        // case-folded name: found by reading the headers when first asked for.
+        mutable QHash<QString, qsizetype> sections;
+        QByteArray eol = "\n"; // the line end of the file's first line, for new lines
     };
+    static Content parse(const QByteArray &data);
+    static QByteArray joined(const Content &c);
+    // The block of a section (the first of its name), or -1.
+    static qsizetype findSection(const Content &c, const QString &section);
+    static void split(const Content &c, Block &block);
     const Content &content() const;
-    // The index range of a section's lines in the content, or begin = -1.
-    static void findSection(const Content &c, const QString &section, qsizetype *begin, qsizetype *end);
-    void replaceUnlessSame(const QByteArray &data);
+    void replaceUnlessSame(Content &&next);
     QByteArray folder() const;
     bool mayReplace() const;
-    void replaceFile(const QByteArray &data) const;
+    // The new file's status, as a later read will find it.
+    struct stat replaceFile(const QByteArray &data) const;
     QString m_fileName;
     QLocale m_locale;
     mutable Content m_content;

@@ -92,6 +92,8 @@ class IniFileTest : public QObject
     void shouldKeepEveryOtherLineWhenWriting();
     void shouldCreateFileAndSectionOnFirstWrite();
     void shouldKeepTheFilesLineEnds();
+    void shouldEndTheLastLineBeforeWhatFollows_data();
+    void shouldEndTheLastLineBeforeWhatFollows();
     void shouldGiveDefaultsForMissingAndUnparsableValues_data();
     void shouldGiveDefaultsForMissingAndUnparsableValues();
     void shouldWriteEachTypeInItsForm();
@@ -203,6 +205,49 @@ void IniFileTest::shouldKeepTheFilesLineEnds()
     ini.WriteInteger(QStringLiteral("Default"), QStringLiteral("Split"), 45);
     ini.WriteInteger(QStringLiteral("Default"), QStringLiteral("BAlarm"), 0);
     QCOMPARE(readAll(path), QByteArray("[Default]\r\nSplit=45\r\nBAlarm=0\r\n\r\n[Other]\r\nA=1\r\n"));
+}
+
+void IniFileTest::shouldEndTheLastLineBeforeWhatFollows_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QByteArray>("after"); // once K=1 is written into the section
+    QTest::newRow("empty") << QByteArray() << "Default" << QByteArray("[Default]\nK=1\n");
+    QTest::newRow("only a note") << QByteArray("; a note") << "Default"
+                                 << QByteArray("; a note\n[Default]\nK=1\n");
+    QTest::newRow("a value replaced in the last line")
+        << QByteArray("[Default]\nK=0") << "Default" << QByteArray("[Default]\nK=1\n");
+    QTest::newRow("a line added to the last section")
+        << QByteArray("[Default]\r\nA=0\r\n[Other]\r\nB=2") << "Other"
+        << QByteArray("[Default]\r\nA=0\r\n[Other]\r\nB=2\r\nK=1\r\n");
+    QTest::newRow("a section added after one without an end")
+        << QByteArray("[Other]\nB=2") << "Default" << QByteArray("[Other]\nB=2\n[Default]\nK=1\n");
+    QTest::newRow("blank lines stay below")
+        << QByteArray("[Default]\nA=0\n\n\n") << "Default" << QByteArray("[Default]\nA=0\nK=1\n\n\n");
+    QTest::newRow("a header alone at the end")
+        << QByteArray("[Default]") << "default" << QByteArray("[Default]\nK=1\n");
+    QTest::newRow("the first of two sections of a name")
+        << QByteArray("\n[A]\nx=1\n\n[a]\nK=2") << "A" << QByteArray("\n[A]\nx=1\nK=1\n\n[a]\nK=2\n");
+    QTest::newRow("a header among spaces, a value after it")
+        << QByteArray(" \t[Default] ; note\nK = 0\n[x]") << "Default"
+        << QByteArray(" \t[Default] ; note\nK=1\n[x]\n");
+}
+
+void IniFileTest::shouldEndTheLastLineBeforeWhatFollows()
+{
+    // Writes change only the lines of their section; a last line without an end gets one before
+    // anything follows it.
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QByteArray, after);
+    const QString path = m_dir.filePath(QStringLiteral("ends.ini"));
+    writeAll(path, before);
+    TIniFile ini(path, German);
+    ini.WriteString(section, QStringLiteral("K"), QStringLiteral("1"));
+    QCOMPARE(readAll(path), after);
+    QCOMPARE(ini.ReadString(section, QStringLiteral("k"), QString()), QStringLiteral("1"));
+    // Read afresh, the same.
+    QCOMPARE(TIniFile(path, German).ReadString(section, QStringLiteral("K"), QString()), QStringLiteral("1"));
 }
 
 void IniFileTest::shouldGiveDefaultsForMissingAndUnparsableValues_data()
@@ -550,6 +595,17 @@ void IniFileTest::shouldParseAgainOnlyWhenTheFileChanged()
     // Its own write: seen too.
     Ini::writeMoney(ini, Keys::Budget, 700000);
     QCOMPARE(Ini::readMoney(ini, Keys::Budget), Currency::Raw(700000));
+    // After its own write, a change by hand is still seen: in place, the same size, or put in
+    // its place by another program.
+    writeAll(path, "[Default]\nBudget=80\n");
+    struct timespec later[2] = {{0, UTIME_OMIT}, {2100000000, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), later, 0), 0);
+    QCOMPARE(Ini::readMoney(ini, Keys::Budget), Currency::Raw(800000));
+    Ini::writeMoney(ini, Keys::Budget, 700000);
+    const QString other = m_dir.filePath(QStringLiteral("other.ini"));
+    writeAll(other, "[Default]\nBudget=90\n");
+    QCOMPARE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    QCOMPARE(Ini::readMoney(ini, Keys::Budget), Currency::Raw(900000));
 }
 
 void IniFileTest::shouldDeclareEachKeyOnce()
