@@ -18,11 +18,13 @@ runs=${4:-3}
 source "$(cd "$(dirname "$0")/.." && pwd)/tests/e2e/lib.sh" "$build/tarvo"
 start_display
 
-cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }                       # clock ticks
+# CPU time in ns of the program's live threads (the scheduler's own count: clock ticks of 10 ms are
+# too coarse for a program that uses 50 ms a minute).
+cpu() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d", s}'; }
 wakes() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/status"; }
 preempted() { awk '/^nonvoluntary_ctxt_switches/ {print $2}' "/proc/$1/status"; }
 hwm() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }                    # KiB
-hz=$(getconf CLK_TCK)
+ns_per_s=1000000000
 
 # title command... -> sets PID once the window is shown
 launch() {
@@ -58,7 +60,7 @@ measure() { # label title command...
   c0=$(cpu "$PID"); s0=$(wakes "$PID"); p0=$(preempted "$PID")
   sleep "$seconds"
   c1=$(cpu "$PID"); s1=$(wakes "$PID"); p1=$(preempted "$PID")
-  cpu_default=$(awk -v a="$c0" -v b="$c1" -v hz="$hz" 'BEGIN{printf "%.2f", (b - a) / hz}')
+  cpu_default=$(awk -v a="$c0" -v b="$c1" -v ns="$ns_per_s" 'BEGIN{printf "%.3f", (b - a) / ns}')
   wakeups=$(awk -v a="$s0" -v b="$s1" -v s="$seconds" 'BEGIN{printf "%.2f", (b - a) / s}')
   preemptions=$(awk -v a="$p0" -v b="$p1" -v s="$seconds" 'BEGIN{printf "%.2f", (b - a) / s}')
   wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
@@ -66,7 +68,7 @@ measure() { # label title command...
   c0=$(cpu "$PID")
   sleep "$seconds"
   c1=$(cpu "$PID")
-  cpu_max=$(awk -v a="$c0" -v b="$c1" -v hz="$hz" 'BEGIN{printf "%.2f", (b - a) / hz}')
+  cpu_max=$(awk -v a="$c0" -v b="$c1" -v ns="$ns_per_s" 'BEGIN{printf "%.3f", (b - a) / ns}')
   if [ "$label" = tarvo ]; then
     # Minimised, the window goes into the notification area; the meter runs on.
     xdotool windowminimize "$wid"
@@ -75,7 +77,7 @@ measure() { # label title command...
     c0=$(cpu "$PID"); s0=$(wakes "$PID")
     sleep "$seconds"
     c1=$(cpu "$PID"); s1=$(wakes "$PID")
-    cpu_hidden=$(awk -v a="$c0" -v b="$c1" -v hz="$hz" 'BEGIN{printf "%.2f", (b - a) / hz}')
+    cpu_hidden=$(awk -v a="$c0" -v b="$c1" -v ns="$ns_per_s" 'BEGIN{printf "%.3f", (b - a) / ns}')
     wake_hidden=$(awk -v a="$s0" -v b="$s1" -v s="$seconds" 'BEGIN{printf "%.2f", (b - a) / s}')
   fi
   echo "$label $cpu_default $cpu_max $wakeups $exposed $(hwm "$PID") $painted $preemptions $cpu_hidden $wake_hidden"
