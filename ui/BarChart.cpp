@@ -125,7 +125,7 @@ void BarChart::paintEvent(QPaintEvent *)
             // Standing on the axis line, the highest reaching the top step's line.
             p.fillRect(QRect(x, plot.bottom() - h, barWidth, h), pal.highlight());
         }
-        // Every label that fits: every second, fifth … when slots are narrower than a label.
+        // Every label that fits: every second, third … when slots are narrower than a label.
         int widest = 0;
         for (const QString &label : m_labels)
             widest = std::max(widest, fm.horizontalAdvance(label));
