@@ -201,6 +201,29 @@ QByteArray TIniFile::joined(const Content &c)
     return data;
 }
 
+template <class F> void TIniFile::eachText(const Content &c, const Block &block, F &&f)
+{
+    if (block.split) {
+        for (const Line &line : block.lines) {
+            if (!f(QByteArrayView(line.text)))
+                return;
+        }
+    } else {
+        eachLine(QByteArrayView(c.base).sliced(block.from, block.to - block.from),
+                 [&](QByteArrayView text, QByteArrayView) { return f(text); });
+    }
+}
+
+void TIniFile::Content::stamp(const struct stat &st)
+{
+    readable = true;
+    stored = true;
+    device = st.st_dev;
+    inode = st.st_ino;
+    size = st.st_size;
+    modified = st.st_mtim;
+}
+
 void TIniFile::split(const Content &c, Block &block)
 {
     if (block.split)
@@ -256,12 +279,7 @@ const TIniFile::Content &TIniFile::content() const
         return m_content;
     data.truncate(done);
     m_content = parse(data);
-    m_content.readable = true;
-    m_content.stored = true;
-    m_content.device = st.st_dev;
-    m_content.inode = st.st_ino;
-    m_content.size = st.st_size;
-    m_content.modified = st.st_mtim;
+    m_content.stamp(st);
     return m_content;
 }
 
@@ -288,13 +306,11 @@ qsizetype TIniFile::findSection(const Content &c, const QString &section)
     };
     qsizetype found = -1;
     for (qsizetype b = 1; b < c.blocks.size() && found < 0; ++b) {
-        const Block &block = c.blocks[b];
         QByteArrayView header;
-        if (block.split)
-            header = block.lines.first().text;
-        else
-            eachLine(QByteArrayView(c.base).sliced(block.from, block.to - block.from),
-                     [&](QByteArrayView text, QByteArrayView) { return header = text, false; });
+        eachText(c, c.blocks[b], [&](QByteArrayView text) {
+            header = text;
+            return false; // the first line only
+        });
         QByteArrayView name;
         if (sectionName(header, &name) && same(name))
             found = b;
@@ -317,16 +333,9 @@ QString TIniFile::ReadString(const QString &section, const QString &key, const Q
         return !found;
     };
     // The section's header is its block's first line.
-    const Block &block = current.blocks[at];
-    if (block.split) {
-        for (qsizetype i = 1; i < block.lines.size() && look(block.lines[i].text); ++i) {
-        }
-    } else {
-        bool header = true;
-        eachLine(
-            QByteArrayView(current.base).sliced(block.from, block.to - block.from),
-            [&](QByteArrayView text, QByteArrayView) { return std::exchange(header, false) || look(text); });
-    }
+    bool header = true;
+    eachText(current, current.blocks[at],
+             [&](QByteArrayView text) { return std::exchange(header, false) || look(text); });
     return found.value_or(defaultValue);
 }
 
@@ -349,15 +358,13 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     // The last line gets a line end before anything can follow it.
     for (qsizetype b = next.blocks.size() - 1; b >= 0; --b) {
         Block &block = next.blocks[b];
-        if (!block.split && block.from == block.to)
+        if (block.split ? block.lines.isEmpty() : block.from == block.to)
             continue;
-        if (block.split ? !block.lines.isEmpty() && block.lines.last().end.isEmpty()
-                        : next.base.at(block.to - 1) != '\n') {
+        if (block.split ? block.lines.last().end.isEmpty() : next.base.at(block.to - 1) != '\n') {
             split(next, block);
             block.lines.last().end = next.eol;
         }
-        if (block.split ? !block.lines.isEmpty() : true)
-            break;
+        break;
     }
     const QByteArray line = key.toUtf8() + '=' + value.toUtf8();
     if (at >= 0) {
@@ -404,12 +411,7 @@ void TIniFile::replaceUnlessSame(Content &&next)
     const struct stat st = replaceFile(data);
     // What was written is what the next read would find: kept, not read and parsed again.
     next.data = std::move(data);
-    next.readable = true;
-    next.stored = true;
-    next.device = st.st_dev;
-    next.inode = st.st_ino;
-    next.size = st.st_size;
-    next.modified = st.st_mtim;
+    next.stamp(st);
     m_content = std::move(next);
 }
 

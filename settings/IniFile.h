@@ -113,12 +113,16 @@ class TIniFile
         // case-folded name: found by reading the headers when first asked for.
         mutable QHash<QString, qsizetype> sections;
         QByteArray eol = "\n"; // the line end of the file's first line, for new lines
+        // Marks the content as the file's, with the file's status to know it by.
+        void stamp(const struct stat &st);
     };
     static Content parse(const QByteArray &data);
     static QByteArray joined(const Content &c);
     // The block of a section (the first of its name), or -1.
     static qsizetype findSection(const Content &c, const QString &section);
     static void split(const Content &c, Block &block);
+    // Calls f(text) for each line of a block, split or not, while f returns true.
+    template <class F> static void eachText(const Content &c, const Block &block, F &&f);
     const Content &content() const;
     void replaceUnlessSame(Content &&next);
     QByteArray folder() const;

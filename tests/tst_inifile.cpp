@@ -159,9 +159,9 @@ void IniFileTest::shouldKeepEveryOtherLineWhenWriting()
 
 void IniFileTest::shouldFindEachSectionAsItsLinesMove()
 {
-    // Sections are looked up through an index of the lines: a write that adds lines moves every
-    // section below it, in a batch and out of it; a name in another case is the same section, and
-    // of two sections with one name the first counts.
+    // Sections are found once and remembered: a write that adds lines moves every section below
+    // it, in a batch and out of it; a name in another case is the same section, and of two
+    // sections with one name the first counts.
     const QString path = m_dir.filePath(QStringLiteral("moving.ini"));
     writeAll(path, "[A]\nx=1\n[b]\ny=2\n[B]\ny=3\n[C]\nz=4\n");
     TIniFile ini(path, German);
