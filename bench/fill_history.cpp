@@ -25,7 +25,6 @@ int main(int argc, char *argv[])
     MeterRun meter(settings, QLocale());
     QDateTime now;
     meter.setTimeSource([&] { return now; });
-    meter.setRecorder([&](const RunRecord &r) { store.append(r); });
     meter.startUp();
     meter.budgetEntered(600);
 

@@ -18,6 +18,12 @@ namespace {
 
 QAtomicInt connections;
 
+std::function<bool()> &writeFaultHook()
+{
+    static std::function<bool()> hook;
+    return hook;
+}
+
 // Times as milliseconds since the epoch, UTC: exact, and ordered as numbers.
 qint64 stamp(const QDateTime &t)
 {
@@ -40,6 +46,13 @@ const char *const version2[] = {
     "ALTER TABLE runs ADD COLUMN attendees INTEGER NOT NULL DEFAULT 1",
     "CREATE INDEX runs_by_start ON runs(start_utc)",
     "PRAGMA user_version = 2",
+};
+// Version 3: each row's own name, so a row handed over twice (after a kill between the history's
+// write and the settings file's) is kept once.
+const char *const version3[] = {
+    "ALTER TABLE runs ADD COLUMN uid TEXT",
+    "CREATE UNIQUE INDEX runs_by_uid ON runs(uid)",
+    "PRAGMA user_version = 3",
 };
 
 template <std::size_t N> bool apply(QSqlDatabase &db, const char *const (&steps)[N])
@@ -140,6 +153,8 @@ bool HistoryStore::migrate()
         ok = apply(db, version1);
     if (ok && version < 2)
         ok = apply(db, version2);
+    if (ok && version < 3)
+        ok = apply(db, version3);
     if (!ok)
         report(Texts::historyCannotWrite.arg(m_path, db.lastError().text()));
     return ok;
@@ -185,17 +200,45 @@ bool HistoryStore::flush()
     return true;
 }
 
+bool HistoryStore::insert(const QVector<RunRecord> &runs)
+{
+    if (runs.isEmpty())
+        return true;
+    if (!open())
+        return false;
+    if (!writeRows(runs)) {
+        report(Texts::historyCannotWrite.arg(m_path, m_error));
+        return false;
+    }
+    m_reported = false;
+    return true;
+}
+
 bool HistoryStore::writeWaiting()
 {
+    return writeRows(m_waiting);
+}
+
+void HistoryStore::setWriteFaultHook(std::function<bool()> hook)
+{
+    writeFaultHook() = std::move(hook);
+}
+
+bool HistoryStore::writeRows(const QVector<RunRecord> &rows)
+{
+    if (writeFaultHook() && writeFaultHook()()) {
+        m_error = QStringLiteral("database or disk is full");
+        return false;
+    }
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.transaction()) {
         m_error = db.lastError().text();
         return false;
     }
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO runs(start_utc, end_utc, seconds, time_limit, count_down, rate, "
-                             "attendees, money, excess, note) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (const RunRecord &r : std::as_const(m_waiting)) {
+    q.prepare(QStringLiteral("INSERT OR IGNORE INTO runs(start_utc, end_utc, seconds, time_limit, count_down, "
+                             "rate, attendees, money, excess, note, uid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const RunRecord &r : rows) {
         q.addBindValue(stamp(r.start));
         q.addBindValue(stamp(r.end));
         q.addBindValue(qint64(r.seconds));
@@ -206,6 +249,7 @@ bool HistoryStore::writeWaiting()
         q.addBindValue(qint64(r.money));
         q.addBindValue(int(r.excess));
         q.addBindValue(r.note.isNull() ? QStringLiteral("") : r.note);
+        q.addBindValue(r.uid.isEmpty() ? QVariant() : QVariant(r.uid));
         if (!q.exec()) {
             m_error = q.lastError().text();
             db.rollback();
@@ -230,7 +274,7 @@ QVector<RunRecord> HistoryStore::runs(const std::optional<QDateTime> &from,
     q.setForwardOnly(true);
     q.prepare(
         QStringLiteral("SELECT id, start_utc, end_utc, seconds, time_limit, count_down, rate, attendees, "
-                       "money, excess, note FROM runs WHERE start_utc >= ? AND start_utc < ? "
+                       "money, excess, note, uid FROM runs WHERE start_utc >= ? AND start_utc < ? "
                        "ORDER BY start_utc, id"));
     q.addBindValue(from ? stamp(*from) : std::numeric_limits<qint64>::min());
     q.addBindValue(to ? stamp(*to) : std::numeric_limits<qint64>::max());
@@ -250,6 +294,7 @@ QVector<RunRecord> HistoryStore::runs(const std::optional<QDateTime> &from,
         r.money = q.value(8).toLongLong();
         r.excess = q.value(9).toInt() != 0;
         r.note = q.value(10).toString();
+        r.uid = q.value(11).toString();
         rows.push_back(std::move(r));
     }
     return rows;

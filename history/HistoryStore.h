@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -18,7 +19,7 @@
 class HistoryStore
 {
   public:
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     explicit HistoryStore(const QString &path);
     ~HistoryStore();
@@ -36,6 +37,9 @@ class HistoryStore
     bool appendAll(const QVector<RunRecord> &runs);
     // Tries the waiting rows again.
     bool flush();
+    // Writes the rows in one transaction, each at most once: a row whose uid the history holds
+    // already is left out. Nothing waits here: on false the caller keeps them.
+    bool insert(const QVector<RunRecord> &runs);
     int waiting() const { return int(m_waiting.size()); }
 
     // The rows that start in [from, to) (either end open), oldest first.
@@ -47,6 +51,10 @@ class HistoryStore
     // What the user is to be told, once: a failed write, a damaged file moved aside.
     std::optional<QString> takeReport() { return std::exchange(m_report, std::nullopt); }
 
+    // Asked before each write of rows; true makes it fail as a full disk would. For tests of every
+    // failure (and of a kill at that moment).
+    static void setWriteFaultHook(std::function<bool()> hook);
+
     // Creates a file of schema version 1, the first the program wrote: for the migration's tests.
     static bool createVersion1(const QString &path);
 
@@ -56,6 +64,7 @@ class HistoryStore
     void moveAside();
     void report(const QString &message);
     bool writeWaiting();
+    bool writeRows(const QVector<RunRecord> &rows);
 
     QString m_path;
     QString m_connection;

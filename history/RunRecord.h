@@ -11,6 +11,7 @@
 struct RunRecord
 {
     std::int64_t id = 0;         // given by the history when written
+    QString uid;                 // the row's own name, made when its stretch began: written once
     QDateTime start;             // UTC
     QDateTime end;               // UTC
     std::int64_t seconds = 0;    // ticks counted

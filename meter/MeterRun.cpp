@@ -3,7 +3,9 @@
 
 #include "meter/MeterTexts.h"
 #include "meter/StoredMoney.h"
-#include "settings/KeyAccess.h"
+
+#include <QElapsedTimer>
+#include <QUuid>
 
 #include <algorithm>
 #include <limits>
@@ -25,47 +27,65 @@ std::optional<std::int32_t> wholeNumber(double value, std::int32_t least, std::i
 
 } // namespace
 
-class MeterRun::Transaction
+class MeterRun::Operation
 {
   public:
-    explicit Transaction(MeterRun &meter)
-        : m_meter(meter), m_state(meter.m_state), m_choices(meter.m_choices),
-          m_modeApplied(meter.m_modeApplied), m_appliedMode(meter.m_appliedMode)
+    explicit Operation(MeterRun &meter) : m_meter(meter), m_before(meter.m_run)
     {
-        m_meter.m_file.beginBatch();
+        if (m_meter.m_depth++ == 0)
+            m_meter.m_store.begin();
     }
-    ~Transaction()
+    ~Operation()
     {
-        if (m_done)
+        const bool outermost = --m_meter.m_depth == 0;
+        if (m_done) {
+            if (outermost)
+                m_meter.announce();
             return;
-        m_meter.m_file.abortBatch();
-        m_meter.m_state = m_state;
-        m_meter.m_choices = m_choices;
-        m_meter.m_modeApplied = m_modeApplied;
-        m_meter.m_appliedMode = m_appliedMode;
+        }
+        if (outermost)
+            m_meter.m_store.abort();
+        m_meter.m_run = m_before;
+        if (outermost)
+            m_meter.announce();
     }
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
+    Operation(const Operation &) = delete;
+    Operation &operator=(const Operation &) = delete;
 
     void commit()
     {
-        m_meter.m_file.commitBatch();
+        if (m_meter.m_depth == 1) {
+            // The rows go with the keys: the file then tells what was counted, and what of it the
+            // history is still to take.
+            m_meter.m_store.setPendingRows(m_meter.listedRows());
+            m_meter.m_store.commit();
+            m_done = true;
+            m_meter.handOver();
+            return;
+        }
         m_done = true;
     }
 
   private:
     MeterRun &m_meter;
-    const MeterState m_state;
-    const MeterChoices m_choices;
-    const bool m_modeApplied;
-    const bool m_appliedMode;
+    const Run m_before;
     bool m_done = false;
 };
 
-MeterRun::MeterRun(const QString &settingsPath, const QLocale &locale) : m_file(settingsPath, locale)
+MeterRun::MeterRun(const QString &settingsPath, const QLocale &locale, QObject *parent)
+    : QObject(parent), m_store(settingsPath, locale)
 {
     m_clock.setInterval(1000);
     m_clock.setTimerType(Qt::PreciseTimer);
+    // The monotonic clock stops while the machine sleeps: that time is not charged.
+    m_monotonic = [] {
+        static QElapsedTimer since = [] {
+            QElapsedTimer t;
+            t.start();
+            return t;
+        }();
+        return since.elapsed();
+    };
 }
 
 std::optional<Currency::Raw> MeterRun::chargedRate(Currency::Raw hourlyRate, std::int32_t attendees)
@@ -79,13 +99,13 @@ std::optional<Currency::Raw> MeterRun::chargedRate(Currency::Raw hourlyRate, std
 Currency::Raw MeterRun::chargedRate() const
 {
     // Every way in keeps the product in range.
-    return chargedRate(m_state.hourlyRate, m_state.attendees).value_or(m_state.hourlyRate);
+    return chargedRate(m_run.state.hourlyRate, m_run.state.attendees).value_or(m_run.state.hourlyRate);
 }
 
 bool MeterRun::rateFits(double units) const
 {
     const auto raw = Currency::fromUnits(units);
-    return raw && Ini::storableMoney(units) && chargedRate(*raw, m_state.attendees);
+    return raw && Ini::storableMoney(units) && chargedRate(*raw, m_run.state.attendees);
 }
 
 bool MeterRun::attendeesFit(double attendees) const
@@ -93,11 +113,11 @@ bool MeterRun::attendeesFit(double attendees) const
     const auto n = wholeNumber(attendees, 1, MaxAttendees);
     if (!n)
         return false;
-    const auto rate = chargedRate(m_state.hourlyRate, *n);
+    const auto rate = chargedRate(m_run.state.hourlyRate, *n);
     if (!rate)
         return false;
     const auto limit =
-        Currency::roundRaw(Currency::timeLimitRaw(m_state.alarmHours, m_state.alarmMinutes, *rate));
+        Currency::roundRaw(Currency::timeLimitRaw(m_run.state.alarmHours, m_run.state.alarmMinutes, *rate));
     return limit && Ini::storableMoney(Currency::toUnits(*limit));
 }
 
@@ -108,33 +128,33 @@ bool MeterRun::warningFits(double minutes)
 
 Currency::Raw MeterRun::moneyLeft() const
 {
-    if (m_choices.countDown)
-        return m_state.amount;
+    if (m_run.choices.countDown)
+        return m_run.state.amount;
     Currency::Raw left = 0;
-    if (__builtin_sub_overflow(m_state.limit, m_state.amount, &left))
-        return m_state.amount < 0 ? std::numeric_limits<Currency::Raw>::max()
+    if (__builtin_sub_overflow(m_run.state.limit, m_run.state.amount, &left))
+        return m_run.state.amount < 0 ? std::numeric_limits<Currency::Raw>::max()
                                   : std::numeric_limits<Currency::Raw>::min();
     return left;
 }
 
 bool MeterRun::inWarning() const
 {
-    if (m_choices.warningMinutes <= 0 || m_state.alarmState != AlarmNone)
+    if (m_run.choices.warningMinutes <= 0 || m_run.state.alarmState != AlarmNone)
         return false;
-    const long double perSecond = secondCost(m_state.costPerSecond);
+    const long double perSecond = secondCost(m_run.state.costPerSecond);
     if (!(perSecond > 0))
         return false; // a run that costs nothing never reaches its limit
-    return static_cast<long double>(moneyLeft()) <= perSecond * 60.0L * m_choices.warningMinutes;
+    return static_cast<long double>(moneyLeft()) <= perSecond * 60.0L * m_run.choices.warningMinutes;
 }
 
 Currency::Raw MeterRun::timeLimitValue() const
 {
-    return roundedTimeLimit(m_state, chargedRate()).value_or(m_state.limit);
+    return roundedTimeLimit(m_run.state, chargedRate()).value_or(m_run.state.limit);
 }
 
 double MeterRun::timeLimitUnits() const
 {
-    return Currency::timeLimitUnits(m_state.alarmHours, m_state.alarmMinutes, chargedRate());
+    return Currency::timeLimitUnits(m_run.state.alarmHours, m_run.state.alarmMinutes, chargedRate());
 }
 
 bool MeterRun::timeLimitFits(double hours, double minutes) const
@@ -145,35 +165,77 @@ bool MeterRun::timeLimitFits(double hours, double minutes) const
 
 QString MeterRun::moneyText(const QLocale &locale) const
 {
-    return MeterTexts::moneyText(m_state.amount, locale);
+    return MeterTexts::moneyText(m_run.state.amount, locale);
 }
 
 QString MeterRun::remainingTimeText(const QLocale &locale) const
 {
-    return MeterTexts::remainingTimeText(m_state.amount, m_state.costPerSecond, locale);
+    return MeterTexts::remainingTimeText(m_run.state.amount, m_run.state.costPerSecond, locale);
 }
 
 void MeterRun::setRate(Currency::Raw hourlyRate)
 {
-    m_state.hourlyRate = hourlyRate;
-    if (!chargedRate(hourlyRate, m_state.attendees))
-        m_state.attendees = 1;
-    m_state.costPerSecond = Currency::costPerSecond(chargedRate());
+    m_run.state.hourlyRate = hourlyRate;
+    if (!chargedRate(hourlyRate, m_run.state.attendees))
+        m_run.state.attendees = 1;
+    m_run.state.costPerSecond = Currency::costPerSecond(chargedRate());
 }
 
-void MeterRun::readRun(bool timeLimit, double fallbackUnits)
+void MeterRun::announce()
 {
-    if (timeLimit) {
-        m_state.amount = Ini::readMoney(m_file, Keys::RTime, timeLimitUnits());
-        m_state.alarmState = Ini::readInteger(m_file, Keys::TAlarm, AlarmNone);
-    } else {
-        m_state.amount = Ini::readMoney(m_file, Keys::Remain, fallbackUnits);
-        m_state.alarmState = Ini::readInteger(m_file, Keys::BAlarm, AlarmNone);
-    }
+    const Shown now{m_run.state, m_run.choices, m_run.modeApplied, m_run.appliedMode, running(), inWarning()};
+    const Shown was = std::exchange(m_shown, now);
+    const bool all = !std::exchange(m_announced, true);
+    const MeterState &s = now.state, &w = was.state;
+    const MeterChoices &c = now.choices, &v = was.choices;
+    // The placement of the mode comes before the readouts fitted to it.
+    if (all || c.timeLimit != v.timeLimit || c.countDown != v.countDown || c.timeReset != v.timeReset ||
+        c.trayClose != v.trayClose || c.clickstart != v.clickstart || c.onTop != v.onTop ||
+        now.modeApplied != was.modeApplied || now.appliedMode != was.appliedMode)
+        Q_EMIT choicesChanged();
+    if (all || s.hourlyRate != w.hourlyRate || s.attendees != w.attendees || s.alarmHours != w.alarmHours ||
+        s.alarmMinutes != w.alarmMinutes || c.budget != v.budget || c.warningMinutes != v.warningMinutes ||
+        s.splitPercent != w.splitPercent)
+        Q_EMIT inputsChanged();
+    if (all || (s.alarmState != AlarmNone) != (w.alarmState != AlarmNone) || now.warning != was.warning ||
+        now.running != was.running || c.countDown != v.countDown || c.timeLimit != v.timeLimit)
+        Q_EMIT lookChanged();
+    if (all || s.amount != w.amount || s.costPerSecond != w.costPerSecond || c.timeLimit != v.timeLimit ||
+        now.appliedMode != was.appliedMode)
+        Q_EMIT readoutsChanged();
+    if (all || now.running != was.running)
+        Q_EMIT runningChanged(now.running);
+}
+
+double MeterRun::freshRunUnits(bool timeLimit) const
+{
+    if (!m_run.choices.countDown)
+        return 0;
+    return timeLimit ? timeLimitUnits() : m_run.choices.budget;
+}
+
+void MeterRun::readRun(bool timeLimit)
+{
+    Currency::Raw amount = m_store.runAmount(timeLimit, freshRunUnits(timeLimit));
+    const std::int32_t alarm = m_store.runAlarm(timeLimit);
+    // A count-down that ran out below zero and counted up from there: the money beyond the limit.
+    if (alarm != AlarmNone && amount < 0)
+        amount = -amount;
+    m_run.state.amount = amount;
+    m_run.state.alarmState = alarm;
+}
+
+void MeterRun::storeRun(bool timeLimit)
+{
+    m_store.setRun(timeLimit, m_run.state.amount, m_run.state.alarmState);
+    // What the file now says was counted, the stretch being counted included.
+    if (timeLimit == m_run.choices.timeLimit)
+        m_run.storedStretch = m_run.stretch;
 }
 
 void MeterRun::startUp()
 {
+    TIniFile &file = m_store.settingsFile();
     // A file that is no file to read starts the meter from the defaults and is left alone; the
     // caller tells the user (settingsFile().readable()).
     struct Quiet
@@ -181,276 +243,375 @@ void MeterRun::startUp()
         TIniFile &file;
         explicit Quiet(TIniFile &f) : file(f) { file.setQuietWhileUnreadable(true); }
         ~Quiet() { file.setQuietWhileUnreadable(false); }
-    } quiet(m_file);
+    } quiet(file);
     // One replacement for the whole start. What was read stays read when it fails: it is the file's.
     struct Batch
     {
-        TIniFile &file;
+        MeterRun &meter;
         bool done = false;
-        explicit Batch(TIniFile &f) : file(f) { file.beginBatch(); }
+        explicit Batch(MeterRun &m) : meter(m) { ++meter.m_depth, meter.m_store.begin(); }
         ~Batch()
         {
+            --meter.m_depth;
             if (!done)
-                file.abortBatch();
+                meter.m_store.abort();
         }
-    } batch(m_file);
+    } batch(*this);
 
-    // A share of the window: anything beyond would size the money area past any screen.
-    m_state.splitPercent = Ini::readInteger(m_file, Keys::Split, 0, 100);
-    m_state.hourlyRate = Ini::readMoney(m_file, Keys::HourlyRate);
-    m_state.attendees = Ini::readInteger(m_file, Keys::Attendees, 1, MaxAttendees);
-    if (!chargedRate(m_state.hourlyRate, m_state.attendees))
-        m_state.attendees = 1;
-    m_choices.warningMinutes = Ini::readInteger(m_file, Keys::Warning, 0, MaxWarningMinutes);
-    m_choices.onTop = Ini::readBool(m_file, Keys::OnTop);
-    m_state.limit = Ini::readMoney(m_file, Keys::Budget);
-    m_choices.budget = Currency::toUnits(m_state.limit);
+    // Stretches a killed program counted, as far as it stored them: finished now.
+    m_run.finished = m_store.pendingRows();
+
+    MeterState &s = m_run.state;
+    MeterChoices &c = m_run.choices;
+    s.splitPercent = m_store.split();
+    s.hourlyRate = m_store.hourlyRate();
+    s.attendees = m_store.attendees(MaxAttendees);
+    if (!chargedRate(s.hourlyRate, s.attendees))
+        s.attendees = 1;
+    c.warningMinutes = m_store.warningMinutes(MaxWarningMinutes);
+    c.onTop = m_store.onTop();
+    s.limit = m_store.budget();
+    c.budget = Currency::toUnits(s.limit);
 
     // A box read as set runs its click handler, as setting it from code does.
-    if (Ini::readBool(m_file, Keys::TrayClose))
+    if (m_store.trayClose())
         trayCloseClicked(true);
-    if (Ini::readBool(m_file, Keys::Clickstart))
+    if (m_store.clickstart())
         clickstartClicked(true);
 
     // A time limit the meter cannot count reads like an unparsable one, as the boxes refuse it.
-    m_state.alarmHours = Ini::readNumber(m_file, Keys::Hour);
-    m_state.alarmMinutes = Ini::readNumber(m_file, Keys::Min);
-    if (!Ini::storableMoney(m_state.alarmHours) || !timeLimitFits(m_state.alarmHours, 0))
-        m_state.alarmHours = Keys::Hour.defaultValue;
-    if (!Ini::storableMoney(m_state.alarmMinutes) || !timeLimitFits(m_state.alarmHours, m_state.alarmMinutes))
-        m_state.alarmMinutes = Keys::Min.defaultValue;
+    s.alarmHours = m_store.hours();
+    s.alarmMinutes = m_store.minutes();
+    if (!Ini::storableMoney(s.alarmHours) || !timeLimitFits(s.alarmHours, 0))
+        s.alarmHours = MeterStore::defaultHours();
+    if (!Ini::storableMoney(s.alarmMinutes) || !timeLimitFits(s.alarmHours, s.alarmMinutes))
+        s.alarmMinutes = MeterStore::defaultMinutes();
 
-    if (Ini::readBool(m_file, Keys::Timestop))
+    if (m_store.timeLimit())
         timeLimitClicked(true);
+    // The direction decides where a run that is not stored starts; the box itself is stored
+    // again below, in the order a start has always written it.
+    c.countDown = m_store.countDown();
 
-    readRun(m_choices.timeLimit, Currency::toUnits(m_state.limit));
-    m_state.costPerSecond = Currency::costPerSecond(chargedRate());
+    readRun(c.timeLimit);
+    s.costPerSecond = Currency::costPerSecond(chargedRate());
 
-    if (Ini::readBool(m_file, Keys::TimeReset))
+    if (m_store.timeReset())
         timeResetClicked(true);
     // The window is not shown yet: only the choice is kept.
-    if (Ini::readBool(m_file, Keys::CountDown))
+    if (c.countDown)
         countDownClicked(true, false);
 
-    applyLimitMode(m_choices.timeLimit);
+    applyLimitMode(c.timeLimit);
+    m_store.setPendingRows(listedRows());
     batch.done = true;
-    m_file.commitBatch();
+    m_store.commit();
+    handOver();
+    // A start that failed announces nothing: the window shows what it can of the reading.
+    announce();
 }
 
 void MeterRun::reload()
 {
-    if (m_choices.timeLimit) {
-        m_state.amount = Ini::readMoney(m_file, Keys::RTime, timeLimitUnits());
-        m_state.limit = timeLimitValue();
-    } else {
-        m_state.amount = Ini::readMoney(m_file, Keys::Remain, Currency::toUnits(m_state.limit));
-        m_state.limit = Currency::fromUnits(m_choices.budget).value_or(m_state.limit);
-    }
-    m_state.costPerSecond = Currency::costPerSecond(chargedRate());
+    const bool timeLimit = m_run.choices.timeLimit;
+    m_run.state.amount = m_store.runAmount(timeLimit, freshRunUnits(timeLimit));
+    if (m_store.runAlarm(timeLimit) != AlarmNone && m_run.state.amount < 0)
+        m_run.state.amount = -m_run.state.amount;
+    if (timeLimit)
+        m_run.state.limit = timeLimitValue();
+    else
+        m_run.state.limit = Currency::fromUnits(m_run.choices.budget).value_or(m_run.state.limit);
+    m_run.state.costPerSecond = Currency::costPerSecond(chargedRate());
 }
 
 void MeterRun::save()
 {
-    Transaction t(*this);
-    const bool timeLimit = m_choices.timeLimit;
-    Ini::writeMoney(m_file, timeLimit ? Keys::RTime : Keys::Remain, m_state.amount);
-    Ini::writeInteger(m_file, timeLimit ? Keys::TAlarm : Keys::BAlarm, m_state.alarmState);
-    t.commit();
+    Operation op(*this);
+    storeRun(m_run.choices.timeLimit);
+    op.commit();
+}
+
+void MeterRun::finish()
+{
+    Operation op(*this);
+    closeStretch();
+    if (running())
+        openStretch(m_run.state.alarmState != AlarmNone);
+    storeRun(m_run.choices.timeLimit);
+    op.commit();
 }
 
 void MeterRun::reset()
 {
-    Transaction t(*this);
+    Operation op(*this);
     // Counting, the stretch ends with the old run and a new one begins with the new.
     const bool counting = running();
     if (counting)
         closeStretch();
-    if (!m_choices.countDown)
-        m_state.amount = 0;
-    else if (m_choices.timeLimit)
-        m_state.amount = roundedTimeLimit(m_state, chargedRate()).value_or(m_state.amount);
+    if (!m_run.choices.countDown)
+        m_run.state.amount = 0;
+    else if (m_run.choices.timeLimit)
+        m_run.state.amount = roundedTimeLimit(m_run.state, chargedRate()).value_or(m_run.state.amount);
     else
-        m_state.amount = m_state.limit;
-    m_state.alarmState = AlarmNone;
-    m_state.countdownRanOut = 0;
-    save();
+        m_run.state.amount = m_run.state.limit;
+    m_run.state.alarmState = AlarmNone;
+    m_run.state.countdownRanOut = 0;
     if (counting)
         openStretch(false);
-    t.commit();
+    save();
+    op.commit();
 }
 
-TickResult MeterRun::tick()
+TickResult MeterRun::tickOneSecond()
 {
-    const TickState before{m_state.amount, m_state.alarmState, m_state.countdownRanOut};
+    MeterState &s = m_run.state;
+    const TickState before{s.amount, s.alarmState, s.countdownRanOut};
     const bool warnedBefore = inWarning();
-    TickResult r = stepTick(before, m_state.limit, secondCost(m_state.costPerSecond), m_choices.countDown);
-    m_state.amount = r.state.amount;
-    m_state.alarmState = r.state.alarmState;
-    m_state.countdownRanOut = r.state.countdownRanOut;
+    TickResult r = stepTick(before, s.limit, secondCost(s.costPerSecond), m_run.choices.countDown);
+    s.amount = r.state.amount;
+    s.alarmState = r.state.alarmState;
+    s.countdownRanOut = r.state.countdownRanOut;
     r.warn = !r.announce && !warnedBefore && inWarning();
     countStretch(before, r);
     return r;
 }
 
+TickResult MeterRun::tick()
+{
+    // Every whole second since the start by the monotonic clock, with a little room for a timer
+    // that fires a moment early; at least one a call.
+    std::int64_t seconds = 1;
+    if (running()) {
+        const std::int64_t due = (m_monotonic() - m_startedAt + 100) / 1000;
+        seconds = std::max<std::int64_t>(1, due - m_counted);
+        m_counted = std::max(m_counted + 1, due);
+    }
+    TickResult total{{m_run.state.amount, m_run.state.alarmState, m_run.state.countdownRanOut}};
+    for (std::int64_t i = 0; i < seconds; ++i) {
+        const TickResult r = tickOneSecond();
+        total.announce = total.announce || r.announce;
+        total.warn = total.warn || r.warn;
+        total.moved += r.moved;
+    }
+    total.warn = total.warn && !total.announce && inWarning();
+    total.state = {m_run.state.amount, m_run.state.alarmState, m_run.state.countdownRanOut};
+    announce();
+    if (total.announce) {
+        Q_EMIT overrun();
+        save(); // what the overrun is measured from survives the program
+    } else if (total.warn) {
+        Q_EMIT warningReached();
+    }
+    return total;
+}
+
+RunRecord MeterRun::Stretch::row() const
+{
+    RunRecord r;
+    r.uid = uid;
+    r.start = start;
+    // Counted seconds, not the wall clock: a clock put back or forward moves neither end.
+    r.end = start.addSecs(seconds);
+    r.seconds = seconds;
+    r.timeLimit = timeLimit;
+    r.countDown = countDown;
+    r.hourlyRate = hourlyRate;
+    r.attendees = attendees;
+    r.money = money;
+    r.excess = excess;
+    return r;
+}
+
 void MeterRun::openStretch(bool excess)
 {
-    m_stretch = Stretch{true, m_now(), 0, 0, excess};
+    Stretch &st = m_run.stretch;
+    st = Stretch{};
+    st.open = true;
+    st.uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    st.start = m_now();
+    st.excess = excess;
+    st.timeLimit = m_run.choices.timeLimit;
+    st.countDown = m_run.choices.countDown && !excess;
+    st.hourlyRate = m_run.state.hourlyRate;
+    st.attendees = m_run.state.attendees;
 }
 
 void MeterRun::closeStretch()
 {
-    if (!m_stretch.open)
+    Stretch &st = m_run.stretch;
+    if (!st.open)
         return;
-    m_stretch.open = false;
-    if ((m_stretch.seconds == 0 && m_stretch.money == 0) || !m_recorder)
+    st.open = false;
+    if (st.seconds == 0 && st.money == 0)
         return; // started and stopped within a second: nothing was counted
-    RunRecord r;
-    r.start = m_stretch.start;
-    r.end = m_now();
-    r.seconds = m_stretch.seconds;
-    r.timeLimit = m_choices.timeLimit;
-    r.countDown = m_choices.countDown;
-    r.hourlyRate = m_state.hourlyRate;
-    r.attendees = m_state.attendees;
-    r.money = m_stretch.money;
-    r.excess = m_stretch.excess;
-    m_recorder(r);
+    m_run.finished.push_back(st.row());
 }
 
-void MeterRun::finishStretch()
+QVector<RunRecord> MeterRun::listedRows() const
 {
-    closeStretch();
-    if (running())
-        openStretch(m_state.alarmState != AlarmNone);
+    QVector<RunRecord> rows = m_run.finished;
+    const Stretch &stored = m_run.storedStretch;
+    if (stored.open && m_run.stretch.open && stored.uid == m_run.stretch.uid &&
+        (stored.seconds != 0 || stored.money != 0))
+        rows.push_back(stored.row());
+    return rows;
+}
+
+void MeterRun::handOver()
+{
+    if (m_run.finished.isEmpty())
+        return;
+    HistoryStore &history = m_store.history();
+    const bool taken = history.insert(m_run.finished);
+    if (const auto message = history.takeReport())
+        Q_EMIT historyProblem(*message);
+    // Taken, they leave the file's list with its next write; until then a start hands them over
+    // again, and the history keeps each row once. Not taken, they go with a later operation.
+    if (taken)
+        m_run.finished.clear();
 }
 
 void MeterRun::countStretch(const TickState &before, const TickResult &after)
 {
-    if (!m_stretch.open)
+    Stretch &st = m_run.stretch;
+    if (!st.open)
         return;
     const Currency::Raw moved = after.moved;
-    const bool down = m_choices.countDown && before.alarmState == AlarmNone;
-    ++m_stretch.seconds;
+    const bool down = m_run.choices.countDown && before.alarmState == AlarmNone;
+    ++st.seconds;
     if (before.alarmState != AlarmNone || after.state.alarmState == AlarmNone) {
-        m_stretch.money += moved;
+        st.money += moved;
         return;
     }
     // Into the overrun: the part up to the limit ends this stretch, the rest begins the excess.
     Currency::Raw toLimit = moved;
     if (down)
         toLimit = before.amount;
-    else if (__builtin_sub_overflow(m_state.limit, before.amount, &toLimit))
+    else if (__builtin_sub_overflow(m_run.state.limit, before.amount, &toLimit))
         toLimit = moved;
     toLimit = std::clamp<Currency::Raw>(toLimit, 0, moved);
-    m_stretch.money += toLimit;
+    st.money += toLimit;
+    // The excess stretch begins where this one ends.
+    const QDateTime at = st.start.addSecs(st.seconds);
     closeStretch();
     openStretch(true);
-    m_stretch.money = moved - toLimit;
+    m_run.stretch.start = at;
+    m_run.stretch.money = moved - toLimit;
 }
 
 void MeterRun::start()
 {
     if (m_clock.isActive())
         return;
+    // What a failed stop left in memory is not the file's: the run comes from the file.
+    m_run.stretch = Stretch{};
     reload();
     m_clock.start();
-    openStretch(m_state.alarmState != AlarmNone);
+    m_startedAt = m_monotonic();
+    m_counted = 0;
+    openStretch(m_run.state.alarmState != AlarmNone);
+    announce();
 }
 
 void MeterRun::stop()
 {
-    Transaction t(*this);
+    Operation op(*this);
     closeStretch();
     // The part of a second since the last tick is not charged.
     m_clock.stop();
     save();
-    t.commit();
+    op.commit();
 }
 
 void MeterRun::applyLimitMode(bool timeLimit)
 {
-    Transaction t(*this);
-    const bool switching = running() && m_modeApplied && timeLimit != m_appliedMode;
+    Operation op(*this);
+    const bool switching = running() && m_run.modeApplied && timeLimit != m_run.appliedMode;
     if (switching)
         closeStretch(); // the stretch of the mode being left
-    Ini::writeBool(m_file, Keys::Timestop, timeLimit);
-    m_choices.timeLimit = timeLimit;
+    m_store.setTimeLimit(timeLimit);
+    m_run.choices.timeLimit = timeLimit;
 
-    if (m_modeApplied) {
-        if (timeLimit != m_appliedMode) {
-            // The run in memory belongs to the mode being left.
-            Ini::writeMoney(m_file, m_appliedMode ? Keys::RTime : Keys::Remain, m_state.amount);
-            Ini::writeInteger(m_file, m_appliedMode ? Keys::TAlarm : Keys::BAlarm, m_state.alarmState);
-        }
-        if (timeLimit && m_choices.timeReset) {
+    if (m_run.modeApplied) {
+        if (timeLimit != m_run.appliedMode)
+            storeRun(m_run.appliedMode); // the run in memory belongs to the mode being left
+        if (timeLimit && m_run.choices.timeReset) {
             // A lasting fresh run: stored at once, so the next reload does not undo it.
-            m_state.amount = m_choices.countDown ? timeLimitValue() : 0;
-            m_state.alarmState = AlarmNone;
-            Ini::writeMoney(m_file, Keys::RTime, m_state.amount);
-            Ini::writeInteger(m_file, Keys::TAlarm, AlarmNone);
+            m_run.state.amount = m_run.choices.countDown ? timeLimitValue() : 0;
+            m_run.state.alarmState = AlarmNone;
+            m_store.setRun(true, m_run.state.amount, AlarmNone);
         } else {
-            readRun(timeLimit, Currency::toUnits(m_state.amount));
+            readRun(timeLimit);
         }
     }
 
-    m_modeApplied = true;
-    m_appliedMode = timeLimit;
+    m_run.modeApplied = true;
+    m_run.appliedMode = timeLimit;
     if (switching)
-        openStretch(m_state.alarmState != AlarmNone);
-    t.commit();
+        openStretch(m_run.state.alarmState != AlarmNone);
+    op.commit();
 }
 
 void MeterRun::timeLimitClicked(bool checked)
 {
-    Transaction t(*this);
+    Operation op(*this);
     applyLimitMode(checked);
     reload();
-    t.commit();
+    op.commit();
 }
 
 void MeterRun::countDownClicked(bool checked, bool windowShown)
 {
-    Transaction t(*this);
-    Ini::writeBool(m_file, Keys::CountDown, checked);
-    m_choices.countDown = checked;
+    Operation op(*this);
+    m_store.setCountDown(checked);
+    m_run.choices.countDown = checked;
     if (!windowShown)
-        return t.commit();
-    applyLimitMode(m_choices.timeLimit);
+        return op.commit();
+    applyLimitMode(m_run.choices.timeLimit);
     reset();
-    t.commit();
-}
-
-void MeterRun::storeBox(const Keys::Key &key, bool &choice, bool checked)
-{
-    Transaction t(*this);
-    Ini::writeBool(m_file, key, checked);
-    choice = checked;
-    t.commit();
+    op.commit();
 }
 
 void MeterRun::timeResetClicked(bool checked)
 {
-    storeBox(Keys::TimeReset, m_choices.timeReset, checked);
+    Operation op(*this);
+    m_store.setTimeReset(checked);
+    m_run.choices.timeReset = checked;
+    op.commit();
 }
 
 void MeterRun::trayCloseClicked(bool checked)
 {
-    storeBox(Keys::TrayClose, m_choices.trayClose, checked);
+    Operation op(*this);
+    m_store.setTrayClose(checked);
+    m_run.choices.trayClose = checked;
+    op.commit();
 }
 
 void MeterRun::clickstartClicked(bool checked)
 {
-    storeBox(Keys::Clickstart, m_choices.clickstart, checked);
+    Operation op(*this);
+    m_store.setClickstart(checked);
+    m_run.choices.clickstart = checked;
+    op.commit();
+}
+
+void MeterRun::onTopClicked(bool checked)
+{
+    Operation op(*this);
+    m_store.setOnTop(checked);
+    m_run.choices.onTop = checked;
+    op.commit();
 }
 
 void MeterRun::rateEntered(double units)
 {
     changeCharge(
         [&] {
-            if (const auto raw = Currency::fromUnits(units); raw && chargedRate(*raw, m_state.attendees))
-                m_state.hourlyRate = *raw;
+            if (const auto raw = Currency::fromUnits(units); raw && chargedRate(*raw, m_run.state.attendees))
+                m_run.state.hourlyRate = *raw;
         },
-        [&] { Ini::writeMoney(m_file, Keys::HourlyRate, m_state.hourlyRate); });
+        [&] { m_store.setHourlyRate(m_run.state.hourlyRate); });
 }
 
 void MeterRun::attendeesEntered(double attendees)
@@ -458,40 +619,43 @@ void MeterRun::attendeesEntered(double attendees)
     changeCharge(
         [&] {
             if (attendeesFit(attendees))
-                m_state.attendees = static_cast<std::int32_t>(attendees);
+                m_run.state.attendees = static_cast<std::int32_t>(attendees);
         },
-        [&] { Ini::writeInteger(m_file, Keys::Attendees, m_state.attendees); });
+        [&] { m_store.setAttendees(m_run.state.attendees); });
 }
 
 void MeterRun::changeCharge(const std::function<void()> &take, const std::function<void()> &store)
 {
-    Transaction t(*this);
+    Operation op(*this);
     const bool counting = running();
-    if (counting) {
-        save();         // the reload below takes the amount from the file
-        closeStretch(); // a stretch has one rate
-    }
+    if (counting)
+        save(); // the reload below takes the amount from the file
     const Currency::Raw previousRate = storedChargedRate();
+    const Currency::Raw rateBefore = m_run.state.hourlyRate;
+    const std::int32_t attendeesBefore = m_run.state.attendees;
     take();
+    // A stretch has one rate: a box left as it was ends nothing.
+    const bool changed = m_run.state.hourlyRate != rateBefore || m_run.state.attendees != attendeesBefore;
+    if (counting && changed)
+        closeStretch();
     rescaleTimeLimitRun(previousRate);
     store();
     reload();
-    if (counting)
-        openStretch(m_state.alarmState != AlarmNone);
-    t.commit();
+    if (counting && changed)
+        openStretch(m_run.state.alarmState != AlarmNone);
+    op.commit();
 }
 
 Currency::Raw MeterRun::storedChargedRate() const
 {
-    const std::int32_t attendees = Ini::readInteger(m_file, Keys::Attendees, 1, MaxAttendees);
-    return chargedRate(Ini::readMoney(m_file, Keys::HourlyRate), attendees).value_or(0);
+    return chargedRate(m_store.hourlyRate(), m_store.attendees(MaxAttendees)).value_or(0);
 }
 
 void MeterRun::rescaleTimeLimitRun(Currency::Raw previousRate)
 {
     const Currency::Raw rate = chargedRate();
-    const double d = Currency::timeLimitUnits(m_state.alarmHours, m_state.alarmMinutes, previousRate);
-    double r = m_file.ReadFloat(Keys::Section, Keys::RTime.Name(), d);
+    const double d = Currency::timeLimitUnits(m_run.state.alarmHours, m_run.state.alarmMinutes, previousRate);
+    double r = m_store.timeLimitRunUnits(d);
     // The stored time-limit run keeps its time at the new rate. From a rate of 0 no time can be
     // derived: the run becomes the full time limit at the new rate.
     const long double scaled = static_cast<long double>(r) * 60.0L /
@@ -501,71 +665,69 @@ void MeterRun::rescaleTimeLimitRun(Currency::Raw previousRate)
         r = static_cast<double>(scaled);
     else
         r = timeLimitUnits();
-    Ini::writeNumber(m_file, Keys::RTime, r);
+    m_store.setTimeLimitRunUnits(r);
 }
 
 void MeterRun::warningEntered(double minutes)
 {
-    Transaction t(*this);
+    Operation op(*this);
     if (const auto n = wholeNumber(minutes, 0, MaxWarningMinutes))
-        m_choices.warningMinutes = *n;
-    Ini::writeInteger(m_file, Keys::Warning, m_choices.warningMinutes);
-    t.commit();
-}
-
-void MeterRun::onTopClicked(bool checked)
-{
-    storeBox(Keys::OnTop, m_choices.onTop, checked);
+        m_run.choices.warningMinutes = *n;
+    m_store.setWarningMinutes(m_run.choices.warningMinutes);
+    op.commit();
 }
 
 void MeterRun::budgetEntered(double units)
 {
-    Transaction t(*this);
+    Operation op(*this);
     if (running())
         save(); // keep what was counted since the last save
-    m_choices.budget = units;
-    m_state.limit = Currency::fromUnits(units).value_or(m_state.limit);
-    Ini::writeMoney(m_file, Keys::Budget, m_state.limit);
+    m_run.choices.budget = units;
+    m_run.state.limit = Currency::fromUnits(units).value_or(m_run.state.limit);
+    m_store.setBudget(m_run.state.limit);
     reload();
-    t.commit();
+    op.commit();
 }
 
 void MeterRun::hoursEntered(double hours)
 {
-    timeLimitEntered(m_state.alarmHours, Keys::Hour, hours);
+    timeLimitEntered(m_run.state.alarmHours, true, hours);
 }
 
 void MeterRun::minutesEntered(double minutes)
 {
-    timeLimitEntered(m_state.alarmMinutes, Keys::Min, minutes);
+    timeLimitEntered(m_run.state.alarmMinutes, false, minutes);
 }
 
-void MeterRun::timeLimitEntered(double &part, const Keys::Key &key, double value)
+void MeterRun::timeLimitEntered(double &part, bool hours, double value)
 {
-    Transaction t(*this);
-    const bool countDown = m_choices.countDown;
+    Operation op(*this);
+    const bool countDown = m_run.choices.countDown;
     // Counting up, the run is the time spent so far: it is kept, not put at the new limit.
     if (!countDown && running())
         save();
     part = value;
-    Ini::writeNumber(m_file, key, part);
+    if (hours)
+        m_store.setHours(part);
+    else
+        m_store.setMinutes(part);
     if (countDown) {
-        Ini::writeNumber(m_file, Keys::RTime, timeLimitUnits());
-        if (m_choices.timeLimit) {
+        m_store.setTimeLimitRunUnits(timeLimitUnits());
+        if (m_run.choices.timeLimit) {
             // A fresh run from the full limit: an overrun of the old limit is over.
-            Ini::writeInteger(m_file, Keys::TAlarm, AlarmNone);
-            m_state.alarmState = AlarmNone;
-            m_state.countdownRanOut = 0;
+            m_store.setTimeLimitAlarm(AlarmNone);
+            m_run.state.alarmState = AlarmNone;
+            m_run.state.countdownRanOut = 0;
         }
     }
     reload();
-    t.commit();
+    op.commit();
 }
 
 void MeterRun::splitMoved(std::int32_t percent)
 {
-    Transaction t(*this);
-    m_state.splitPercent = percent;
-    Ini::writeInteger(m_file, Keys::Split, percent);
-    t.commit();
+    Operation op(*this);
+    m_run.state.splitPercent = percent;
+    m_store.setSplit(percent);
+    op.commit();
 }

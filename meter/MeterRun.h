@@ -3,46 +3,48 @@
 
 #include "history/RunRecord.h"
 #include "meter/MeterState.h"
+#include "meter/MeterStore.h"
 #include "meter/Tick.h"
-#include "settings/IniFile.h"
 
+#include <QDateTime>
 #include <QLocale>
+#include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QVector>
 
 #include <functional>
 #include <optional>
 
-namespace Keys {
-struct Key;
-}
-
 // The meter apart from any window: the run, the choices it depends on, the one-second clock, and
-// every operation on them with the settings writes each one makes, in their order. The writes of
-// one operation reach the file together; when they cannot, SettingsWriteError is raised and the
-// meter is as it was before the operation, as the file is (a kill leaves one or the other too).
+// every operation on them with what each one stores, in its order. An operation's writes reach
+// the settings file together, with the stretches of counting it finished; when they cannot,
+// SettingsWriteError is raised and the whole run is as it was before the operation (the stretch
+// being counted included), as the file and the history are. A kill leaves one or the other.
 //
-// It shows nothing and reads no control: the caller hands in what the user entered and shows the
-// state afterwards. It does not play the alarm either; tick() says when one is due.
-class MeterRun
+// It shows nothing and reads no control: the caller hands in what the user entered, and the meter
+// announces what changed with its signals; every view listens to them. It plays no sound either:
+// overrun() and warningReached() say when a sound is due. Which keys hold what is the store's.
+class MeterRun : public QObject
 {
+    Q_OBJECT
   public:
-    MeterRun(const QString &settingsPath, const QLocale &locale);
+    MeterRun(const QString &settingsPath, const QLocale &locale, QObject *parent = nullptr);
 
-    const MeterState &state() const { return m_state; }
-    const MeterChoices &choices() const { return m_choices; }
-    TIniFile &settingsFile() { return m_file; }
-    const TIniFile &settingsFile() const { return m_file; }
-
+    const MeterState &state() const { return m_run.state; }
+    const MeterChoices &choices() const { return m_run.choices; }
+    MeterStore &store() { return m_store; }
+    TIniFile &settingsFile() { return m_store.settingsFile(); }
+    const TIniFile &settingsFile() const { return m_store.settingsFile(); }
     // Whether the clock runs; there is no other flag. Its timeout is the caller's to connect to
     // whatever calls tick().
     QTimer &clock() { return m_clock; }
     bool running() const { return m_clock.isActive(); }
 
-    bool timeLimitMode() const { return m_choices.timeLimit; }
+    bool timeLimitMode() const { return m_run.choices.timeLimit; }
     // Set by the first applyLimitMode(); the mode it put in force last.
-    bool modeApplied() const { return m_modeApplied; }
-    bool appliedMode() const { return m_appliedMode; }
+    bool modeApplied() const { return m_run.modeApplied; }
+    bool appliedMode() const { return m_run.appliedMode; }
 
     static constexpr std::int32_t MaxAttendees = 10000;
     static constexpr std::int32_t MaxWarningMinutes = 10000;
@@ -75,19 +77,26 @@ class MeterRun
     QString remainingTimeText(const QLocale &locale) const;
 
     // Every setting and the stored run of the stored mode, read as a start does: a box read as
-    // set stores itself again as a click would, and the mode is put in force at the end. A file
-    // that cannot be read gives the defaults and is not written.
+    // set stores itself again as a click would, and the mode is put in force at the end. Rows a
+    // killed program left listed in the file go into the history first. A file that cannot be
+    // read gives the defaults and is not written.
     void startUp();
 
     // The run of the current mode: read from the file (with limit and cost per second derived
-    // anew), stored, or put at the start of a fresh run (alarm cleared, stored).
+    // anew); a mode without a stored run starts fresh. Stored, or put at the start of a fresh run
+    // (alarm cleared, stored).
     void reload();
     void save();
     void reset();
+    // The program ends (or the session does): the stretch being counted goes into the history and
+    // the run is stored, in one step. A clock that goes on counts a new stretch.
+    void finish();
 
-    // One second: the charge and the limit test. The caller shows an announced overrun, plays the
-    // alarm and then calls save(), which the announcement needs. A tick that takes the run into the
-    // early warning says so once (warn); a start inside it does not.
+    // The seconds since the last tick by the monotonic clock, each charged with its own limit
+    // test (at least one a call: a call without the clock's timer is one second). A tick that
+    // announces the overrun stores the run, which may raise SettingsWriteError after the
+    // announcement. A tick that takes the run into the early warning says so once (warn); a start
+    // inside it does not.
     TickResult tick();
 
     // Start reloads a waiting meter before its clock runs; a second start changes nothing. Stop
@@ -120,31 +129,97 @@ class MeterRun
     // The money area's share of the window, in percent, as the splitter left it.
     void splitMoved(std::int32_t percent);
 
-    // Each stretch of counting, from a start of the clock to its stop, goes to the recorder when it
-    // ends: at Warten, Neustart, a switch of mode or a new rate or attendee count while counting,
-    // and at the overrun, whose excess is a stretch of its own; and at finishStretch(), which the
-    // program's ends call. Nothing goes on an ordinary tick.
-    void setRecorder(std::function<void(const RunRecord &)> recorder) { m_recorder = std::move(recorder); }
-    // Records the stretch being counted; a clock that goes on counts a new one.
-    void finishStretch();
+    // Each stretch of counting, from a start of the clock to its stop, becomes a row of the
+    // history when it ends: at Warten, Neustart, a switch of mode or direction, a rate or attendee
+    // count that really changes while counting, the overrun (whose excess is a stretch of its
+    // own), and finish(). Nothing goes on an ordinary tick. A stretch keeps the mode, direction,
+    // rate and attendees it was counted with, and ends at its start plus the seconds it counted.
+    // Rows waiting for the history (it could not be written): for tests and the history window.
+    const QVector<RunRecord> &waitingRows() const { return m_run.finished; }
     // Where the stretches' times come from (the current UTC time unless set): for tests.
     void setTimeSource(std::function<QDateTime()> now) { m_now = std::move(now); }
+    // The monotonic clock in milliseconds the tick counts seconds by: for tests.
+    void setMonotonicSource(std::function<std::int64_t()> ms) { m_monotonic = std::move(ms); }
 
     // Puts the run in a given state without the file: for tests and benchmarks.
-    void setAmount(Currency::Raw amount) { m_state.amount = amount; }
-    void setAlarmState(std::int32_t state) { m_state.alarmState = state; }
-    void setCountdownRanOut(std::int32_t value) { m_state.countdownRanOut = value; }
+    void setAmount(Currency::Raw amount) { m_run.state.amount = amount; }
+    void setAlarmState(std::int32_t state) { m_run.state.alarmState = state; }
+    void setCountdownRanOut(std::int32_t value) { m_run.state.countdownRanOut = value; }
     void setRate(Currency::Raw hourlyRate);
-    void setChoices(const MeterChoices &choices) { m_choices = choices; }
+    void setChoices(const MeterChoices &choices) { m_run.choices = choices; }
+    // Says what changed since the last announcement: after a test put the run in a state.
+    void announce();
+
+  Q_SIGNALS:
+    // The boxes and the mode in force (its placement) changed.
+    void choicesChanged();
+    // A number of the strip changed: rate, budget, attendees, time limit, warning, split.
+    void inputsChanged();
+    // The look changed: overrun, early warning, or normal; waiting or counting.
+    void lookChanged();
+    // The money or the time it stands for changed.
+    void readoutsChanged();
+    void runningChanged(bool running);
+    // Due once per overrun and per crossing into the early warning: the sound, the notice.
+    void overrun();
+    void warningReached();
+    // The history could not take a row (it waits in the settings file), or a damaged one was
+    // moved aside: to be told once.
+    void historyProblem(const QString &message);
 
   private:
-    // One operation: its writes reach the file in one replacement at its end; when that, or any
-    // step, fails, the meter is put back as it was before the operation (the file is too).
-    class Transaction;
+    // One operation: its writes reach the file in one replacement at its end, with the rows it
+    // finished; when that, or any step, fails, the whole run is put back as it was.
+    class Operation;
 
-    // The stored run of a mode: its amount (default: the fallback) and alarm state.
-    void readRun(bool timeLimit, double fallbackUnits);
-    void timeLimitEntered(double &part, const Keys::Key &key, double value);
+    // The stretch being counted: its own name, since when, how many seconds and how much money,
+    // and what it was counted with.
+    struct Stretch
+    {
+        bool open = false;
+        QString uid;
+        QDateTime start;
+        std::int64_t seconds = 0;
+        Currency::Raw money = 0;
+        bool excess = false;
+        bool timeLimit = false;
+        bool countDown = false;
+        Currency::Raw hourlyRate = 0;
+        std::int32_t attendees = 1;
+
+        RunRecord row() const;
+    };
+    // The whole run, copied before an operation and put back when it fails.
+    struct Run
+    {
+        MeterState state;
+        MeterChoices choices;
+        bool modeApplied = false;
+        bool appliedMode = false;
+        Stretch stretch;
+        // The stretch as it was when the run was last stored: what the file says was counted.
+        Stretch storedStretch;
+        // Finished rows the history has not taken yet.
+        QVector<RunRecord> finished;
+    };
+    // What the views were last told.
+    struct Shown
+    {
+        MeterState state;
+        MeterChoices choices;
+        bool modeApplied = false;
+        bool appliedMode = false;
+        bool running = false;
+        bool warning = false;
+    };
+
+    // The amount a mode's run starts from when none is stored: the limit counting down, else 0.
+    double freshRunUnits(bool timeLimit) const;
+    // The stored run of a mode (a fresh one when none is stored); an overrun's amount below zero,
+    // as an older program left it, is its excess.
+    void readRun(bool timeLimit);
+    void storeRun(bool timeLimit);
+    void timeLimitEntered(double &part, bool hours, double value);
     // A new rate or attendee count: take() puts it in the state, store() writes its key; the
     // stored time-limit run keeps its time, and a stretch being counted ends with the old charge.
     void changeCharge(const std::function<void()> &take, const std::function<void()> &store);
@@ -152,30 +227,24 @@ class MeterRun
     Currency::Raw storedChargedRate() const;
     // Puts a new charged rate in force: the stored time-limit run keeps its time at it.
     void rescaleTimeLimitRun(Currency::Raw previousRate);
-    // A box that only stores itself.
-    void storeBox(const Keys::Key &key, bool &choice, bool checked);
-
-    // The stretch being counted: since when, how many seconds and how much money.
-    struct Stretch
-    {
-        bool open = false;
-        QDateTime start;
-        std::int64_t seconds = 0;
-        Currency::Raw money = 0;
-        bool excess = false;
-    };
     void openStretch(bool excess);
     void closeStretch();
-    // The money one tick moved the run by, and how much of it lay before the limit.
+    // The money one second moved the run by, and how much of it lay before the limit.
     void countStretch(const TickState &before, const TickResult &after);
+    TickResult tickOneSecond();
+    // The rows the file lists: those not yet in the history, and the stretch as stored.
+    QVector<RunRecord> listedRows() const;
+    // Hands the finished rows to the history.
+    void handOver();
 
-    TIniFile m_file;
+    MeterStore m_store;
     QTimer m_clock;
-    Stretch m_stretch;
-    std::function<void(const RunRecord &)> m_recorder;
+    Run m_run;
+    Shown m_shown;
+    bool m_announced = false;
+    int m_depth = 0;
     std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTimeUtc(); };
-    MeterState m_state;
-    MeterChoices m_choices;
-    bool m_modeApplied = false;
-    bool m_appliedMode = false;
+    std::function<std::int64_t()> m_monotonic;
+    std::int64_t m_startedAt = 0; // on the monotonic clock
+    std::int64_t m_counted = 0;   // seconds charged since
 };

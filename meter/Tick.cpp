@@ -17,6 +17,9 @@ TickResult stepTick(const TickState &before, Currency::Raw limit, long double co
         s.amount = Currency::roundRaw(static_cast<long double>(s.amount) - cost).value_or(s.amount);
         r.moved = before.amount - s.amount;
         if (s.amount <= 0) {
+            // Run out: from here the meter counts the money beyond the limit, up from what this
+            // second charged past it.
+            s.amount = -s.amount;
             s.alarmState = AlarmDue;
             s.countdownRanOut = 1;
         }

@@ -2,33 +2,37 @@
 #include "platform/DesktopNotice.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QMetaObject>
 #include <QVariantMap>
 
 namespace DesktopNotice {
 
-namespace {
-const QString Service = QStringLiteral("org.freedesktop.Notifications");
-}
-
-bool send(const QString &summary, const QString &body, Urgency urgency)
+void send(const QString &summary, const QString &body, Urgency urgency, QObject *context,
+          const std::function<void()> &otherwise)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
-    // A service that is not running may still be started by the bus on the first call.
-    const QDBusConnectionInterface *daemon = bus.interface();
-    if (!daemon || (!daemon->isServiceRegistered(Service).value() &&
-                    !daemon->activatableServiceNames().value().contains(Service)))
-        return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        Service, QStringLiteral("/org/freedesktop/Notifications"), Service, QStringLiteral("Notify"));
+    if (!bus.isConnected()) {
+        QMetaObject::invokeMethod(context, otherwise, Qt::QueuedConnection);
+        return;
+    }
+    const QString service = QStringLiteral("org.freedesktop.Notifications");
+    QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/Notifications"),
+                                                       service, QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(static_cast<uchar>(urgency))},
                             {QStringLiteral("desktop-entry"), QStringLiteral("org.tarvo.Tarvo")}};
     call << QStringLiteral("Tarvo") << 0u << QStringLiteral("org.tarvo.Tarvo") << summary << body
          << QStringList() << hints << -1;
-    return bus.send(call);
+    // A service that is not running may still be started by the bus on this call; one that
+    // cannot be is an error reply.
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [watcher, otherwise] {
+        if (watcher->isError())
+            otherwise();
+        watcher->deleteLater();
+    });
 }
 
 } // namespace DesktopNotice

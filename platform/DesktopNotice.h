@@ -3,13 +3,19 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 // A desktop notification through the freedesktop notification service on the session bus. The
-// call is sent and not waited for. False when there is no bus or no service to take it; nothing
-// is reported then.
+// call is sent and never waited for: a bus that hangs holds up nothing. When there is no bus, or
+// the service answers with an error (none runs, none can be started), `otherwise` runs later on
+// context's thread; nothing is reported.
 namespace DesktopNotice {
 
 enum class Urgency : unsigned char { Normal = 1, Critical = 2 };
 
-bool send(const QString &summary, const QString &body, Urgency urgency);
+void send(const QString &summary, const QString &body, Urgency urgency, QObject *context,
+          const std::function<void()> &otherwise);
 
 } // namespace DesktopNotice

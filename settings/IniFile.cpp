@@ -339,23 +339,24 @@ QString TIniFile::ReadString(const QString &section, const QString &key, const Q
     return found.value_or(defaultValue);
 }
 
-void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+std::optional<TIniFile::Content> TIniFile::writable()
 {
-    if (writeHook())
-        writeHook()(key, value);
     // A file that is there but cannot be read, or is no file we may read, is left as it is.
     const Content &current = m_pending ? *m_pending : content();
     if (!current.readable) {
         if (m_quietWhileUnreadable)
-            return;
+            return std::nullopt;
         throw SettingsWriteError(m_fileName);
     }
-    const qsizetype at = findSection(current, section);
     // The batch's own content is changed in place; otherwise a copy, which shares the blocks this
     // write leaves alone.
-    Content next = m_pending ? std::move(*m_pending) : current;
+    std::optional<Content> next = m_pending ? std::move(*m_pending) : current;
     m_pending.reset();
-    // The last line gets a line end before anything can follow it.
+    return next;
+}
+
+void TIniFile::endLastLine(Content &next)
+{
     for (qsizetype b = next.blocks.size() - 1; b >= 0; --b) {
         Block &block = next.blocks[b];
         if (block.split ? block.lines.isEmpty() : block.from == block.to)
@@ -366,6 +367,28 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
         }
         break;
     }
+}
+
+void TIniFile::store(Content &&next)
+{
+    if (m_batchDepth > 0) {
+        // Gathered: the batch's writes reach the file together, its bytes made once at the end.
+        m_pending = std::move(next);
+        return;
+    }
+    replaceUnlessSame(std::move(next));
+}
+
+void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    if (writeHook())
+        writeHook()(key, value);
+    std::optional<Content> writing = writable();
+    if (!writing)
+        return;
+    Content &next = *writing;
+    const qsizetype at = findSection(next, section);
+    endLastLine(next);
     const QByteArray line = key.toUtf8() + '=' + value.toUtf8();
     if (at >= 0) {
         Block &block = next.blocks[at];
@@ -390,13 +413,62 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
         next.blocks.append(Block{0, 0, true, {{'[' + section.toUtf8() + ']', next.eol}, {line, next.eol}}});
         next.sections.insert(section.toCaseFolded(), next.blocks.size() - 1);
     }
+    store(std::move(next));
+}
 
-    if (m_batchDepth > 0) {
-        // Gathered: the batch's writes reach the file together, its bytes made once at the end.
-        m_pending = std::move(next);
-        return;
+QList<std::pair<QString, QString>> TIniFile::ReadSection(const QString &section) const
+{
+    const Content &current = m_pending ? *m_pending : content();
+    QList<std::pair<QString, QString>> values;
+    const qsizetype at = findSection(current, section);
+    if (at < 0)
+        return values;
+    bool header = true;
+    eachText(current, current.blocks[at], [&](QByteArrayView text) {
+        QByteArrayView k, v;
+        if (!std::exchange(header, false) && keyValue(text, &k, &v))
+            values.append({QString::fromUtf8(k), ValueForms::unquote(QString::fromUtf8(v))});
+        return true;
+    });
+    return values;
+}
+
+void TIniFile::WriteSection(const QString &section, const QList<std::pair<QString, QString>> &values)
+{
+    {
+        const Content &current = m_pending ? *m_pending : content();
+        if (current.readable && values.isEmpty() && findSection(current, section) < 0)
+            return; // nothing to remove
     }
-    replaceUnlessSame(std::move(next));
+    std::optional<Content> writing = writable();
+    if (!writing)
+        return;
+    Content &next = *writing;
+    const qsizetype at = findSection(next, section);
+    QList<Line> lines;
+    if (!values.isEmpty()) {
+        lines.append({'[' + section.toUtf8() + ']', next.eol});
+        for (const auto &[key, value] : values)
+            lines.append({key.toUtf8() + '=' + value.toUtf8(), next.eol});
+    }
+    if (at >= 0 && values.isEmpty()) {
+        next.blocks.removeAt(at);
+        next.sections.clear(); // the blocks after it moved
+    } else if (at >= 0) {
+        Block &block = next.blocks[at];
+        split(next, block);
+        // Blank lines that part it from the next section stay.
+        qsizetype blank = block.lines.size();
+        while (blank > 1 && block.lines[blank - 1].text.trimmed().isEmpty())
+            --blank;
+        lines += block.lines.mid(blank);
+        block.lines = std::move(lines);
+    } else {
+        endLastLine(next);
+        next.blocks.append(Block{0, 0, true, std::move(lines)});
+        next.sections.insert(section.toCaseFolded(), next.blocks.size() - 1);
+    }
+    store(std::move(next));
 }
 
 void TIniFile::replaceUnlessSame(Content &&next)

@@ -51,6 +51,12 @@ class TIniFile
     double ReadFloat(const QString &section, const QString &key, double defaultValue) const;
     void WriteFloat(const QString &section, const QString &key, double value);
 
+    // A whole section's keys and values, in their order; and a section written whole: its lines
+    // replaced by these keys (removed, header and all, when there are none). For a list whose
+    // length varies, such as rows waiting to be handed on; the write hook does not see it.
+    QList<std::pair<QString, QString>> ReadSection(const QString &section) const;
+    void WriteSection(const QString &section, const QList<std::pair<QString, QString>> &values);
+
     // Writes between beginBatch() and commitBatch() reach the file together, in one replacement,
     // and reads in between see them; abortBatch() drops them. Batches nest: the outermost one
     // counts. The write hook still sees every write, in order.
@@ -124,6 +130,13 @@ class TIniFile
     // Calls f(text) for each line of a block, split or not, while f returns true.
     template <class F> static void eachText(const Content &c, const Block &block, F &&f);
     const Content &content() const;
+    // The content a write starts from: the batch's, else the file's; raises SettingsWriteError
+    // (or, while quiet, gives nothing) for a file that may not be replaced.
+    std::optional<Content> writable();
+    // Gives the last line a line end, so that something can follow it.
+    static void endLastLine(Content &next);
+    // Gathers the content while a batch is open, else puts it in the file.
+    void store(Content &&next);
     void replaceUnlessSame(Content &&next);
     QByteArray folder() const;
     bool mayReplace() const;

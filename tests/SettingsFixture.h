@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <utility>
@@ -30,6 +31,14 @@ inline void writeFile(const QString &path, const QByteArray &data)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(data);
+}
+
+// A file with the rows it lists for the history told by what they counted, not by their names
+// and times, which differ from run to run.
+inline QByteArray withoutRowNames(const QByteArray &file)
+{
+    static const QRegularExpression named(QStringLiteral("(?m)^[0-9a-f-]{36}=-?\\d+;-?\\d+;"));
+    return QString::fromUtf8(file).replace(named, QStringLiteral("row=")).toUtf8();
 }
 
 // What every start writes into a file that already holds these keys: nothing new. A test that

@@ -119,9 +119,9 @@ void FaultInjectionTest::everyFailingCallShouldLeaveAStateOfTheUse()
     int calls = 0;
     {
         Window w(stored, true);
-        states << w.file();
+        states << withoutRowNames(w.file());
         TIniFile::setIoFaultHook([&](const char *) { return ++calls, false; });
-        use(*w.form, [&] { states << w.file(); });
+        use(*w.form, [&] { states << withoutRowNames(w.file()); });
         TIniFile::setIoFaultHook(nullptr);
         const QStringList unexpected = takeMessages();
         QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QLatin1Char('|'))));
@@ -140,7 +140,7 @@ void FaultInjectionTest::everyFailingCallShouldLeaveAStateOfTheUse()
         use(*w.form, [&] {
             const QStringList now = takeMessages();
             if (!now.isEmpty())
-                untouched = w.file() == before && states.contains(before);
+                untouched = w.file() == before && states.contains(withoutRowNames(before));
             messages << now;
             before = w.file();
         });

@@ -43,7 +43,6 @@ struct Meter
         history = std::make_unique<HistoryStore>(HistoryStore::besideSettings(settings));
         meter = std::make_unique<MeterRun>(settings, QLocale());
         meter->setTimeSource([this] { return now; });
-        meter->setRecorder([this](const RunRecord &r) { history->append(r); });
         meter->startUp();
     }
     void ticks(int n)
@@ -72,11 +71,13 @@ RunRecord row(qint64 seconds, bool timeLimit, bool countDown, Raw rate, int atte
     return r;
 }
 
-// Compares without the id, which the history gives.
+// Compares without the ids, which the history and the meter give.
 QVector<RunRecord> withoutIds(QVector<RunRecord> rows)
 {
-    for (RunRecord &r : rows)
+    for (RunRecord &r : rows) {
         r.id = 0;
+        r.uid.clear();
+    }
     return rows;
 }
 
@@ -161,7 +162,7 @@ void HistoryTest::everyEndOfCountingShouldWriteOneExactRow()
     // The program ending (Beenden, closing, a signal, the session): the time-limit stretch.
     start = m.now;
     m.ticks(6);
-    m.meter->finishStretch();
+    m.meter->finish();
     expected << row(6, true, true, rate, 2, 1200, false, start);
     QCOMPARE(withoutIds(m.rows()), expected);
 
@@ -219,14 +220,13 @@ void HistoryTest::theOverrunShouldSplitTheStretchAtTheLimit()
 void HistoryTest::nothingShouldBeWrittenOnATick()
 {
     Meter m("[Default]\nHourlyRate=36\nBudget=100\nCountDown=1\n");
-    int recorded = 0;
-    m.meter->setRecorder([&](const RunRecord &) { ++recorded; });
+    const QByteArray before = readFile(m.settings);
     m.meter->start();
     m.ticks(100);
-    QCOMPARE(recorded, 0);
+    QCOMPARE(readFile(m.settings), before);
     QVERIFY(!QFile::exists(m.history->path())); // opened when first needed
     m.meter->stop();
-    QCOMPARE(recorded, 1);
+    QCOMPARE(m.rows().size(), 1);
 }
 
 void HistoryTest::aFreshFileAndAVersion1FileShouldReachTheSchema()

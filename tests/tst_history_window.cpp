@@ -274,7 +274,7 @@ void HistoryWindowTest::aHistoryThatCannotBeWrittenShouldBeToldOnce()
     r.stretch(3);
     QCoreApplication::processEvents();
     QVERIFY(takeMessages().isEmpty());
-    QCOMPARE(r.w.form->history().waiting(), 2);
+    QCOMPARE(r.w.form->Meter.waitingRows().size(), 2);
     // The meter went on all along; once the way is free the waiting rows come with the next.
     QVERIFY(QDir().rmdir(path));
     r.stretch(4);

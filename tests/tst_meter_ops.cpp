@@ -57,7 +57,8 @@ void MeterOpsTest::resetMeter()
     w.form->Meter.setAmount(12345);
     w.form->setAlarmState(1);
     w.form->setCountdownRanOut(1);
-    w.form->SetOverrunLook();
+    w.form->Meter.announce();
+    QCOMPARE(w.form->pTimeHeader->Caption(), QStringLiteral("Zeit überschritten um:"));
     w.form->ResetMeter();
     QCOMPARE(w.form->Meter.state().amount, amount);
     QCOMPARE(w.time(), time);

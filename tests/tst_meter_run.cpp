@@ -123,8 +123,7 @@ void MeterRunTest::saveMeterTouchesOnlyTheModesKeys()
 
 void MeterRunTest::reloadMeterInBudgetMode()
 {
-    // No Remain stored: the amount is the budget in force before the call, and the new budget
-    // comes from the box.
+    // No Remain stored: a fresh run counting down from the budget in the box, which is in force.
     Run m("[Default]\nBudget=40\nHourlyRate=25\n");
     MeterRun &meter = *m.meter;
     QCOMPARE(meter.state().limit, Raw(400000));
@@ -134,11 +133,11 @@ void MeterRunTest::reloadMeterInBudgetMode()
     meter.setRate(500000);
     meter.setAlarmState(1);
     meter.reload();
-    QCOMPARE(meter.state().amount, Raw(400000));
+    QCOMPARE(meter.state().amount, Raw(600000));
     QCOMPARE(meter.state().limit, Raw(600000));
     QCOMPARE(meter.state().costPerSecond, Currency::costPerSecond(500000));
-    QCOMPARE(meter.moneyText(QLocale()), QStringLiteral("40,00 €"));
-    QCOMPARE(meter.remainingTimeText(QLocale()), QStringLiteral("00:48:00"));
+    QCOMPARE(meter.moneyText(QLocale()), QStringLiteral("60,00 €"));
+    QCOMPARE(meter.remainingTimeText(QLocale()), QStringLiteral("01:12:00"));
     QCOMPARE(meter.state().alarmState, 1); // left alone
 
     // A stored Remain wins.
@@ -189,8 +188,9 @@ void MeterRunTest::stateTable_data()
     const Raw r25 = 250000;
     QTest::newRow("down, money left")
         << 0 << true << 0 << Raw(1000) << Raw(0) << r25 << Raw(931) << 0 << 0 << false;
+    // The run-out second's charge beyond zero is the first money of the excess.
     QTest::newRow("down, runs out below zero")
-        << 0 << true << 0 << Raw(50) << Raw(0) << r25 << Raw(-19) << 1 << 1 << true;
+        << 0 << true << 0 << Raw(50) << Raw(0) << r25 << Raw(19) << 1 << 1 << true;
     QTest::newRow("down, exactly zero runs out")
         << 0 << true << 0 << Raw(100) << Raw(0) << Raw(360000) << Raw(0) << 1 << 1 << true;
     QTest::newRow("down from zero at rate 0")
@@ -701,8 +701,8 @@ void MeterRunTest::everyOperationShouldLeaveTheFileBeforeOrAfter()
         op.action(*m.meter);
         TIniFile::setWriteHook(nullptr);
         TIniFile::setIoFaultHook(nullptr);
-        after = m.file();
-        QCOMPARE(replacements, 1); // the whole operation, one replacement
+        after = withoutRowNames(m.file());
+        QCOMPARE(replacements, 1); // the whole operation with the rows it finished, one replacement
         QVERIFY(writes > 1);
     }
 
@@ -779,7 +779,7 @@ void MeterRunTest::everyOperationShouldLeaveTheFileBeforeOrAfter()
     Run m(op.file);
     op.setUp(*m.meter);
     op.action(*m.meter);
-    QCOMPARE(m.file(), after);
+    QCOMPARE(withoutRowNames(m.file()), after);
     QVERIFY(after != op.file);
 }
 

@@ -109,12 +109,11 @@ void RunCommandsTest::waitShouldSaveAndShowOnlyTheMoney()
     Window w("[Default]\nHourlyRate=25\n");
     w.form->Start1Click(nullptr);
     w.form->Meter.setAmount(125000);
-    const QString timeBefore = w.time();
     w.form->Stop1Click(nullptr);
     QVERIFY(!w.form->running());
     QVERIFY(!w.form->Tray->Animate());
     QCOMPARE(w.money(), QStringLiteral("12,50 €"));
-    QCOMPARE(w.time(), timeBefore);
+    QCOMPARE(w.time(), QStringLiteral("00:30:00"));
     QCOMPARE(w.file(), "[Default]\nHourlyRate=25\n" + startKeys + "Remain=12,5\nBAlarm=0\n");
     QCOMPARE(w.form->SysBar->SimpleText(), Waiting);
     // Waiting again saves again.

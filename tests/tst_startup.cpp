@@ -115,9 +115,10 @@ void StartUpTest::shouldBringBackStoredRun_data()
          QStringLiteral("Dauer:")},
         {QStringLiteral("Timestop=1"), QStringLiteral("TimeReset=1"), QStringLiteral("Timestop=1"),
          QStringLiteral("RTime=0"), QStringLiteral("TAlarm=0")});
+    // Counting up with no stored run: a fresh one, from nothing.
     row("boxes stored as 2 are rewritten as 1",
         "[Default]\nTrayClose=2\nClickstart=1\nCountDown=0\nTimeReset=0\n",
-        {false, 250000, 0, QStringLiteral("25,00 €"), QStringLiteral("01:00:00"), QStringLiteral("Kosten:"),
+        {false, 0, 0, QStringLiteral("0,00 €"), QStringLiteral("00:00:00"), QStringLiteral("Kosten:"),
          QStringLiteral("Dauer:")},
         {QStringLiteral("TrayClose=1"), QStringLiteral("Clickstart=1"), QStringLiteral("Timestop=0")});
 }

@@ -31,8 +31,8 @@ void TickTest::shouldAnnounceOnceAndSaveAtThatTick_data()
     QTest::addColumn<QString>("timeThen");
     QTest::addColumn<Raw>("amountNext");
     QTest::newRow("25 counting down from 25")
-        << QByteArray("[Default]\nBudget=25\nHourlyRate=25\n") << false << 3624 << Raw(-56)
-        << QStringLiteral("-0,01 €") << QStringLiteral("00:00:00") << Raw(13);
+        << QByteArray("[Default]\nBudget=25\nHourlyRate=25\n") << false << 3624 << Raw(56)
+        << QStringLiteral("0,01 €") << QStringLiteral("00:00:00") << Raw(125);
     QTest::newRow("36 counting down runs out at exactly zero")
         << QByteArray("[Default]\nBudget=36\nHourlyRate=36\n") << false << 3600 << Raw(0)
         << QStringLiteral("0,00 €") << QStringLiteral("00:00:00") << Raw(100);
@@ -46,8 +46,8 @@ void TickTest::shouldAnnounceOnceAndSaveAtThatTick_data()
         << QByteArray("[Default]\nHourlyRate=0\nRemain=0\n") << false << 1 << Raw(0)
         << QStringLiteral("0,00 €") << QString() << Raw(0);
     QTest::newRow("time limit of 15 minutes counting down")
-        << QByteArray("[Default]\nHourlyRate=25\nMin=15\n") << true << 906 << Raw(-14)
-        << QStringLiteral("0,00 €") << QStringLiteral("00:00:00") << Raw(55);
+        << QByteArray("[Default]\nHourlyRate=25\nMin=15\n") << true << 906 << Raw(14)
+        << QStringLiteral("0,00 €") << QStringLiteral("00:00:00") << Raw(83);
 }
 
 void TickTest::shouldAnnounceOnceAndSaveAtThatTick()
@@ -139,11 +139,11 @@ void TickTest::shouldKeepCountingWhenAnnouncementCannotBeSaved()
     QCOMPARE(takeMessages().size(), 1);
     QCOMPARE(alarms, 1);
     QCOMPARE(form.alarmState(), 1);
-    // The failed save skipped the readouts of that tick.
-    QCOMPARE(form.pCost->Caption(), QStringLiteral("25,00 €"));
-    QVERIFY(form.guarded([&] { form.timerTimer(nullptr); }));
-    QCOMPARE(form.Meter.state().amount, Raw(50));
+    // The readouts show what was counted, saved or not.
     QCOMPARE(form.pCost->Caption(), QStringLiteral("0,00 €"));
+    QVERIFY(form.guarded([&] { form.timerTimer(nullptr); }));
+    QCOMPARE(form.Meter.state().amount, Raw(19 + 69));
+    QCOMPARE(form.pCost->Caption(), QStringLiteral("0,01 €"));
     QCOMPARE(alarms, 1);
 }
 

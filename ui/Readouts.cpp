@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QScopeGuard>
 #include <QSignalBlocker>
 
 QString TForm1::MoneyText() const
@@ -26,25 +25,14 @@ QString TForm1::RemainingTimeText() const
     return Meter.remainingTimeText(m_locale);
 }
 
-void TForm1::ReloadMeter()
-{
-    Meter.reload();
-    RefreshReadouts();
-}
-
 void TForm1::SaveMeter()
 {
-    // The program ends (or the session does): what was counted goes into the history first.
-    Meter.finishStretch();
-    Meter.save();
+    // The program ends (or the session does): what was counted goes into the history with it.
+    Meter.finish();
 }
 
 void TForm1::ResetMeter()
 {
-    const auto showAfter = qScopeGuard([this] {
-        RefreshReadouts();
-        showLook();
-    });
     Meter.reset();
 }
 
@@ -73,6 +61,15 @@ void TForm1::RefreshReadouts()
 {
     ShowMoneyReadout();
     ShowTimeReadout();
+}
+
+void TForm1::showReadouts()
+{
+    // Out of sight (in the notification area, or minimised) nothing of the window is seen: the
+    // readouts are fitted when it comes back.
+    if (!isMinimized() && !(isHidden() && Tray->Visible()))
+        RefreshReadouts();
+    showInTray();
 }
 
 namespace {

@@ -10,7 +10,6 @@
 #include "ui/TrayIcon.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QSystemTrayIcon>
 
 void TForm1::Start1Click(QObject *)
@@ -22,28 +21,17 @@ void TForm1::Start1Click(QObject *)
     if (focused && Settings->isAncestorOf(focused))
         setFocus();
     layoutChildren();
-    Tray->setAnimate(true);
-    if (!running()) {
-        Meter.start();
-        RefreshReadouts();
-    }
-    showLook();
-    setStatusWaiting(false);
+    Meter.start();
 }
 
 void TForm1::Stop1Click(QObject *)
 {
-    Tray->setAnimate(false);
-    const auto showAfter = qScopeGuard([this] { showLook(); }); // halted even when not saved
     Meter.stop();
-    ShowMoneyReadout();
-    setStatusWaiting(true);
 }
 
 void TForm1::Neustart1Click(QObject *)
 {
     ResetMeter();
-    RefreshReadouts();
 }
 
 void TForm1::Beenden1Click(QObject *)
@@ -65,35 +53,29 @@ void TForm1::clickstart(QObject *Sender)
 
 void TForm1::timerTimer(QObject *)
 {
-    const TickResult r = Meter.tick();
-    if (r.announce) {
-        SetOverrunLook();
-        startAlarm();
-        // Seen also where nothing is heard: in the notification area and on the desktop.
-        showInTray();
-        notifyAway(Meter.timeLimitMode() ? Texts::noticeTimeExceeded : Texts::noticeBudgetExceeded,
-                   Texts::noticeExceededBody.arg(MoneyText(), RemainingTimeText()), true);
-        Meter.save();
-    } else if (r.warn) {
-        showLook();
-        startChime();
-        const Currency::Raw left = Meter.moneyLeft();
-        notifyAway(Texts::noticeWarning,
-                   Texts::noticeWarningBody.arg(
-                       MeterTexts::remainingTimeText(left, Meter.state().costPerSecond, m_locale),
-                       MeterTexts::moneyText(left, m_locale)),
-                   false);
-    }
-    // Hidden or minimised nothing of the window is seen: the readouts are fitted when it is shown.
-    if (!isHidden() && !isMinimized()) {
-        ShowTimeReadout();
-        ShowMoneyReadout();
-    }
+    // What it changed the meter announces: the readouts, the look, the alarm.
+    Meter.tick();
     // The status bar's clock and the icon's animation keep step with this second rather than
     // waking the program on seconds of their own.
     SysBar->beat();
     Tray->beat();
-    showInTray();
+}
+
+void TForm1::announceOverrun()
+{
+    startAlarm();
+    notifyAway(Meter.timeLimitMode() ? Texts::noticeTimeExceeded : Texts::noticeBudgetExceeded,
+               Texts::noticeExceededBody.arg(MoneyText(), RemainingTimeText()), true);
+}
+
+void TForm1::announceWarning()
+{
+    startChime();
+    const Currency::Raw left = Meter.moneyLeft();
+    notifyAway(Texts::noticeWarning,
+               Texts::noticeWarningBody.arg(MeterTexts::remainingTimeText(left, Meter.state().costPerSecond, m_locale),
+                                            MeterTexts::moneyText(left, m_locale)),
+               false);
 }
 
 void TForm1::notifyAway(const QString &summary, const QString &body, bool critical)
@@ -102,10 +84,11 @@ void TForm1::notifyAway(const QString &summary, const QString &body, bool critic
         return;
     const auto urgency = critical ? DesktopNotice::Urgency::Critical : DesktopNotice::Urgency::Normal;
     // Where the desktop has no notification service, the icon's own message, if it is shown.
-    if (!DesktopNotice::send(summary, body, urgency) && Tray->Visible() &&
-        QSystemTrayIcon::supportsMessages())
-        Tray->icon()->showMessage(summary, body,
-                                  critical ? QSystemTrayIcon::Critical : QSystemTrayIcon::Information);
+    DesktopNotice::send(summary, body, urgency, this, [this, summary, body, critical] {
+        if (Tray->Visible() && QSystemTrayIcon::supportsMessages())
+            Tray->icon()->showMessage(summary, body,
+                                      critical ? QSystemTrayIcon::Critical : QSystemTrayIcon::Information);
+    });
 }
 
 void TForm1::setStatusWaiting(bool waiting)

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The start: the version label, the meter read from the settings file, and the window showing it
-// as a waiting meter. A write error ends the reading there; the controls still show what was read,
-// the readouts and the status text are left to the first layout.
+// The start: the version label, and the meter read from the settings file, which the window shows
+// as a waiting meter. A write error ends the reading there; the controls still show what was read.
 #include "resources/Texts.h"
 #include "ui/ErrorReport.h"
 #include "ui/TForm1.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 
 #ifndef TARVO_VERSION_NUMBER
 #error "TARVO_VERSION_NUMBER is set by the build"
@@ -17,25 +17,21 @@ void TForm1::FormCreate(QObject *)
     lbVersionshinweis->setText(Texts::versionFormat.arg(m_locale.toString(TARVO_VERSION_NUMBER, 'f', 2)));
     lbVersionshinweis->adjustSize();
 
-    const auto showWhatWasRead = [this] {
-        setSizerHeight(moneyAreaHeight(outerHeight(), Meter.state().splitPercent));
-        showInputs();
-        showChoices();
-        applyOnTop();
-    };
+    // What was read the meter announces, also when the start could not store it.
+    const auto placeSplit = qScopeGuard(
+        [this] { setSizerHeight(moneyAreaHeight(outerHeight(), Meter.state().splitPercent)); });
     try {
         Meter.startUp();
     } catch (...) {
-        showWhatWasRead();
+        // The sequence ends here: the inputs and the boxes show what was read; the readouts and
+        // the status text are left to the first layout.
+        showInputs();
+        showChoices();
+        applyOnTop();
         throw;
     }
-    showWhatWasRead();
     // A settings file that is no file to read (a FIFO, a device, more than a mebibyte) is left
     // alone: the meter starts from the defaults, and the user hears of it once.
     if (!Meter.settingsFile().readable())
         ErrorReport::show(this, Texts::cannotRead.arg(Meter.settingsFile().FileName()));
-
-    ShowTimeReadout();
-    ShowMoneyReadout();
-    setStatusWaiting(true);
 }

@@ -14,12 +14,11 @@ void TForm1::fromStrip(const std::function<void()> &handler)
         try {
             handler();
         } catch (...) {
-            // Not in force: every control shows the meter as it stayed.
+            // Not in force: every control shows the meter as it stayed, the entry too.
             showInputs();
             showChoices();
             throw;
         }
-        showChoices();
     });
     if (!Settings->isHidden())
         layoutChildren(); // the shown number may need more room
@@ -36,18 +35,12 @@ void TForm1::takePendingEntry()
 void TForm1::ckTimerClick(QObject *)
 {
     Meter.timeLimitClicked(ckTimer->isChecked());
-    showChoices(); // the placement of the mode before the readouts are fitted to it
-    RefreshReadouts();
 }
 
 void TForm1::cbCountDownClick(QObject *)
 {
     // Hidden (starting, or in the notification area) only the choice is kept.
     Meter.countDownClicked(cbCountDown->isChecked(), isVisible());
-    if (isVisible()) {
-        showChoices();
-        RefreshReadouts();
-    }
 }
 
 void TForm1::ckTimeResetClick(QObject *)
@@ -68,33 +61,26 @@ void TForm1::cbClickstartClick(QObject *)
 void TForm1::edStundeExit(QObject *)
 {
     Meter.rateEntered(edStunde->Value());
-    RefreshReadouts();
 }
 
 void TForm1::edBudgetExit(QObject *)
 {
     Meter.budgetEntered(edBudget->Value());
-    RefreshReadouts();
 }
 
 void TForm1::edStundenExit(QObject *)
 {
     Meter.hoursEntered(edStunden->Value());
-    showLook(); // counting down, a new limit ends an overrun
-    RefreshReadouts();
 }
 
 void TForm1::edMinutenExit(QObject *)
 {
     Meter.minutesEntered(edMinuten->Value());
-    showLook();
-    RefreshReadouts();
 }
 
 void TForm1::edTeilnehmerExit(QObject *)
 {
     Meter.attendeesEntered(edTeilnehmer->Value());
-    RefreshReadouts();
 }
 
 void TForm1::edVorwarnungExit(QObject *)

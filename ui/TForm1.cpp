@@ -74,8 +74,6 @@ TForm1::TForm1(const QString &settingsPath, QWidget *parent)
 {
     startAlarm = startAlarmSoundThread;
     startChime = startWarningChimeThread;
-    m_settingsPath = settingsPath;
-    Meter.setRecorder([this](const RunRecord &run) { recordRun(run); });
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Texts::applicationTitle);
     setWindowIcon(Pictures::programIcon());
@@ -83,6 +81,7 @@ TForm1::TForm1(const QString &settingsPath, QWidget *parent)
     setAutoFillBackground(true);
     createComponents();
     createMenus();
+    connectMeter();
     connect(&timer, &QTimer::timeout, this, [this] { guarded([this] { timerTimer(&timer); }); });
     resize(410, 410);
     m_sizerHeight = moneyAreaHeight(outerHeight(), 50);
@@ -92,7 +91,7 @@ TForm1::TForm1(const QString &settingsPath, QWidget *parent)
 
 TForm1::~TForm1()
 {
-    Meter.setRecorder(nullptr);
+    disconnect(&Meter, nullptr, this, nullptr);
     // The inputs lose the focus while the window is taken apart; that is no exit to handle.
     for (QObject *edit : numberEdits())
         disconnect(edit, nullptr, this, nullptr);
@@ -388,31 +387,42 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-HistoryStore &TForm1::history()
+void TForm1::connectMeter()
 {
-    if (!m_history)
-        m_history = std::make_unique<HistoryStore>(HistoryStore::besideSettings(m_settingsPath));
-    return *m_history;
+    // The boxes and the placement of the mode, before the readouts are fitted to it.
+    connect(&Meter, &MeterRun::choicesChanged, this, [this] {
+        showChoices();
+        applyOnTop();
+    });
+    connect(&Meter, &MeterRun::inputsChanged, this, [this] { showInputs(); });
+    connect(&Meter, &MeterRun::lookChanged, this, [this] { showLook(); });
+    connect(&Meter, &MeterRun::readoutsChanged, this, [this] { showReadouts(); });
+    connect(&Meter, &MeterRun::runningChanged, this, [this](bool running) {
+        Tray->setAnimate(running);
+        setStatusWaiting(!running);
+    });
+    // Seen also where nothing is heard: in the notification area and on the desktop.
+    connect(&Meter, &MeterRun::overrun, this, [this] { announceOverrun(); });
+    connect(&Meter, &MeterRun::warningReached, this, [this] { announceWarning(); });
+    connect(&Meter, &MeterRun::historyProblem, this, [this](const QString &message) { tellLater(message); });
 }
 
-void TForm1::recordRun(const RunRecord &run)
+void TForm1::tellLater(const QString &message)
 {
-    // The meter goes on whatever becomes of the row: a failed one waits for the next.
-    history().append(run);
-    if (const auto message = history().takeReport()) {
-        // Told after the action that ended the stretch; where that action has just told of its own
-        // failed write (the same full disk, the same read-only folder), that message stands for both.
-        QMetaObject::invokeMethod(
-            this,
-            [this, text = *message] {
-                for (QWidget *w : QApplication::topLevelWidgets()) {
-                    if (qobject_cast<QMessageBox *>(w) && w->isVisible())
-                        return;
+    // After the action that brought it; a message of that action's own (the same full disk) is
+    // read first, then this one.
+    QMetaObject::invokeMethod(
+        this,
+        [this, message] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                    connect(box, &QDialog::finished, this, [this, message] { tellLater(message); });
+                    return;
                 }
-                ErrorReport::show(this, text);
-            },
-            Qt::QueuedConnection);
-    }
+            }
+            ErrorReport::show(this, message);
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::Verlauf1Click(QObject *)

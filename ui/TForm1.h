@@ -16,7 +16,6 @@
 
 class FrameExtentsWatch;
 class HistoryStore;
-struct RunRecord;
 class QAction;
 class QUrl;
 class QCheckBox;
@@ -30,9 +29,10 @@ class TSystembar;
 class TTrayIcon;
 
 // The main window: the meter's controls and readouts. Each handler is a short wrapper: it takes
-// the control's value, calls the meter (Meter) and shows the result. The controls mirror the
-// meter; they are not its store. A settings-write error stops the handler that raised it and is
-// reported in a message box, and the program goes on.
+// the control's value and hands it to the meter (Meter); what the window shows follows the
+// meter's signals, connected in one place (connectMeter). The controls mirror the meter; they are
+// not its store. A settings-write error stops the handler that raised it and is reported in a
+// message box, and the program goes on.
 //
 // Its code lies in ui/ by job: components and menus (TForm1.cpp), layout (Layout.cpp), placing the
 // window (WindowPlacement.cpp), the start (StartUp.cpp), the run commands (RunCommands.cpp), the
@@ -102,10 +102,9 @@ class TForm1 : public QWidget
     // The meter's clock.
     QTimer &timer;
 
-    // The meter's texts, and its run loaded, saved and reset with what the readouts show of it.
+    // The meter's texts, and its run saved (the program ends) and reset.
     QString MoneyText() const;
     QString RemainingTimeText() const;
-    void ReloadMeter();
     void SaveMeter();
     void ResetMeter();
 
@@ -159,7 +158,7 @@ class TForm1 : public QWidget
     static QUrl webPage();
 
     // The run history beside the settings file, opened when first needed.
-    HistoryStore &history();
+    HistoryStore &history() { return Meter.store().history(); }
     // The history window, made when first asked for, read anew each time it is asked for.
     void Verlauf1Click(QObject *Sender);
     class HistoryWindow *historyWindow() const { return m_historyWindow; }
@@ -197,6 +196,8 @@ class TForm1 : public QWidget
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    // The meter announces, the window shows: every view of the meter is kept here.
+    void connectMeter();
     void createComponents();
     void createStrip();
     void createMenus();
@@ -213,13 +214,19 @@ class TForm1 : public QWidget
     void showLimitMode();
     void showLook();
     void moveHeaderMarks(TPanel *header);
+    // The readouts, unless the window is out of sight (they are fitted when it comes back), and
+    // the notification area's tooltip.
+    void showReadouts();
+    // The alarm or the chime, and a desktop notice while the window is away.
+    void announceOverrun();
+    void announceWarning();
+    // A message after the current action; after the one on screen, if one is.
+    void tellLater(const QString &message);
     // The notification area's picture and tooltip, while the icon is shown.
     void showInTray();
     // A desktop notification, when the window is hidden or another one is active.
     void notifyAway(const QString &summary, const QString &body, bool critical);
     void applyOnTop();
-    // A finished stretch of counting into the history; a failure is told once.
-    void recordRun(const RunRecord &run);
     // Every number input of the strip.
     std::array<TNxNumberEdit *, 6> numberEdits() const;
     // Runs a strip handler reached through a control's signal; the controls show the meter
@@ -242,8 +249,6 @@ class TForm1 : public QWidget
     bool m_userPlaced = false;             // moved by the user since: no more centring
     QHash<const TPanel *, int> m_fitHints;
     Qt::WindowStates m_stateBeforeFullScreen = Qt::WindowNoState;
-    QString m_settingsPath;
-    std::unique_ptr<HistoryStore> m_history;
     class HistoryWindow *m_historyWindow = nullptr;
     bool m_stripByKey = false; // the strip's shortcut, not the menu, is opening it
 };

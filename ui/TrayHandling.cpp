@@ -91,6 +91,8 @@ void TForm1::applyOnTop()
 {
     const bool onTop = Meter.choices().onTop;
     Vordergrund1->setChecked(onTop);
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return;
     // On the window itself once it exists: setting the widget's flags would hide it.
     overrideWindowFlags(onTop ? windowFlags() | Qt::WindowStaysOnTopHint
                               : windowFlags() & ~Qt::WindowStaysOnTopHint);

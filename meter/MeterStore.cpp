@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "meter/MeterStore.h"
+
+#include "meter/StoredMoney.h"
+#include "settings/KeyAccess.h"
+
+#include <QStringList>
+#include <QUrl>
+
+namespace {
+
+const QString PendingSection = QStringLiteral("PendingRuns");
+
+// An integer that must lie in [least, most]; one outside reads as the key's default.
+std::int32_t bounded(const TIniFile &file, const Keys::Key &key, std::int32_t least, std::int32_t most)
+{
+    return Ini::readInteger(file, key, least, most);
+}
+
+} // namespace
+
+MeterStore::MeterStore(const QString &settingsPath, const QLocale &locale)
+    : m_file(settingsPath, locale), m_historyPath(HistoryStore::besideSettings(settingsPath))
+{}
+
+MeterStore::~MeterStore() = default;
+
+HistoryStore &MeterStore::history()
+{
+    if (!m_history)
+        m_history = std::make_unique<HistoryStore>(m_historyPath);
+    return *m_history;
+}
+
+std::int32_t MeterStore::split() const
+{
+    // A share of the window: anything beyond would size the money area past any screen.
+    return bounded(m_file, Keys::Split, 0, 100);
+}
+Currency::Raw MeterStore::hourlyRate() const
+{
+    return Ini::readMoney(m_file, Keys::HourlyRate);
+}
+std::int32_t MeterStore::attendees(std::int32_t most) const
+{
+    return bounded(m_file, Keys::Attendees, 1, most);
+}
+std::int32_t MeterStore::warningMinutes(std::int32_t most) const
+{
+    return bounded(m_file, Keys::Warning, 0, most);
+}
+Currency::Raw MeterStore::budget() const
+{
+    return Ini::readMoney(m_file, Keys::Budget);
+}
+double MeterStore::hours() const
+{
+    return Ini::readNumber(m_file, Keys::Hour);
+}
+double MeterStore::minutes() const
+{
+    return Ini::readNumber(m_file, Keys::Min);
+}
+double MeterStore::defaultHours()
+{
+    return Keys::Hour.defaultValue;
+}
+double MeterStore::defaultMinutes()
+{
+    return Keys::Min.defaultValue;
+}
+bool MeterStore::timeLimit() const
+{
+    return Ini::readBool(m_file, Keys::Timestop);
+}
+bool MeterStore::countDown() const
+{
+    return Ini::readBool(m_file, Keys::CountDown);
+}
+bool MeterStore::timeReset() const
+{
+    return Ini::readBool(m_file, Keys::TimeReset);
+}
+bool MeterStore::trayClose() const
+{
+    return Ini::readBool(m_file, Keys::TrayClose);
+}
+bool MeterStore::clickstart() const
+{
+    return Ini::readBool(m_file, Keys::Clickstart);
+}
+bool MeterStore::onTop() const
+{
+    return Ini::readBool(m_file, Keys::OnTop);
+}
+
+void MeterStore::setSplit(std::int32_t percent)
+{
+    Ini::writeInteger(m_file, Keys::Split, percent);
+}
+void MeterStore::setHourlyRate(Currency::Raw rate)
+{
+    Ini::writeMoney(m_file, Keys::HourlyRate, rate);
+}
+void MeterStore::setAttendees(std::int32_t attendees)
+{
+    Ini::writeInteger(m_file, Keys::Attendees, attendees);
+}
+void MeterStore::setWarningMinutes(std::int32_t minutes)
+{
+    Ini::writeInteger(m_file, Keys::Warning, minutes);
+}
+void MeterStore::setBudget(Currency::Raw budget)
+{
+    Ini::writeMoney(m_file, Keys::Budget, budget);
+}
+void MeterStore::setHours(double hours)
+{
+    Ini::writeNumber(m_file, Keys::Hour, hours);
+}
+void MeterStore::setMinutes(double minutes)
+{
+    Ini::writeNumber(m_file, Keys::Min, minutes);
+}
+void MeterStore::setTimeLimit(bool on)
+{
+    Ini::writeBool(m_file, Keys::Timestop, on);
+}
+void MeterStore::setCountDown(bool on)
+{
+    Ini::writeBool(m_file, Keys::CountDown, on);
+}
+void MeterStore::setTimeReset(bool on)
+{
+    Ini::writeBool(m_file, Keys::TimeReset, on);
+}
+void MeterStore::setTrayClose(bool on)
+{
+    Ini::writeBool(m_file, Keys::TrayClose, on);
+}
+void MeterStore::setClickstart(bool on)
+{
+    Ini::writeBool(m_file, Keys::Clickstart, on);
+}
+void MeterStore::setOnTop(bool on)
+{
+    Ini::writeBool(m_file, Keys::OnTop, on);
+}
+
+Currency::Raw MeterStore::runAmount(bool timeLimit, double fallbackUnits) const
+{
+    return Ini::readMoney(m_file, timeLimit ? Keys::RTime : Keys::Remain, fallbackUnits);
+}
+
+std::int32_t MeterStore::runAlarm(bool timeLimit) const
+{
+    return Ini::readInteger(m_file, timeLimit ? Keys::TAlarm : Keys::BAlarm, 0);
+}
+
+void MeterStore::setRun(bool timeLimit, Currency::Raw amount, std::int32_t alarmState)
+{
+    Ini::writeMoney(m_file, timeLimit ? Keys::RTime : Keys::Remain, amount);
+    Ini::writeInteger(m_file, timeLimit ? Keys::TAlarm : Keys::BAlarm, alarmState);
+}
+
+double MeterStore::timeLimitRunUnits(double fallback) const
+{
+    return m_file.ReadFloat(Keys::Section, Keys::RTime.Name(), fallback);
+}
+
+void MeterStore::setTimeLimitRunUnits(double units)
+{
+    Ini::writeNumber(m_file, Keys::RTime, units);
+}
+
+void MeterStore::setTimeLimitAlarm(std::int32_t alarmState)
+{
+    Ini::writeInteger(m_file, Keys::TAlarm, alarmState);
+}
+
+QString MeterStore::rowText(const RunRecord &r)
+{
+    // Numbers only, and the note percent-encoded: nothing in it can end the line or the field.
+    return QStringList{QString::number(r.start.toMSecsSinceEpoch()),
+                       QString::number(r.end.toMSecsSinceEpoch()),
+                       QString::number(r.seconds),
+                       QString::number(int(r.timeLimit)),
+                       QString::number(int(r.countDown)),
+                       QString::number(r.hourlyRate),
+                       QString::number(r.attendees),
+                       QString::number(r.money),
+                       QString::number(int(r.excess)),
+                       QString::fromLatin1(QUrl::toPercentEncoding(r.note))}
+        .join(QLatin1Char(';'));
+}
+
+std::optional<RunRecord> MeterStore::rowFromText(const QString &uid, const QString &text)
+{
+    const QStringList f = text.split(QLatin1Char(';'));
+    if (f.size() != 10 || uid.isEmpty())
+        return std::nullopt;
+    bool ok[9] = {};
+    RunRecord r;
+    r.uid = uid;
+    const qint64 start = f[0].toLongLong(&ok[0]);
+    const qint64 end = f[1].toLongLong(&ok[1]);
+    r.seconds = f[2].toLongLong(&ok[2]);
+    r.timeLimit = f[3].toInt(&ok[3]) != 0;
+    r.countDown = f[4].toInt(&ok[4]) != 0;
+    r.hourlyRate = f[5].toLongLong(&ok[5]);
+    r.attendees = f[6].toInt(&ok[6]);
+    r.money = f[7].toLongLong(&ok[7]);
+    r.excess = f[8].toInt(&ok[8]) != 0;
+    r.note = QUrl::fromPercentEncoding(f[9].toLatin1());
+    for (bool b : ok) {
+        if (!b)
+            return std::nullopt;
+    }
+    r.start = QDateTime::fromMSecsSinceEpoch(start, Qt::UTC);
+    r.end = QDateTime::fromMSecsSinceEpoch(end, Qt::UTC);
+    return r;
+}
+
+QVector<RunRecord> MeterStore::pendingRows() const
+{
+    QVector<RunRecord> rows;
+    for (const auto &[uid, text] : m_file.ReadSection(PendingSection)) {
+        if (auto row = rowFromText(uid, text))
+            rows.push_back(std::move(*row));
+    }
+    return rows;
+}
+
+void MeterStore::setPendingRows(const QVector<RunRecord> &rows)
+{
+    QList<std::pair<QString, QString>> values;
+    values.reserve(rows.size());
+    for (const RunRecord &r : rows)
+        values.append({r.uid, rowText(r)});
+    m_file.WriteSection(PendingSection, values);
+}

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "history/HistoryStore.h"
+#include "history/RunRecord.h"
+#include "meter/Currency.h"
+#include "settings/IniFile.h"
+
+#include <QLocale>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+// The meter's two stores: the settings file and the run history. The only code that knows the
+// settings keys; it keeps no rules of the run (MeterRun does), only how each value is stored.
+//
+// One commit for both: the rows an operation finishes are written into the settings file's
+// replacement, under [PendingRuns], together with the operation's keys. Only after that
+// replacement are they handed to the history, each under its own uid, which the history keeps
+// once; the file's next write leaves them out. A kill or a failed write at any point leaves the
+// file and the history agreeing: before the operation, or after it, each row in the history or
+// still listed in the file, which the next start hands on.
+class MeterStore
+{
+  public:
+    MeterStore(const QString &settingsPath, const QLocale &locale);
+    ~MeterStore();
+    MeterStore(const MeterStore &) = delete;
+    MeterStore &operator=(const MeterStore &) = delete;
+
+    TIniFile &settingsFile() { return m_file; }
+    const TIniFile &settingsFile() const { return m_file; }
+    // The history beside the settings file, opened when first needed.
+    HistoryStore &history();
+
+    // A stored value that is missing, unparsable or out of range reads as its default.
+    std::int32_t split() const;
+    Currency::Raw hourlyRate() const;
+    std::int32_t attendees(std::int32_t most) const;
+    std::int32_t warningMinutes(std::int32_t most) const;
+    Currency::Raw budget() const;
+    double hours() const;
+    double minutes() const;
+    static double defaultHours();
+    static double defaultMinutes();
+    bool timeLimit() const;
+    bool countDown() const;
+    bool timeReset() const;
+    bool trayClose() const;
+    bool clickstart() const;
+    bool onTop() const;
+
+    void setSplit(std::int32_t percent);
+    void setHourlyRate(Currency::Raw rate);
+    void setAttendees(std::int32_t attendees);
+    void setWarningMinutes(std::int32_t minutes);
+    void setBudget(Currency::Raw budget);
+    void setHours(double hours);
+    void setMinutes(double minutes);
+    void setTimeLimit(bool on);
+    void setCountDown(bool on);
+    void setTimeReset(bool on);
+    void setTrayClose(bool on);
+    void setClickstart(bool on);
+    void setOnTop(bool on);
+
+    // The stored run of a mode: its amount (the fallback when there is none, or none that fits)
+    // and alarm state.
+    Currency::Raw runAmount(bool timeLimit, double fallbackUnits) const;
+    std::int32_t runAlarm(bool timeLimit) const;
+    void setRun(bool timeLimit, Currency::Raw amount, std::int32_t alarmState);
+    // The time-limit run in units as stored, not rounded to the meter's money (a rate change
+    // rescales it); and stored so.
+    double timeLimitRunUnits(double fallback) const;
+    void setTimeLimitRunUnits(double units);
+    void setTimeLimitAlarm(std::int32_t alarmState);
+
+    // The rows listed in the file, waiting for the history; rows the file lists in a form this
+    // program does not read are left out.
+    QVector<RunRecord> pendingRows() const;
+    void setPendingRows(const QVector<RunRecord> &rows);
+
+    // Writes between begin() and commit() reach the file in one replacement; abort() drops them.
+    void begin() { m_file.beginBatch(); }
+    void commit() { m_file.commitBatch(); }
+    void abort() { m_file.abortBatch(); }
+
+    // A row of the file's list as text, and back.
+    static QString rowText(const RunRecord &row);
+    static std::optional<RunRecord> rowFromText(const QString &uid, const QString &text);
+
+  private:
+    TIniFile m_file;
+    QString m_historyPath;
+    std::unique_ptr<HistoryStore> m_history;
+};
