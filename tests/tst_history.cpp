@@ -112,6 +112,10 @@ class HistoryTest : public QObject
     void theOverrunShouldSplitTheStretchAtTheLimit_data();
     void theOverrunShouldSplitTheStretchAtTheLimit();
     void nothingShouldBeWrittenOnATick();
+    void aStretchShouldKeepWhatItWasCountedWith();
+    void aBoxLeftAsItWasShouldEndNoStretch();
+    void aClockPutBackShouldMoveNoEnd();
+    void aLateTickShouldChargeEverySecondItMissed();
     void aFreshFileAndAVersion1FileShouldReachTheSchema();
     void aDamagedFileShouldBeMovedAside_data();
     void aDamagedFileShouldBeMovedAside();
@@ -212,9 +216,8 @@ void HistoryTest::theOverrunShouldSplitTheStretchAtTheLimit()
     QCOMPARE(rows[0].money, beforeLimit);
     QCOMPARE(rows[1].money, excess);
     QCOMPARE(rows[0].end, rows[1].start);
-    // Counting up, the excess row is what the meter shows after the overrun.
-    if (!m.meter->choices().countDown)
-        QCOMPARE(m.meter->state().amount, excess);
+    // In both directions the excess row is what the meter shows after the overrun.
+    QCOMPARE(m.meter->state().amount, excess);
 }
 
 void HistoryTest::nothingShouldBeWrittenOnATick()
@@ -227,6 +230,80 @@ void HistoryTest::nothingShouldBeWrittenOnATick()
     QVERIFY(!QFile::exists(m.history->path())); // opened when first needed
     m.meter->stop();
     QCOMPARE(m.rows().size(), 1);
+}
+
+void HistoryTest::aStretchShouldKeepWhatItWasCountedWith()
+{
+    // Counting down, then "Count Down" cleared while counting: the first stretch counted down.
+    Meter m("[Default]\nHourlyRate=36\nBudget=100\nCountDown=1\n");
+    m.meter->start();
+    m.ticks(3);
+    m.meter->countDownClicked(false, true);
+    m.ticks(2);
+    m.meter->stop();
+    const QVector<RunRecord> rows = m.rows();
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(rows[0].countDown);
+    QCOMPARE(rows[0].seconds, 3);
+    QVERIFY(!rows[1].countDown);
+    QCOMPARE(rows[1].seconds, 2);
+}
+
+void HistoryTest::aBoxLeftAsItWasShouldEndNoStretch()
+{
+    // Tabbing through the strip while counting leaves each box with its value: one run, one row.
+    Meter m("[Default]\nHourlyRate=36\nBudget=100\nAttendees=3\n");
+    m.meter->start();
+    m.ticks(2);
+    m.meter->rateEntered(36);
+    m.ticks(2);
+    m.meter->attendeesEntered(3);
+    m.ticks(2);
+    m.meter->stop();
+    const QVector<RunRecord> rows = m.rows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].seconds, 6);
+    QCOMPARE(rows[0].money, 6 * 300);
+}
+
+void HistoryTest::aClockPutBackShouldMoveNoEnd()
+{
+    Meter m("[Default]\nHourlyRate=36\nBudget=100\n");
+    m.meter->start();
+    m.ticks(5);
+    m.now = m.now.addSecs(-2 * 3600); // the wall clock goes back two hours
+    m.ticks(5);
+    m.meter->stop();
+    const QVector<RunRecord> rows = m.rows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].start, t0);
+    QCOMPARE(rows[0].end, t0.addSecs(10));
+}
+
+void HistoryTest::aLateTickShouldChargeEverySecondItMissed()
+{
+    // A second costs 1,00; 2,50 left. The program is held up for five seconds: the tick after it
+    // charges all five, each with its limit test, so the overrun falls on the run's third.
+    Meter m("[Default]\nHourlyRate=3600\nBudget=2,5\nRemain=2,5\nCountDown=1\n");
+    std::int64_t ms = 0;
+    m.meter->setMonotonicSource([&] { return ms; });
+    m.meter->start();
+    ms = 1000;
+    QCOMPARE(m.meter->tick().announce, false);
+    ms = 6020;
+    const TickResult late = m.meter->tick();
+    QVERIFY(late.announce);
+    QCOMPARE(m.meter->state().amount, Raw(35000)); // six seconds: 3,50 beyond the limit
+    ms = 7010;
+    QVERIFY(!m.meter->tick().announce);
+    QCOMPARE(m.meter->state().amount, Raw(45000));
+    m.meter->stop();
+    const QVector<RunRecord> rows = m.rows();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].seconds + rows[1].seconds, 7);
+    QCOMPARE(rows[0].money, Raw(25000));
+    QCOMPARE(rows[1].money, Raw(45000));
+    QVERIFY(rows[1].excess);
 }
 
 void HistoryTest::aFreshFileAndAVersion1FileShouldReachTheSchema()

@@ -84,6 +84,8 @@ class MeterRunTest : public QObject
     void theWarningShouldComeOncePerCrossing_data();
     void theWarningShouldComeOncePerCrossing();
     void aRestartInsideTheWarningShouldNotWarnAgain();
+    void aRunNotStoredShouldStartFresh_data();
+    void aRunNotStoredShouldStartFresh();
     void everyOperationShouldLeaveTheFileBeforeOrAfter_data();
     void everyOperationShouldLeaveTheFileBeforeOrAfter();
     void cleanupTestCase();
@@ -672,6 +674,35 @@ Snapshot snapshot(const MeterRun &m)
 }
 
 } // namespace
+
+void MeterRunTest::aRunNotStoredShouldStartFresh_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<Raw>("amount");
+    QTest::addColumn<int>("alarm");
+    // Started in time-limit mode (6,25 at 25 per hour for 15 minutes), then switched to budget mode.
+    const QByteArray timeLimit = "[Default]\nTimestop=1\nHourlyRate=25\nBudget=25\nMin=15\n";
+    QTest::newRow("budget counting down") << timeLimit + "CountDown=1\n" << Raw(250000) << 0;
+    QTest::newRow("budget counting up") << timeLimit + "CountDown=0\n" << Raw(0) << 0;
+    // An older program's count-down overrun that ended below zero: its excess.
+    QTest::newRow("a stored overrun below zero")
+        << QByteArray(timeLimit + "CountDown=1\nRemain=-0,06\nBAlarm=1\n") << Raw(600) << 1;
+}
+
+void MeterRunTest::aRunNotStoredShouldStartFresh()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(Raw, amount);
+    QFETCH(int, alarm);
+    Run m(file);
+    QVERIFY(m.meter->timeLimitMode());
+    m.meter->timeLimitClicked(false);
+    QCOMPARE(m.meter->state().amount, amount);
+    QCOMPARE(m.meter->state().alarmState, alarm);
+    // The first second counts from there; a fresh run announces nothing.
+    m.meter->start();
+    QCOMPARE(m.meter->tick().announce, false);
+}
 
 void MeterRunTest::everyOperationShouldLeaveTheFileBeforeOrAfter_data()
 {
