@@ -25,11 +25,11 @@ std::function<bool()> &writeFaultHook()
 }
 
 // Times as milliseconds since the epoch, UTC: exact, and ordered as numbers.
-qint64 stamp(const QDateTime &t)
+qint64 epochMs(const QDateTime &t)
 {
     return t.toMSecsSinceEpoch();
 }
-QDateTime fromStamp(qint64 ms)
+QDateTime fromEpochMs(qint64 ms)
 {
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
 }
@@ -239,8 +239,8 @@ bool HistoryStore::writeRows(const QVector<RunRecord> &rows)
     q.prepare(QStringLiteral("INSERT OR IGNORE INTO runs(start_utc, end_utc, seconds, time_limit, count_down, "
                              "rate, attendees, money, excess, note, uid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const RunRecord &r : rows) {
-        q.addBindValue(stamp(r.start));
-        q.addBindValue(stamp(r.end));
+        q.addBindValue(epochMs(r.start));
+        q.addBindValue(epochMs(r.end));
         q.addBindValue(qint64(r.seconds));
         q.addBindValue(int(r.timeLimit));
         q.addBindValue(int(r.countDown));
@@ -276,16 +276,16 @@ QVector<RunRecord> HistoryStore::runs(const std::optional<QDateTime> &from,
         QStringLiteral("SELECT id, start_utc, end_utc, seconds, time_limit, count_down, rate, attendees, "
                        "money, excess, note, uid FROM runs WHERE start_utc >= ? AND start_utc < ? "
                        "ORDER BY start_utc, id"));
-    q.addBindValue(from ? stamp(*from) : std::numeric_limits<qint64>::min());
-    q.addBindValue(to ? stamp(*to) : std::numeric_limits<qint64>::max());
+    q.addBindValue(from ? epochMs(*from) : std::numeric_limits<qint64>::min());
+    q.addBindValue(to ? epochMs(*to) : std::numeric_limits<qint64>::max());
     if (!q.exec())
         return rows;
     rows.reserve(1024);
     while (q.next()) {
         RunRecord r;
         r.id = q.value(0).toLongLong();
-        r.start = fromStamp(q.value(1).toLongLong());
-        r.end = fromStamp(q.value(2).toLongLong());
+        r.start = fromEpochMs(q.value(1).toLongLong());
+        r.end = fromEpochMs(q.value(2).toLongLong());
         r.seconds = q.value(3).toLongLong();
         r.timeLimit = q.value(4).toInt() != 0;
         r.countDown = q.value(5).toInt() != 0;

@@ -263,7 +263,7 @@ void MeterRun::startUp()
 
     MeterState &s = m_run.state;
     MeterChoices &c = m_run.choices;
-    s.splitPercent = m_store.split();
+    s.splitPercent = m_store.splitPercent();
     s.hourlyRate = m_store.hourlyRate();
     s.attendees = m_store.attendees(MaxAttendees);
     if (!chargedRate(s.hourlyRate, s.attendees))

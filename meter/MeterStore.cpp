@@ -32,7 +32,7 @@ HistoryStore &MeterStore::history()
     return *m_history;
 }
 
-std::int32_t MeterStore::split() const
+std::int32_t MeterStore::splitPercent() const
 {
     // A share of the window: anything beyond would size the money area past any screen.
     return bounded(m_file, Keys::Split, 0, 100);

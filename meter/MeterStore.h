@@ -37,7 +37,7 @@ class MeterStore
     HistoryStore &history();
 
     // A stored value that is missing, unparsable or out of range reads as its default.
-    std::int32_t split() const;
+    std::int32_t splitPercent() const;
     Currency::Raw hourlyRate() const;
     std::int32_t attendees(std::int32_t most) const;
     std::int32_t warningMinutes(std::int32_t most) const;
