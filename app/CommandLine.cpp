@@ -15,7 +15,7 @@
 #include <cstring>
 
 #ifndef TARVO_VERSION_TEXT
-#define TARVO_VERSION_TEXT "2.51"
+#error "TARVO_VERSION_TEXT is set by the build"
 #endif
 
 namespace CommandLine {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-// Every text the user sees, in one place.
+// The texts of the window and the meter that the user sees, each named once.
 namespace Texts {
 
 inline const QString applicationTitle = QStringLiteral("Tarvo");
