@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/HistoryCsv.h"
 
+#include "meter/Currency.h"
+
 #include <QStringList>
 
 namespace HistoryCsv {
@@ -30,14 +32,15 @@ QString durationText(std::int64_t seconds)
 
 QString exactMoney(std::int64_t raw, QChar decimalMark)
 {
+    constexpr auto Scale = static_cast<std::uint64_t>(Currency::Scale);
     const bool negative = raw < 0;
     // The magnitude as unsigned: -2^63 has none as a signed number.
     const std::uint64_t magnitude =
         negative ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
-    QString fraction = QStringLiteral("%1").arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
+    QString fraction = QStringLiteral("%1").arg(magnitude % Scale, 4, 10, QLatin1Char('0'));
     while (fraction.size() > 2 && fraction.endsWith(QLatin1Char('0')))
         fraction.chop(1);
-    return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / 10000) + decimalMark +
+    return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / Scale) + decimalMark +
            fraction;
 }
 

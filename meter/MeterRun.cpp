@@ -431,7 +431,7 @@ void MeterRun::openStretch(bool excess)
     st.start = m_now();
     st.excess = excess;
     st.timeLimit = m_run.choices.timeLimit;
-    st.countDown = m_run.choices.countDown && !excess;
+    st.countDown = m_run.choices.countDown;
     st.hourlyRate = m_run.state.hourlyRate;
     st.attendees = m_run.state.attendees;
 }

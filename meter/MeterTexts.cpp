@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "meter/MeterTexts.h"
 
+#include "settings/ValueForms.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -23,18 +25,6 @@ QString moneyText(Currency::Raw amount, const QLocale &locale)
         .arg(static_cast<int>(cents % 100), 2, 10, QLatin1Char('0'));
 }
 
-QString timeSeparator(const QLocale &locale)
-{
-    const QString format = locale.timeFormat(QLocale::LongFormat);
-    int i = 0;
-    while (i < format.size() && format.at(i).toLower() != QLatin1Char('h'))
-        ++i;
-    while (i < format.size() && format.at(i).toLower() == QLatin1Char('h'))
-        ++i;
-    if (i < format.size() && !format.at(i).isLetter() && format.at(i) != QLatin1Char('\''))
-        return QString(format.at(i));
-    return QStringLiteral(":");
-}
 
 QString remainingTimeText(Currency::Raw amount, double costPerSecond, const QLocale &locale)
 {
@@ -50,7 +40,7 @@ QString remainingTimeText(Currency::Raw amount, double costPerSecond, const QLoc
     const std::int64_t seconds = *whole;
     const std::uint64_t magnitude =
         seconds < 0 ? 0 - static_cast<std::uint64_t>(seconds) : static_cast<std::uint64_t>(seconds);
-    const QString sep = timeSeparator(locale);
+    const QString sep = ValueForms::timeSeparator(locale);
     const QChar zero = QLatin1Char('0');
     return QStringLiteral("%1%2%3%4%5%6")
         .arg(seconds < 0 ? QStringLiteral("-") : QString())

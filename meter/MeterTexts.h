@@ -17,9 +17,6 @@ QString moneyText(Currency::Raw amount, const QLocale &locale);
 // (40:00:00, -00:00:20). Empty when both are zero; "--:--:--" when no time can be derived.
 QString remainingTimeText(Currency::Raw amount, double costPerSecond, const QLocale &locale);
 
-// The separator between hours, minutes and seconds in the locale's long time format.
-QString timeSeparator(const QLocale &locale);
-
 inline const QString NoTime = QStringLiteral("--:--:--");
 
 } // namespace MeterTexts

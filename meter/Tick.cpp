@@ -5,7 +5,7 @@
 
 long double secondCost(double costPerSecond)
 {
-    return static_cast<long double>(costPerSecond) * 10000.0L;
+    return static_cast<long double>(costPerSecond) * Currency::Scale;
 }
 
 TickResult stepTick(const TickState &before, Currency::Raw limit, long double cost, bool countDown)

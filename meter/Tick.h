@@ -23,7 +23,7 @@ struct TickResult
     bool warn = false; // set by the meter, not by stepTick
 };
 
-// secondCost is costPerSecond * 10000 in extended precision, not rounded by itself.
+// secondCost is costPerSecond * Currency::Scale in extended precision, not rounded by itself.
 TickResult stepTick(const TickState &before, Currency::Raw limit, long double secondCost, bool countDown);
 
 long double secondCost(double costPerSecond);

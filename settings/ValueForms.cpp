@@ -221,4 +221,17 @@ QString formatNumber(double value, const QLocale &locale)
     return out;
 }
 
+QString timeSeparator(const QLocale &locale)
+{
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    int i = 0;
+    while (i < format.size() && format.at(i).toLower() != QLatin1Char('h'))
+        ++i;
+    while (i < format.size() && format.at(i).toLower() == QLatin1Char('h'))
+        ++i;
+    if (i < format.size() && !format.at(i).isLetter() && format.at(i) != QLatin1Char('\''))
+        return QString(format.at(i));
+    return QStringLiteral(":");
+}
+
 } // namespace ValueForms

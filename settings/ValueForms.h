@@ -33,4 +33,7 @@ QString formatNumber(double value, const QLocale &locale);
 // The value as it is read: blanks around it dropped, then one pair of enclosing quotes.
 QString unquote(const QString &text);
 
+// The separator between hours, minutes and seconds in the locale's long time format.
+QString timeSeparator(const QLocale &locale);
+
 } // namespace ValueForms

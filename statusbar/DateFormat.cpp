@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "statusbar/DateFormat.h"
 
-#include "meter/MeterTexts.h"
+#include "settings/ValueForms.h"
 
 namespace DateFormat {
 
@@ -87,7 +87,7 @@ QString format(const QString &pattern, const QDateTime &when, const QLocale &loc
         return text;
     }
     QString out;
-    const QString separator = MeterTexts::timeSeparator(locale);
+    const QString separator = ValueForms::timeSeparator(locale);
     for (qsizetype i = 0; i < pattern.size();) {
         const QChar c = pattern[i];
         if (c == QLatin1Char(':')) {

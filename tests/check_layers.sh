@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The core stays apart from the window: no file of meter/, settings/ or history/ includes anything of ui/,
-# app/, the status bar control or the pictures, nor a Qt Gui or Widgets header; and a logic test
+# The core stays apart from the window: no file of meter/, settings/, history/ or platform/ includes
+# anything of ui/, app/, the status bar or the pictures, nor a Qt Gui or Widgets header; and a logic test
 # built on the core alone loads neither library.
 #   check_layers.sh SOURCE-DIR CORE-TEST-PROGRAM
 set -euo pipefail
 src=$1 core_test=$2
 status=0
-bad=$(grep -nE '^\s*#\s*include\s*[<"](ui/|app/|statusbar/SMBar|resources/Pictures|platform/(LockKeys|FrameExtents)|Q(Widget|Application|GuiApplication|Painter|Font|Color|Icon|Image|Pixmap|Window|Screen|Label|CheckBox|MessageBox|Menu|Action|LineEdit)\b|QtGui|QtWidgets)' \
+bad=$(grep -nE '^\s*#\s*include\s*[<"](ui/|app/|statusbar/|resources/Pictures|Q(Widget|Application|GuiApplication|Painter|Font|Color|Icon|Image|Pixmap|Window|Screen|Label|CheckBox|MessageBox|Menu|Action|LineEdit)\b|QtGui|QtWidgets)' \
   "$src"/meter/*.h "$src"/meter/*.cpp "$src"/settings/*.h "$src"/settings/*.cpp "$src"/history/*.h \
-  "$src"/history/*.cpp || true)
+  "$src"/history/*.cpp "$src"/platform/*.h "$src"/platform/*.cpp || true)
 if [ -n "$bad" ]; then
   echo "FAIL: the core includes window code:"; echo "$bad"; status=1
 fi
@@ -17,5 +17,5 @@ libs=$(ldd "$core_test" | grep -E 'libQt6(Gui|Widgets)' || true)
 if [ -n "$libs" ]; then
   echo "FAIL: $(basename "$core_test") loads:"; echo "$libs"; status=1
 fi
-[ $status -eq 0 ] && echo "PASS: meter/, settings/ and history/ stand apart from the window; the core links no Qt Gui"
+[ $status -eq 0 ] && echo "PASS: meter/, settings/, history/ and platform/ stand apart from the window; the core links no Qt Gui"
 exit $status

@@ -3,6 +3,7 @@
 
 #include "history/HistoryCsv.h"
 #include "history/HistoryStore.h"
+#include "meter/Currency.h"
 #include "meter/MeterTexts.h"
 #include "resources/Texts.h"
 #include "ui/BarChart.h"
@@ -392,7 +393,7 @@ void HistoryWindow::showChart()
     QList<double> values;
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const QDate &day = bars[i];
-        values << double(perBar[i]) / 10000.0;
+        values << Currency::toUnits(perBar[i]);
         // Short, so that some sixty fit under the bars.
         labels << (step == Step::Year    ? m_locale.toString(day, QStringLiteral("yyyy"))
                    : step == Step::Month ? m_locale.toString(day, QStringLiteral("MM/yy"))

@@ -2,7 +2,7 @@
 // The run commands: start, wait, new run, quit, start or wait by a click on a readout, and the
 // clock's tick with the alarm and the early warning it brings.
 #include "meter/MeterTexts.h"
-#include "platform/DesktopNotice.h"
+#include "ui/DesktopNotice.h"
 #include "resources/Texts.h"
 #include "statusbar/SMBar.h"
 #include "ui/Panel.h"

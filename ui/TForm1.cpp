@@ -4,7 +4,7 @@
 #include "history/HistoryStore.h"
 #include "meter/AlarmSound.h"
 #include "meter/StoredMoney.h"
-#include "platform/FrameExtents.h"
+#include "ui/FrameExtents.h"
 #include "resources/Pictures.h"
 #include "resources/Texts.h"
 #include "statusbar/SMBar.h"

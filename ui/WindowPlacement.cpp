@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Placing the window: centred on its screen and at least 410 × 410 with the frame the window
 // manager gives it, which may become known only after the window is shown.
-#include "platform/FrameExtents.h"
+#include "ui/FrameExtents.h"
 #include "ui/TForm1.h"
 #include "ui/WindowMetrics.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/DesktopNotice.h"
+#include "ui/DesktopNotice.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/LockKeys.h"
+#include "ui/LockKeys.h"
 
 #include <QGuiApplication>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/FrameExtents.h"
+#include "ui/FrameExtents.h"
 
 #include <QGuiApplication>
 
