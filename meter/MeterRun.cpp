@@ -190,12 +190,10 @@ void MeterRun::announce()
     const MeterChoices &c = now.choices, &v = was.choices;
     // The placement of the mode comes before the readouts fitted to it.
     if (all || c.timeLimit != v.timeLimit || c.countDown != v.countDown || c.timeReset != v.timeReset ||
-        c.trayClose != v.trayClose || c.clickstart != v.clickstart || c.onTop != v.onTop ||
         now.modeApplied != was.modeApplied || now.appliedMode != was.appliedMode)
         Q_EMIT choicesChanged();
     if (all || s.hourlyRate != w.hourlyRate || s.attendees != w.attendees || s.alarmHours != w.alarmHours ||
-        s.alarmMinutes != w.alarmMinutes || c.budget != v.budget || c.warningMinutes != v.warningMinutes ||
-        s.splitPercent != w.splitPercent)
+        s.alarmMinutes != w.alarmMinutes || c.budget != v.budget || c.warningMinutes != v.warningMinutes)
         Q_EMIT inputsChanged();
     if (all || (s.alarmState != AlarmNone) != (w.alarmState != AlarmNone) || now.warning != was.warning ||
         now.running != was.running || c.countDown != v.countDown || c.timeLimit != v.timeLimit)
@@ -233,7 +231,7 @@ void MeterRun::storeRun(bool timeLimit)
         m_run.storedStretch = m_run.stretch;
 }
 
-void MeterRun::startUp()
+void MeterRun::startUp(const std::function<void()> &windowSettings)
 {
     TIniFile &file = m_store.settingsFile();
     // A file that is no file to read starts the meter from the defaults and is left alone; the
@@ -263,21 +261,16 @@ void MeterRun::startUp()
 
     MeterState &s = m_run.state;
     MeterChoices &c = m_run.choices;
-    s.splitPercent = m_store.splitPercent();
     s.hourlyRate = m_store.hourlyRate();
     s.attendees = m_store.attendees(MaxAttendees);
     if (!chargedRate(s.hourlyRate, s.attendees))
         s.attendees = 1;
     c.warningMinutes = m_store.warningMinutes(MaxWarningMinutes);
-    c.onTop = m_store.onTop();
     s.limit = m_store.budget();
     c.budget = Currency::toUnits(s.limit);
 
-    // A box read as set runs its click handler, as setting it from code does.
-    if (m_store.trayClose())
-        trayCloseClicked(true);
-    if (m_store.clickstart())
-        clickstartClicked(true);
+    if (windowSettings)
+        windowSettings();
 
     // A time limit the meter cannot count reads like an unparsable one, as the boxes refuse it.
     s.alarmHours = m_store.hours();
@@ -580,30 +573,6 @@ void MeterRun::timeResetClicked(bool checked)
     op.commit();
 }
 
-void MeterRun::trayCloseClicked(bool checked)
-{
-    Operation op(*this);
-    m_store.setTrayClose(checked);
-    m_run.choices.trayClose = checked;
-    op.commit();
-}
-
-void MeterRun::clickstartClicked(bool checked)
-{
-    Operation op(*this);
-    m_store.setClickstart(checked);
-    m_run.choices.clickstart = checked;
-    op.commit();
-}
-
-void MeterRun::onTopClicked(bool checked)
-{
-    Operation op(*this);
-    m_store.setOnTop(checked);
-    m_run.choices.onTop = checked;
-    op.commit();
-}
-
 void MeterRun::rateEntered(double units)
 {
     changeCharge(
@@ -721,13 +690,5 @@ void MeterRun::timeLimitEntered(double &part, bool hours, double value)
         }
     }
     reload();
-    op.commit();
-}
-
-void MeterRun::splitMoved(std::int32_t percent)
-{
-    Operation op(*this);
-    m_run.state.splitPercent = percent;
-    m_store.setSplit(percent);
     op.commit();
 }

@@ -79,8 +79,9 @@ class MeterRun : public QObject
     // Every setting and the stored run of the stored mode, read as a start does: a box read as
     // set stores itself again as a click would, and the mode is put in force at the end. Rows a
     // killed program left listed in the file go into the history first. A file that cannot be
-    // read gives the defaults and is not written.
-    void startUp();
+    // read gives the defaults and is not written. The window's own settings are read where the
+    // sequence has always read them (windowSettings), in the same replacement.
+    void startUp(const std::function<void()> &windowSettings = {});
 
     // The run of the current mode: read from the file (with limit and cost per second derived
     // anew); a mode without a stored run starts fresh. Stored, or put at the start of a fresh run
@@ -113,8 +114,6 @@ class MeterRun : public QObject
     // Only stores the choice while the window is not shown; else restarts the run.
     void countDownClicked(bool checked, bool windowShown);
     void timeResetClicked(bool checked);
-    void trayCloseClicked(bool checked);
-    void clickstartClicked(bool checked);
 
     // The strip's number inputs, with the value the user left in them.
     void rateEntered(double units);
@@ -124,10 +123,6 @@ class MeterRun : public QObject
     // Whole numbers; one the meter cannot take leaves the value as it was.
     void attendeesEntered(double attendees);
     void warningEntered(double minutes);
-    void onTopClicked(bool checked);
-
-    // The money area's share of the window, in percent, as the splitter left it.
-    void splitMoved(std::int32_t percent);
 
     // Each stretch of counting, from a start of the clock to its stop, becomes a row of the
     // history when it ends: at Warten, Neustart, a switch of mode or direction, a rate or attendee
@@ -153,7 +148,7 @@ class MeterRun : public QObject
   Q_SIGNALS:
     // The boxes and the mode in force (its placement) changed.
     void choicesChanged();
-    // A number of the strip changed: rate, budget, attendees, time limit, warning, split.
+    // A number of the strip changed: rate, budget, attendees, time limit, warning.
     void inputsChanged();
     // The look changed: overrun, early warning, or normal; waiting or counting.
     void lookChanged();

@@ -18,7 +18,6 @@ struct MeterState
     double alarmHours = 0;
     double alarmMinutes = 0;
     double costPerSecond = 0;
-    std::int32_t splitPercent = 0;
     // The hourly rate is per attendee: the meter charges hourlyRate * attendees.
     std::int32_t attendees = 1;
     std::int32_t alarmState = AlarmNone;
@@ -28,17 +27,15 @@ struct MeterState
     bool operator==(const MeterState &) const = default;
 };
 
-// What the user chose in the configuration strip, as the meter uses it.
+// What the user chose in the configuration strip, as the meter uses it. (The window's own choices
+// are the window's.)
 struct MeterChoices
 {
     bool timeLimit = false;          // "Zeitlimit": time-limit mode instead of budget mode
     bool countDown = false;          // "Count Down": down from the limit, else up from zero
     bool timeReset = false;          // "Zeit Reset": entering time-limit mode starts the full limit anew
-    bool trayClose = false;          // "Schließen in den Tray"
-    bool clickstart = false;         // "Start/Stop per Klick"
     double budget = 0;               // the budget as entered, in currency units
     std::int32_t warningMinutes = 0; // "Vorwarnung": minutes before the limit; 0 is none
-    bool onTop = false;              // "Immer im Vordergrund"
 
     bool operator==(const MeterChoices &) const = default;
 };

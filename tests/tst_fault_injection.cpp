@@ -80,10 +80,11 @@ QString fromMeter(const TForm1 &f)
                "Attendees=%9 Warning=%10 OnTop=%11")
         .arg(QString::number(Currency::toUnits(s.hourlyRate)), QString::number(c.budget),
              QString::number(s.alarmHours), QString::number(s.alarmMinutes), QString::number(c.timeLimit),
-             QString::number(c.countDown), QString::number(c.timeReset), QString::number(c.clickstart))
+             QString::number(c.countDown), QString::number(c.timeReset),
+             QString::number(f.preferences().clickstart()))
         .arg(s.attendees)
         .arg(c.warningMinutes)
-        .arg(int(c.onTop));
+        .arg(int(f.preferences().onTop()));
 }
 
 QString fromWindow(const TForm1 &f)

@@ -284,9 +284,10 @@ void MeterRunTest::startUpShouldReadTheStoredRunAndWriteOnlyTheBoxes_data()
         << QStringList{QStringLiteral("TimeReset=1"), QStringLiteral("CountDown=1"),
                        QStringLiteral("Timestop=0")}
         << false << Raw(250000) << 0 << Raw(250000);
+    // The window's own boxes are the window's: the meter's start leaves TrayClose alone.
     QTest::newRow("a budget overrun")
         << QByteArray("[Default]\nRemain=1,5\nBAlarm=1\nTimeReset=0\nCountDown=0\nTrayClose=2\n")
-        << QStringList{QStringLiteral("TrayClose=1"), QStringLiteral("Timestop=0")} << false << Raw(15000)
+        << QStringList{QStringLiteral("Timestop=0")} << false << Raw(15000)
         << 1 << Raw(250000);
     QTest::newRow("a time-limit run, Zeit Reset clear")
         << QByteArray("[Default]\nTimestop=1\nRTime=3,5\nTAlarm=1\nTimeReset=0\nCountDown=0\n")

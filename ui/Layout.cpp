@@ -81,7 +81,7 @@ void TForm1::layoutChildren()
 
 void TForm1::FormResize(QObject *)
 {
-    m_sizerHeight = moneyAreaHeight(outerHeight(), Meter.state().splitPercent);
+    m_sizerHeight = moneyAreaHeight(outerHeight(), m_preferences.splitPercent());
     layoutChildren();
     ShowTimeReadout();
     ShowMoneyReadout();
@@ -89,7 +89,7 @@ void TForm1::FormResize(QObject *)
 
 void TForm1::SplitterMoved(QObject *)
 {
-    Meter.splitMoved(
+    m_preferences.setSplitPercent(
         static_cast<std::int32_t>(static_cast<long long>(Sizer->height()) * 100 / outerHeight()));
     ShowTimeReadout();
     ShowMoneyReadout();

@@ -170,8 +170,8 @@ void TForm1::showChoices()
     const std::pair<QCheckBox *, bool> boxes[] = {{ckTimer, c.timeLimit},
                                                   {ckTimeReset, c.timeReset},
                                                   {cbCountDown, c.countDown},
-                                                  {cbCloser, c.trayClose},
-                                                  {cbClickstart, c.clickstart}};
+                                                  {cbCloser, m_preferences.trayClose()},
+                                                  {cbClickstart, m_preferences.clickstart()}};
     for (const auto &[box, checked] : boxes) {
         const QSignalBlocker quiet(box);
         box->setChecked(checked);

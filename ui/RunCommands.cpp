@@ -43,7 +43,7 @@ void TForm1::Beenden1Click(QObject *)
 
 void TForm1::clickstart(QObject *Sender)
 {
-    if (!Meter.choices().clickstart)
+    if (!m_preferences.clickstart())
         return;
     if (running())
         Stop1Click(Sender);

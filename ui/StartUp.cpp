@@ -19,9 +19,10 @@ void TForm1::FormCreate(QObject *)
 
     // What was read the meter announces, also when the start could not store it.
     const auto placeSplit = qScopeGuard(
-        [this] { setSizerHeight(moneyAreaHeight(outerHeight(), Meter.state().splitPercent)); });
+        [this] { setSizerHeight(moneyAreaHeight(outerHeight(), m_preferences.splitPercent())); });
     try {
-        Meter.startUp();
+        // The window's own settings are read where the sequence reads them, in its replacement.
+        Meter.startUp([this] { m_preferences.read(); });
     } catch (...) {
         // The sequence ends here: the inputs and the boxes show what was read; the readouts and
         // the status text are left to the first layout.
@@ -30,6 +31,7 @@ void TForm1::FormCreate(QObject *)
         applyOnTop();
         throw;
     }
+    applyOnTop();
     // A settings file that is no file to read (a FIFO, a device, more than a mebibyte) is left
     // alone: the meter starts from the defaults, and the user hears of it once.
     if (!Meter.settingsFile().readable())

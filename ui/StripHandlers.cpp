@@ -50,12 +50,12 @@ void TForm1::ckTimeResetClick(QObject *)
 
 void TForm1::cbCloserClick(QObject *)
 {
-    Meter.trayCloseClicked(cbCloser->isChecked());
+    m_preferences.setTrayClose(cbCloser->isChecked());
 }
 
 void TForm1::cbClickstartClick(QObject *)
 {
-    Meter.clickstartClicked(cbClickstart->isChecked());
+    m_preferences.setClickstart(cbClickstart->isChecked());
 }
 
 void TForm1::edStundeExit(QObject *)

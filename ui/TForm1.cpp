@@ -70,6 +70,7 @@ QFont tahoma(int pixelSize, bool bold)
 
 TForm1::TForm1(const QString &settingsPath, QWidget *parent)
     : QWidget(parent), Meter(settingsPath, QLocale()), timer(Meter.clock()), m_guard(this),
+      m_preferences(Meter.store()),
       m_readoutFont(tahoma(67, true))
 {
     startAlarm = startAlarmSoundThread;
@@ -352,7 +353,7 @@ void TForm1::resizeEvent(QResizeEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (Meter.choices().trayClose) {
+    if (m_preferences.trayClose()) {
         event->ignore();
         guarded([this] { hideInTray(); });
         return;
@@ -390,10 +391,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::connectMeter()
 {
     // The boxes and the placement of the mode, before the readouts are fitted to it.
-    connect(&Meter, &MeterRun::choicesChanged, this, [this] {
-        showChoices();
-        applyOnTop();
-    });
+    connect(&Meter, &MeterRun::choicesChanged, this, [this] { showChoices(); });
     connect(&Meter, &MeterRun::inputsChanged, this, [this] { showInputs(); });
     connect(&Meter, &MeterRun::lookChanged, this, [this] { showLook(); });
     connect(&Meter, &MeterRun::readoutsChanged, this, [this] { showReadouts(); });

@@ -3,6 +3,7 @@
 
 #include "meter/MeterRun.h"
 #include "ui/HandlerGuard.h"
+#include "ui/WindowPreferences.h"
 
 #include <QHash>
 #include <QLocale>
@@ -163,6 +164,9 @@ class TForm1 : public QWidget
     void Verlauf1Click(QObject *Sender);
     class HistoryWindow *historyWindow() const { return m_historyWindow; }
 
+    // The window's own choices: split, above other windows, close to the tray, start by a click.
+    const WindowPreferences &preferences() const { return m_preferences; }
+
     // Runs a handler; a settings-write error ends it and is reported. True when it ran through.
     bool guarded(const std::function<void()> &handler) { return m_guard.run(handler); }
 
@@ -236,6 +240,7 @@ class TForm1 : public QWidget
     void takePendingEntry();
 
     HandlerGuard m_guard;
+    WindowPreferences m_preferences;
     QLocale m_locale;
     QFont m_readoutFont;
     int m_sizerHeight = 0;

@@ -84,12 +84,12 @@ void TForm1::Vollbild1Click(QObject *)
 void TForm1::Vordergrund1Click(QObject *)
 {
     const auto showAfter = qScopeGuard([this] { applyOnTop(); }); // the stored choice, also on failure
-    Meter.onTopClicked(Vordergrund1->isChecked());
+    m_preferences.setOnTop(Vordergrund1->isChecked());
 }
 
 void TForm1::applyOnTop()
 {
-    const bool onTop = Meter.choices().onTop;
+    const bool onTop = m_preferences.onTop();
     Vordergrund1->setChecked(onTop);
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;

@@ -22,7 +22,13 @@ output=$(weston_window)
 
 dir=$WORK/tarvo
 install_copy "$dir" '[Default]\nHourlyRate=3600\nBudget=500\nCountDown=1\nTimeReset=1\n'
-(cd "$dir" && exec env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland ./tarvo >"$dir/out.log" 2>&1) &
+# Under the sanitizers, Mesa's software driver stays loaded to the end: EGL unloads it before the
+# leak check, which then finds what it kept with no library to name, so no suppression can match.
+preload=
+swrast=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
+if [ -n "${ASAN_OPTIONS:-}" ] && [ -e "$swrast" ]; then preload=$swrast; fi
+(cd "$dir" && exec env -u DISPLAY ${preload:+LD_PRELOAD="$preload"} WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
+  ./tarvo >"$dir/out.log" 2>&1) &
 TARVO_PID=$!
 PIDS+=($TARVO_PID)
 

@@ -88,7 +88,8 @@ start_display() { # [bare: no window manager, no notification area]
   # Xvfb picks a free display itself and names it once it accepts clients.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$WORK/display" >/dev/null 2>&1 &
   PIDS+=($!)
-  for _ in $(seq 200); do [ -s "$WORK/display" ] && break; sleep 0.05; done
+  # A loaded machine (both cores busy with a sanitizer build) may take longer: PATIENCE stretches it.
+  for _ in $(seq $((200 * PATIENCE))); do [ -s "$WORK/display" ] && break; sleep 0.05; done
   [ -s "$WORK/display" ] || fail "Xvfb did not start"
   export DISPLAY=:$(head -n1 "$WORK/display")
   [ "${1:-}" = bare ] && return 0
