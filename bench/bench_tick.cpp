@@ -3,6 +3,7 @@
 // and the painting apart, with the texts a user sees, with warm caches and with caches emptied.
 // Then the text measurements per fit, and the CPU a running meter uses over 60 s next to a bare Qt
 // program that updates one label every second.
+#include "tests/WindowParts.h"
 #include "BenchUtil.h"
 #include "ui/FitReadout.h"
 #include "ui/Panel.h"
@@ -40,11 +41,11 @@ std::pair<int, int> measurements(const TForm1 &form, const TPanel *panel, const 
 void printMeasurements(const TForm1 &form, const char *where)
 {
     std::printf("text measurements per fit %s (money panel %d x %d, time panel %d x %d), loop -> search:",
-                where, form.pCost->width(), form.pCost->height(), form.pTime->width(), form.pTime->height());
-    const std::pair<const TPanel *, QString> cases[] = {{form.pCost, QStringLiteral("96,00 €")},
-                                                        {form.pTime, QStringLiteral("01:00:00")},
-                                                        {form.pCost, QStringLiteral("100000,00 €")},
-                                                        {form.pTime, QStringLiteral("40000:00:00")}};
+                where, parts(form).pCost->width(), parts(form).pCost->height(), parts(form).pTime->width(), parts(form).pTime->height());
+    const std::pair<const TPanel *, QString> cases[] = {{parts(form).pCost, QStringLiteral("96,00 €")},
+                                                        {parts(form).pTime, QStringLiteral("01:00:00")},
+                                                        {parts(form).pCost, QStringLiteral("100000,00 €")},
+                                                        {parts(form).pTime, QStringLiteral("40000:00:00")}};
     for (const auto &[panel, text] : cases) {
         const auto [loop, searched] = measurements(form, panel, text);
         std::printf(" \"%s\" %d -> %d", qPrintable(text), loop, searched);
@@ -85,7 +86,7 @@ void timeTicks(TForm1 &form, int rounds, const char *where, bool cold = false)
     std::printf("one tick %s%s (%d x %d, %s, \"%s\"): handler %.1f us, painting %.1f us (medians of %d)\n",
                 where, cold ? ", caches emptied before it" : "", form.width(), form.height(),
                 qPrintable(QString::fromLatin1(qgetenv("QT_QPA_PLATFORM"))),
-                qPrintable(form.pCost->Caption()), median(handler), median(paint), rounds);
+                qPrintable(parts(form).pCost->Caption()), median(handler), median(paint), rounds);
 }
 
 // utime + stime of a process in seconds.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a settings file, through the real start: the window made offscreen on it, shown,
 // resized and painted. Nothing may crash, hang or leak, and the window must come up with readouts.
+#include "tests/WindowParts.h"
 #include "ui/Panel.h"
 #include "ui/TForm1.h"
 
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         form.Konfiguration1Click(nullptr);
         form.resize(900, 700);
         form.timerTimer(nullptr);
-        if (form.grab().isNull() || form.pCost->Caption().isEmpty())
+        if (form.grab().isNull() || parts(form).pCost->Caption().isEmpty())
             std::abort();
         form.resize(410, 410);
         form.grab();

@@ -3,6 +3,7 @@
 
 // A real TForm1 over a settings file in a temporary folder, and a watcher for the message boxes
 // the window opens (they do not block, so a test reads and closes them).
+#include "WindowParts.h"
 #include "SettingsFixture.h"
 #include "meter/MeterTexts.h"
 #include "meter/StoredMoney.h"
@@ -84,7 +85,7 @@ struct Window
     // Types into an input of the shown strip as a person does, and leaves the cursor there.
     void typeInto(TNxNumberEdit *edit, const QString &typed)
     {
-        if (form->Settings->isHidden())
+        if (parts(form).Settings->isHidden())
             form->Konfiguration1Click(nullptr);
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         edit->setFocus();
@@ -100,8 +101,8 @@ struct Window
         QTRY_VERIFY(!edit->hasFocus());
     }
 
-    QString money() const { return form->pCost->Caption(); }
-    QString time() const { return form->pTime->Caption(); }
+    QString money() const { return parts(form).pCost->Caption(); }
+    QString time() const { return parts(form).pTime->Caption(); }
 };
 
 } // namespace WindowFixture

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowParts.h"
 #include "WindowFixture.h"
 
 #include <QCheckBox>
@@ -202,10 +203,10 @@ void ConfigurationPanelTest::shouldStopAtAFailedWrite()
     // Nothing of the handler is in force: the meter and the input are as the file is.
     if (input == QStringLiteral("edStunde")) {
         QCOMPARE(f.Meter.state().hourlyRate, Raw(250000));
-        QCOMPARE(f.edStunde->Value(), 25.0);
+        QCOMPARE(parts(f).edStunde->Value(), 25.0);
     } else {
         QCOMPARE(f.Meter.state().alarmHours, 0.0);
-        QCOMPARE(f.edStunden->Value(), 0.0);
+        QCOMPARE(parts(f).edStunden->Value(), 0.0);
     }
     QCOMPARE(w.file(), before);
 }
@@ -214,12 +215,12 @@ void ConfigurationPanelTest::boxesShouldStoreThemselves()
 {
     Window w("[Default]\n", true);
     WriteLog log;
-    w.form->cbCloser->click();
-    w.form->cbClickstart->click();
-    w.form->cbCloser->click();
+    parts(w.form).cbCloser->click();
+    parts(w.form).cbClickstart->click();
+    parts(w.form).cbCloser->click();
     QCOMPARE(log.take(), (QStringList{QStringLiteral("TrayClose=1"), QStringLiteral("Clickstart=1"),
                                       QStringLiteral("TrayClose=0")}));
-    QVERIFY(w.form->cbClickstart->isChecked());
+    QVERIFY(parts(w.form).cbClickstart->isChecked());
 }
 
 void ConfigurationPanelTest::stripShouldHoldEveryTextWithoutOverlap()
@@ -228,15 +229,15 @@ void ConfigurationPanelTest::stripShouldHoldEveryTextWithoutOverlap()
     Window w("[Default]\nHourlyRate=123456,78\nBudget=9999999\nHour=1000\nMin=59\n", true);
     TForm1 &f = *w.form;
     f.Konfiguration1Click(nullptr);
-    QVERIFY(f.Settings->isVisible());
-    const QList<QWidget *> controls{f.Label1,      f.edStunde,   f.lbBudget,    f.edBudget,  f.ckTimer,
-                                    f.ckTimeReset, f.AlarmLabel, f.edStunden,   f.AlarmPlus, f.edMinuten,
-                                    f.cbCountDown, f.cbCloser,   f.cbClickstart};
+    QVERIFY(parts(f).Settings->isVisible());
+    const QList<QWidget *> controls{parts(f).Label1,      parts(f).edStunde,   parts(f).lbBudget,    parts(f).edBudget,  parts(f).ckTimer,
+                                    parts(f).ckTimeReset, parts(f).AlarmLabel, parts(f).edStunden,   parts(f).AlarmPlus, parts(f).edMinuten,
+                                    parts(f).cbCountDown, parts(f).cbCloser,   parts(f).cbClickstart};
     for (QWidget *c : controls) {
         const QSize need = c->sizeHint();
         QVERIFY2(c->width() >= need.width() && c->height() >= need.height(),
                  qPrintable(c->objectName() + QStringLiteral(" is smaller than its text")));
-        QVERIFY2(f.Setup->rect().contains(c->geometry()),
+        QVERIFY2(parts(f).Setup->rect().contains(c->geometry()),
                  qPrintable(c->objectName() + QStringLiteral(" is cut off")));
     }
     for (qsizetype i = 0; i < controls.size(); ++i)
@@ -245,16 +246,16 @@ void ConfigurationPanelTest::stripShouldHoldEveryTextWithoutOverlap()
                      qPrintable(controls[i]->objectName() + QStringLiteral(" overlaps ") +
                                 controls[j]->objectName()));
     // The arrangement stays: rows and order left to right.
-    QVERIFY(f.Label1->x() < f.edStunde->x() && f.edStunde->x() < f.ckTimer->x() &&
-            f.ckTimer->x() < f.AlarmLabel->x());
-    QVERIFY(f.edStunden->x() < f.AlarmPlus->x() && f.AlarmPlus->x() < f.edMinuten->x());
-    QVERIFY(f.ckTimer->y() < f.ckTimeReset->y() && f.ckTimeReset->y() < f.cbCountDown->y());
-    QVERIFY(f.cbCountDown->y() < f.cbCloser->y() && f.cbCloser->x() < f.cbClickstart->x());
-    QCOMPARE(f.cbCloser->y(), f.cbClickstart->y());
+    QVERIFY(parts(f).Label1->x() < parts(f).edStunde->x() && parts(f).edStunde->x() < parts(f).ckTimer->x() &&
+            parts(f).ckTimer->x() < parts(f).AlarmLabel->x());
+    QVERIFY(parts(f).edStunden->x() < parts(f).AlarmPlus->x() && parts(f).AlarmPlus->x() < parts(f).edMinuten->x());
+    QVERIFY(parts(f).ckTimer->y() < parts(f).ckTimeReset->y() && parts(f).ckTimeReset->y() < parts(f).cbCountDown->y());
+    QVERIFY(parts(f).cbCountDown->y() < parts(f).cbCloser->y() && parts(f).cbCloser->x() < parts(f).cbClickstart->x());
+    QCOMPARE(parts(f).cbCloser->y(), parts(f).cbClickstart->y());
     // Room below the strip for the status bar, the time readout above it.
-    QCOMPARE(f.Settings->geometry().bottom(), f.height() - 23 - 1);
-    QCOMPARE(f.Settings->height(), f.settingsHeight());
-    QVERIFY(f.Settings->height() >= 108);
+    QCOMPARE(parts(f).Settings->geometry().bottom(), f.height() - 23 - 1);
+    QCOMPARE(parts(f).Settings->height(), f.settingsHeight());
+    QVERIFY(parts(f).Settings->height() >= 108);
 }
 
 void ConfigurationPanelTest::stripShouldKeepItsTabOrder()
@@ -263,30 +264,30 @@ void ConfigurationPanelTest::stripShouldKeepItsTabOrder()
     TForm1 &f = *w.form;
     f.Konfiguration1Click(nullptr);
     QVERIFY(QTest::qWaitForWindowActive(&f));
-    f.edStunde->setFocus();
-    QTRY_VERIFY(f.edStunde->hasFocus());
+    parts(f).edStunde->setFocus();
+    QTRY_VERIFY(parts(f).edStunde->hasFocus());
     // edBudget is disabled in time-limit mode and is passed over.
-    const QList<QWidget *> order{f.edTeilnehmer, f.ckTimer,      f.ckTimeReset, f.edStunden,   f.edMinuten,
-                                 f.cbCountDown,  f.edVorwarnung, f.cbCloser,    f.cbClickstart};
+    const QList<QWidget *> order{parts(f).edTeilnehmer, parts(f).ckTimer,      parts(f).ckTimeReset, parts(f).edStunden,   parts(f).edMinuten,
+                                 parts(f).cbCountDown,  parts(f).edVorwarnung, parts(f).cbCloser,    parts(f).cbClickstart};
     for (QWidget *next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), next);
     }
     // Each label's mnemonic leads to its input.
-    QCOMPARE(f.AlarmLabel->buddy(), f.edStunden);
-    QCOMPARE(f.AlarmPlus->buddy(), f.edMinuten);
-    QCOMPARE(f.lbTeilnehmer->buddy(), f.edTeilnehmer);
-    QCOMPARE(f.lbVorwarnung->buddy(), f.edVorwarnung);
+    QCOMPARE(parts(f).AlarmLabel->buddy(), parts(f).edStunden);
+    QCOMPARE(parts(f).AlarmPlus->buddy(), parts(f).edMinuten);
+    QCOMPARE(parts(f).lbTeilnehmer->buddy(), parts(f).edTeilnehmer);
+    QCOMPARE(parts(f).lbVorwarnung->buddy(), parts(f).edVorwarnung);
 }
 
 void ConfigurationPanelTest::hidingTheStripShouldTakeTheEntry()
 {
     Window w("[Default]\nHourlyRate=25\nRemain=10\n", true);
     TForm1 &f = *w.form;
-    w.typeInto(f.edBudget, QStringLiteral("70"));
+    w.typeInto(parts(f).edBudget, QStringLiteral("70"));
     WriteLog log;
-    f.Konfiguration1->trigger();
-    QVERIFY(f.Settings->isHidden());
+    parts(f).Konfiguration1->trigger();
+    QVERIFY(parts(f).Settings->isHidden());
     QCOMPARE(log.take(), QStringList{QStringLiteral("Budget=70")});
     QCOMPARE(f.Meter.state().limit, Raw(700000));
 }
@@ -299,8 +300,8 @@ void ConfigurationPanelTest::anotherWindowActivatedShouldLeaveTheRunAlone()
     TForm1 &f = *w.form;
     f.Konfiguration1Click(nullptr);
     QVERIFY(QTest::qWaitForWindowActive(&f));
-    f.edMinuten->setFocus();
-    QTRY_VERIFY(f.edMinuten->hasFocus());
+    parts(f).edMinuten->setFocus();
+    QTRY_VERIFY(parts(f).edMinuten->hasFocus());
     f.Meter.start();
     for (int tick = 0; tick < 5; ++tick)
         f.timerTimer(nullptr);
@@ -309,7 +310,7 @@ void ConfigurationPanelTest::anotherWindowActivatedShouldLeaveTheRunAlone()
     QWidget other;
     other.show();
     QApplication::setActiveWindow(&other);
-    QTRY_VERIFY(!f.edMinuten->hasFocus());
+    QTRY_VERIFY(!parts(f).edMinuten->hasFocus());
     f.hide();
     QCoreApplication::processEvents();
     QCOMPARE(log.take(), QStringList());
@@ -326,12 +327,12 @@ void ConfigurationPanelTest::aFileThatTakesNoWriteShouldBeReportedOncePerEntry()
     TForm1 &f = *w.form;
     const QByteArray before = w.file();
     TIniFile::setIoFaultHook([](const char *) { return true; });
-    w.enter(f.edStunde, QStringLiteral("50"));
+    w.enter(parts(f).edStunde, QStringLiteral("50"));
     QTest::qWait(50);
     const QStringList messages = takeMessages();
     TIniFile::setIoFaultHook(nullptr);
     QCOMPARE(messages.size(), 1);
-    QCOMPARE(f.edStunde->Value(), 25.0);
+    QCOMPARE(parts(f).edStunde->Value(), 25.0);
     QCOMPARE(w.file(), before);
 }
 
@@ -339,11 +340,11 @@ void ConfigurationPanelTest::closingShouldTakeAPendingEntry()
 {
     Window w("[Default]\nHourlyRate=25\nRemain=10\n", true);
     TForm1 &f = *w.form;
-    w.typeInto(f.edBudget, QStringLiteral("70"));
+    w.typeInto(parts(f).edBudget, QStringLiteral("70"));
     QWidget other;
     other.show();
     QApplication::setActiveWindow(&other);
-    QTRY_VERIFY(!f.edBudget->hasFocus());
+    QTRY_VERIFY(!parts(f).edBudget->hasFocus());
     WriteLog log;
     f.close();
     QCOMPARE(log.take(), (QStringList{QStringLiteral("Budget=70"), QStringLiteral("Remain=10"),
@@ -359,14 +360,14 @@ void ConfigurationPanelTest::stripShouldStayInsideTheWindowAtAnyNumber()
     TForm1 &f = *w.form;
     QCOMPARE(f.size(), QSize(410, 410));
     f.Konfiguration1Click(nullptr);
-    QVERIFY(f.Settings->isVisible());
-    for (QWidget *c : f.Setup->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    QVERIFY(parts(f).Settings->isVisible());
+    for (QWidget *c : parts(f).Setup->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         const QRect inWindow(c->mapTo(&f, QPoint(0, 0)), c->size());
         QVERIFY2(f.rect().contains(inWindow),
                  qPrintable(c->objectName() + QStringLiteral(" leaves the window")));
     }
     // The readouts still fit the wider window.
-    QTRY_COMPARE(f.pTime->width(), f.width());
+    QTRY_COMPARE(parts(f).pTime->width(), f.width());
 }
 
 QTEST_MAIN(ConfigurationPanelTest)

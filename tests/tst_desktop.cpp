@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowParts.h"
 #include "TestPaths.h"
 #include "WindowFixture.h"
 #include "app/QtTranslations.h"
@@ -102,11 +103,11 @@ void DesktopTest::qtTextsShouldFollowTheUsersLanguage()
 {
     QVERIFY(QtTranslations::load(QLocale(QLocale::German, QLocale::Germany)));
     Window w;
-    QCOMPARE(w.form->Start1->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+A"));
+    QCOMPARE(parts(w.form).Start1->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+A"));
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
     // Our own texts stay as they are.
-    QCOMPARE(w.form->Start1->text(), QStringLiteral("&Start"));
+    QCOMPARE(parts(w.form).Start1->text(), QStringLiteral("&Start"));
 }
 
 QTEST_MAIN(DesktopTest)

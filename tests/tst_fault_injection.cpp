@@ -4,6 +4,7 @@
 // an overrun, quit) runs once per system call of its writes with that call failing. After each
 // run the step that failed left the file whole, as the use had it, the user was told once, the use
 // went on, and at its end the window agrees with its meter and the meter with the file.
+#include "WindowParts.h"
 #include "WindowFixture.h"
 
 #include <QAction>
@@ -27,31 +28,31 @@ void type(TNxNumberEdit *edit, const QString &text)
 void use(TForm1 &f, const std::function<void()> &step)
 {
     const QList<std::function<void()>> steps = {
-        [&] { f.Konfiguration1->trigger(); },
-        [&] { type(f.edStunde, QStringLiteral("50")); },
-        [&] { type(f.edBudget, QStringLiteral("80")); },
-        [&] { type(f.edTeilnehmer, QStringLiteral("4")); },
-        [&] { type(f.edVorwarnung, QStringLiteral("3")); },
-        [&] { f.Vordergrund1->trigger(); },
-        [&] { f.cbCountDown->click(); },
-        [&] { f.cbCountDown->click(); },
-        [&] { f.cbClickstart->click(); },
-        [&] { f.ckTimeReset->click(); },
-        [&] { f.ckTimer->click(); },
-        [&] { type(f.edStunden, QStringLiteral("1")); },
-        [&] { type(f.edMinuten, QStringLiteral("30")); },
-        [&] { f.ckTimer->click(); },
-        [&] { f.Start1->trigger(); },
+        [&] { parts(f).Konfiguration1->trigger(); },
+        [&] { type(parts(f).edStunde, QStringLiteral("50")); },
+        [&] { type(parts(f).edBudget, QStringLiteral("80")); },
+        [&] { type(parts(f).edTeilnehmer, QStringLiteral("4")); },
+        [&] { type(parts(f).edVorwarnung, QStringLiteral("3")); },
+        [&] { parts(f).Vordergrund1->trigger(); },
+        [&] { parts(f).cbCountDown->click(); },
+        [&] { parts(f).cbCountDown->click(); },
+        [&] { parts(f).cbClickstart->click(); },
+        [&] { parts(f).ckTimeReset->click(); },
+        [&] { parts(f).ckTimer->click(); },
+        [&] { type(parts(f).edStunden, QStringLiteral("1")); },
+        [&] { type(parts(f).edMinuten, QStringLiteral("30")); },
+        [&] { parts(f).ckTimer->click(); },
+        [&] { parts(f).Start1->trigger(); },
         [&] { f.guarded([&] { f.timerTimer(nullptr); }); },
-        [&] { f.Stop1->trigger(); },
-        [&] { f.Neustart1->trigger(); },
-        [&] { type(f.edBudget, QStringLiteral("0,01")); },
-        [&] { f.Neustart1->trigger(); },
-        [&] { f.Start1->trigger(); },
+        [&] { parts(f).Stop1->trigger(); },
+        [&] { parts(f).Neustart1->trigger(); },
+        [&] { type(parts(f).edBudget, QStringLiteral("0,01")); },
+        [&] { parts(f).Neustart1->trigger(); },
+        [&] { parts(f).Start1->trigger(); },
         [&] { f.guarded([&] { f.timerTimer(nullptr); }); }, // the overrun, saved
         [&] { f.guarded([&] { f.timerTimer(nullptr); }); },
-        [&] { f.Stop1->trigger(); },
-        [&] { f.Beenden1->trigger(); },
+        [&] { parts(f).Stop1->trigger(); },
+        [&] { parts(f).Beenden1->trigger(); },
     };
     for (const auto &s : steps) {
         s();
@@ -92,13 +93,13 @@ QString fromWindow(const TForm1 &f)
     return QStringLiteral(
                "HourlyRate=%1 Budget=%2 Hour=%3 Min=%4 Timestop=%5 CountDown=%6 TimeReset=%7 Clickstart=%8 "
                "Attendees=%9 Warning=%10 OnTop=%11")
-        .arg(QString::number(f.edStunde->Value()), QString::number(f.edBudget->Value()),
-             QString::number(f.edStunden->Value()), QString::number(f.edMinuten->Value()),
-             QString::number(f.ckTimer->isChecked()), QString::number(f.cbCountDown->isChecked()),
-             QString::number(f.ckTimeReset->isChecked()), QString::number(f.cbClickstart->isChecked()))
-        .arg(f.edTeilnehmer->Value())
-        .arg(f.edVorwarnung->Value())
-        .arg(int(f.Vordergrund1->isChecked()));
+        .arg(QString::number(parts(f).edStunde->Value()), QString::number(parts(f).edBudget->Value()),
+             QString::number(parts(f).edStunden->Value()), QString::number(parts(f).edMinuten->Value()),
+             QString::number(parts(f).ckTimer->isChecked()), QString::number(parts(f).cbCountDown->isChecked()),
+             QString::number(parts(f).ckTimeReset->isChecked()), QString::number(parts(f).cbClickstart->isChecked()))
+        .arg(parts(f).edTeilnehmer->Value())
+        .arg(parts(f).edVorwarnung->Value())
+        .arg(int(parts(f).Vordergrund1->isChecked()));
 }
 
 const QByteArray stored = "[Default]\nHourlyRate=25\nBudget=40\nRemain=30\nMin=15\n";

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowParts.h"
 #include "WindowFixture.h"
 #include "ui/FitReadout.h"
 
@@ -39,7 +40,7 @@ void FitReadoutTest::shouldFitRealTextsToPanelsOfAnySize()
     w.form->resize(window);
     QTest::qWait(10);
     const QFont regular = w.form->font();
-    for (TPanel *panel : {w.form->pCost, w.form->pTime}) {
+    for (TPanel *panel : {parts(w.form).pCost, parts(w.form).pTime}) {
         const QString text = panel->Caption();
         const int limit = Fit::widthLimit(panel->width());
         const Fit::Result r = Fit::fit(panel->width(), panel->height(), false,

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowParts.h"
 #include "WindowFixture.h"
 #include "ui/SplitterBar.h"
 
@@ -86,27 +87,27 @@ void LimitModesTest::shouldParkOneRunAndResumeTheOther()
     const QString timeBefore = w.time();
     WriteLog log;
 
-    f.ckTimer->click();
-    QVERIFY(f.ckTimer->isChecked());
+    parts(f).ckTimer->click();
+    QVERIFY(parts(f).ckTimer->isChecked());
     QCOMPARE(log.take(), writesThere);
     QCOMPARE(w.time(), timeThere);
-    QVERIFY(!f.Sizer->isVisible());
-    QCOMPARE(f.pTimeHeader->y(), 0);
-    QCOMPARE(f.imgOrlaLogo->parentWidget(), f.pTimeHeader);
-    QCOMPARE(f.pTime->Color() != menu(), overrunThere);
-    QVERIFY(f.edStunden->isEnabled() && !f.edBudget->isEnabled());
+    QVERIFY(!parts(f).Sizer->isVisible());
+    QCOMPARE(parts(f).pTimeHeader->y(), 0);
+    QCOMPARE(parts(f).imgOrlaLogo->parentWidget(), parts(f).pTimeHeader);
+    QCOMPARE(parts(f).pTime->Color() != menu(), overrunThere);
+    QVERIFY(parts(f).edStunden->isEnabled() && !parts(f).edBudget->isEnabled());
 
-    f.ckTimer->setChecked(false);
+    parts(f).ckTimer->setChecked(false);
     QCOMPARE(log.take(), writesBack);
     QCOMPARE(w.money(), moneyBack);
     QCOMPARE(w.time(), timeBefore);
-    QVERIFY(f.Sizer->isVisible());
-    QCOMPARE(f.imgOrlaLogo->parentWidget(), f.pCostHeader);
-    QCOMPARE(f.lbVersionshinweis->parentWidget(), f.pCostHeader);
-    QCOMPARE(f.pCost->Color() != menu(), overrunBack);
-    QCOMPARE(f.pCostHeader->Caption(),
+    QVERIFY(parts(f).Sizer->isVisible());
+    QCOMPARE(parts(f).imgOrlaLogo->parentWidget(), parts(f).pCostHeader);
+    QCOMPARE(parts(f).lbVersionshinweis->parentWidget(), parts(f).pCostHeader);
+    QCOMPARE(parts(f).pCost->Color() != menu(), overrunBack);
+    QCOMPARE(parts(f).pCostHeader->Caption(),
              overrunBack ? QStringLiteral("Budget überschritten um:") : QStringLiteral("Rest-Budget"));
-    QVERIFY(!f.edStunden->isEnabled() && f.edBudget->isEnabled());
+    QVERIFY(!parts(f).edStunden->isEnabled() && parts(f).edBudget->isEnabled());
     QVERIFY(takeMessages().isEmpty());
 }
 
@@ -114,16 +115,16 @@ void LimitModesTest::shouldKeepTheMoneyAreaHeightAcrossSwitches()
 {
     Window w("[Default]\nSplit=30\n", true);
     TForm1 &f = *w.form;
-    const QRect money = f.pCost->geometry();
-    const int sizer = f.Sizer->height();
-    const QRect time = f.pTime->geometry();
-    f.ckTimer->setChecked(true);
-    QVERIFY(f.pTime->height() > time.height());
-    f.ckTimer->setChecked(false);
-    QCOMPARE(f.Sizer->height(), sizer);
-    QCOMPARE(f.pCost->geometry(), money);
-    QCOMPARE(f.pTime->geometry(), time);
-    QCOMPARE(f.Splitter->geometry(), QRect(0, sizer, f.width(), 5));
+    const QRect money = parts(f).pCost->geometry();
+    const int sizer = parts(f).Sizer->height();
+    const QRect time = parts(f).pTime->geometry();
+    parts(f).ckTimer->setChecked(true);
+    QVERIFY(parts(f).pTime->height() > time.height());
+    parts(f).ckTimer->setChecked(false);
+    QCOMPARE(parts(f).Sizer->height(), sizer);
+    QCOMPARE(parts(f).pCost->geometry(), money);
+    QCOMPARE(parts(f).pTime->geometry(), time);
+    QCOMPARE(parts(f).Splitter->geometry(), QRect(0, sizer, f.width(), 5));
 }
 
 void LimitModesTest::countDownShouldRestartOnlyWhileShown_data()
@@ -160,13 +161,13 @@ void LimitModesTest::countDownShouldRestartOnlyWhileShown()
     TForm1 &f = *w.form;
     const QByteArray before = w.file();
     WriteLog log;
-    f.cbCountDown->setChecked(false);
+    parts(f).cbCountDown->setChecked(false);
     QCOMPARE(log.take(), writes);
     QCOMPARE(f.Meter.state().amount, amount);
     if (shown) {
         QCOMPARE(f.alarmState(), 0);
-        QCOMPARE(f.pTimeHeader->Caption(), QStringLiteral("Dauer:"));
-        QCOMPARE(f.pTime->Color(), menu());
+        QCOMPARE(parts(f).pTimeHeader->Caption(), QStringLiteral("Dauer:"));
+        QCOMPARE(parts(f).pTime->Color(), menu());
     }
     // The other mode's parked run is as it was.
     const Keys::Key &other = timeLimit ? Keys::Remain : Keys::RTime;
@@ -186,8 +187,8 @@ void LimitModesTest::timeResetShouldOnlyStoreItself()
     const QString time = w.time();
     const Raw amount = w.form->Meter.state().amount;
     WriteLog log;
-    w.form->ckTimeReset->setChecked(true);
-    w.form->ckTimeReset->setChecked(false);
+    parts(w.form).ckTimeReset->setChecked(true);
+    parts(w.form).ckTimeReset->setChecked(false);
     QCOMPARE(log.take(), (QStringList{QStringLiteral("TimeReset=1"), QStringLiteral("TimeReset=0")}));
     QCOMPARE(w.time(), time);
     QCOMPARE(w.form->Meter.state().amount, amount);
@@ -202,7 +203,7 @@ void LimitModesTest::shouldCountOnAgainstTheEnteredLimitWhileRunning()
     f.Start1Click(nullptr);
     f.timerTimer(nullptr);
     QCOMPARE(f.Meter.state().amount, Raw(410000));
-    f.ckTimer->setChecked(true);
+    parts(f).ckTimer->setChecked(true);
     QVERIFY(f.running());
     QCOMPARE(f.Meter.state().amount, Raw(590000));
     QCOMPARE(f.Meter.state().limit, Raw(600000));
@@ -222,11 +223,11 @@ void LimitModesTest::shouldDoNothingOfTheSwitchWhenTheModeCannotBeStored()
     const QByteArray before = w.file();
     {
         WriteLog log(QStringLiteral("Timestop"));
-        f.ckTimer->setChecked(true);
+        parts(f).ckTimer->setChecked(true);
         QCOMPARE(log.take(), QStringList());
     }
     QCOMPARE(takeMessages(), QStringList{QStringLiteral("In tarvo.ini kann nicht geschrieben werden")});
-    QVERIFY(f.Sizer->isVisible());
+    QVERIFY(parts(f).Sizer->isVisible());
     QCOMPARE(f.Meter.state().amount, Raw(400000));
     QCOMPARE(w.money(), QStringLiteral("40,00 €"));
     QCOMPARE(w.file(), before);
@@ -238,9 +239,9 @@ void LimitModesTest::shouldShowTheStoredBudgetRunAfterATimeLimitStart()
     Window w(file, true);
     QCOMPARE(w.value(QStringLiteral("Remain")), QStringLiteral("12,5"));
     QCOMPARE(w.value(QStringLiteral("BAlarm")), QStringLiteral("1"));
-    w.form->ckTimer->setChecked(false);
+    parts(w.form).ckTimer->setChecked(false);
     QCOMPARE(w.money(), QStringLiteral("12,50 €"));
-    QCOMPARE(w.form->pCostHeader->Caption(), QStringLiteral("Budget überschritten um:"));
+    QCOMPARE(parts(w.form).pCostHeader->Caption(), QStringLiteral("Budget überschritten um:"));
 }
 
 QTEST_MAIN(LimitModesTest)

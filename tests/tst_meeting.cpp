@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window for a meeting: attendees, the early warning, the pause seen, the strip's keys, full
 // screen and above other windows, and what the notification area shows.
+#include "WindowParts.h"
 #include "WindowFixture.h"
 #include "meter/AlarmSound.h"
 #include "platform/Beep.h"
@@ -32,9 +33,9 @@ Look lookOf(const TForm1 &f)
 {
     const QColor menu = QApplication::palette("QMenu").color(QPalette::Window);
     const QColor menuText = QApplication::palette("QMenu").color(QPalette::WindowText);
-    if (f.pCost->Color() == menu)
+    if (parts(f).pCost->Color() == menu)
         return Look::Normal;
-    if (f.pCost->Color() == menuText)
+    if (parts(f).pCost->Color() == menuText)
         return Look::Overrun;
     return Look::Warning;
 }
@@ -108,9 +109,9 @@ void MeetingTest::attendeesShouldMultiplyTheRate()
     QFETCH(QString, moneyAfterTick);
     QFETCH(QString, timeAfterTick);
     Window w(file, true);
-    w.enter(w.form->edTeilnehmer, QStringLiteral("5"));
+    w.enter(parts(w.form).edTeilnehmer, QStringLiteral("5"));
     QCOMPARE(w.value(QStringLiteral("Attendees")), QStringLiteral("5"));
-    QCOMPARE(w.form->edTeilnehmer->text(), QStringLiteral("5"));
+    QCOMPARE(parts(w.form).edTeilnehmer->text(), QStringLiteral("5"));
     QCOMPARE(w.money(), money);
     QCOMPARE(w.time(), time);
     w.form->Start1Click(nullptr);
@@ -118,7 +119,7 @@ void MeetingTest::attendeesShouldMultiplyTheRate()
     QCOMPARE(w.money(), moneyAfterTick);
     QCOMPARE(w.time(), timeAfterTick);
     // The rate box still shows the rate of one.
-    QCOMPARE(w.form->edStunde->text(), QStringLiteral("80,00€"));
+    QCOMPARE(parts(w.form).edStunde->text(), QStringLiteral("80,00€"));
 }
 
 void MeetingTest::aRefusedAttendeeCountShouldLeaveTheMeter_data()
@@ -135,8 +136,8 @@ void MeetingTest::aRefusedAttendeeCountShouldLeaveTheMeter()
     QFETCH(QString, typed);
     Window w("[Default]\nHourlyRate=80\nBudget=600\nAttendees=3\n", true);
     const QString time = w.time();
-    w.enter(w.form->edTeilnehmer, typed);
-    QCOMPARE(w.form->edTeilnehmer->text(), QStringLiteral("3"));
+    w.enter(parts(w.form).edTeilnehmer, typed);
+    QCOMPARE(parts(w.form).edTeilnehmer->text(), QStringLiteral("3"));
     QCOMPARE(w.form->Meter.state().attendees, 3);
     QCOMPARE(w.time(), time);
     QVERIFY(takeMessages().isEmpty());
@@ -162,7 +163,7 @@ void MeetingTest::theWarningShouldChimeOnceAndLookAmber()
     QCOMPARE(chimes, 1);
     QCOMPARE(tones.tones.size(), std::size_t(2));
     QVERIFY(tones.tones[0].first > tones.tones[1].first); // two tones, falling
-    QCOMPARE(w.form->pCostHeader->Caption(), QStringLiteral("Rest-Budget"));
+    QCOMPARE(parts(w.form).pCostHeader->Caption(), QStringLiteral("Rest-Budget"));
     for (int tick = 0; tick < 5; ++tick)
         w.form->timerTimer(nullptr);
     QCOMPARE(chimes, 1);
@@ -205,12 +206,12 @@ void MeetingTest::everyLookShouldShowThePause()
     Window w(file, true);
     TForm1 &f = *w.form;
     QCOMPARE(int(lookOf(f)), look);
-    const QColor waiting = f.pTime->FontColor(), background = f.pTime->Color();
+    const QColor waiting = parts(f).pTime->FontColor(), background = parts(f).pTime->Color();
     f.Start1Click(nullptr);
     QCOMPARE(int(lookOf(f)), look);
-    const QColor running = f.pTime->FontColor();
-    QCOMPARE(f.pTime->Color(), background);
-    QCOMPARE(f.pCost->FontColor(), running);
+    const QColor running = parts(f).pTime->FontColor();
+    QCOMPARE(parts(f).pTime->Color(), background);
+    QCOMPARE(parts(f).pCost->FontColor(), running);
     // Waiting, the text lies between the running text and the background, clearly apart from both.
     auto distance = [](const QColor &a, const QColor &b) {
         return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
@@ -219,10 +220,10 @@ void MeetingTest::everyLookShouldShowThePause()
     QVERIFY(distance(waiting, background) > 90);
     QVERIFY(distance(waiting, running) + distance(waiting, background) <= distance(running, background) + 3);
     f.Stop1Click(nullptr);
-    QCOMPARE(f.pTime->FontColor(), waiting);
-    QCOMPARE(f.pCost->FontColor(), waiting);
+    QCOMPARE(parts(f).pTime->FontColor(), waiting);
+    QCOMPARE(parts(f).pCost->FontColor(), waiting);
     // The status text stays as it was.
-    QVERIFY(f.SysBar->SimpleText().endsWith(QStringLiteral("| WARTE")));
+    QVERIFY(parts(f).SysBar->SimpleText().endsWith(QStringLiteral("| WARTE")));
 }
 
 void MeetingTest::enterAndEscapeInEachBox_data()
@@ -302,14 +303,14 @@ void MeetingTest::theStripShouldNeverHideAReadout()
     // Made as small as it may be: it grows back to what both readouts and the strip need.
     f.resize(f.width(), 100);
     QTRY_VERIFY(f.height() >= f.minimumHeight());
-    for (TPanel *readout : {f.pCost, f.pTime}) {
+    for (TPanel *readout : {parts(f).pCost, parts(f).pTime}) {
         if (!readout->isVisibleTo(&f))
             continue;
         QVERIFY2(readout->height() >= 50, readout->objectName().toUtf8());
         const QRect onWindow(readout->mapTo(&f, QPoint(0, 0)), readout->size());
-        QVERIFY2(onWindow.bottom() < f.Settings->y(), readout->objectName().toUtf8());
+        QVERIFY2(onWindow.bottom() < parts(f).Settings->y(), readout->objectName().toUtf8());
     }
-    QVERIFY(f.Settings->geometry().bottom() < f.SysBar->y());
+    QVERIFY(parts(f).Settings->geometry().bottom() < parts(f).SysBar->y());
     // Hidden again, the window is free to be as small as before.
     f.Konfiguration1Click(nullptr);
     QVERIFY(f.minimumHeight() <= 410);
@@ -320,15 +321,15 @@ void MeetingTest::ctrlKShouldGoIntoTheFirstBox()
     Window w("[Default]\n", true);
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
     QTest::keyClick(w.form.get(), Qt::Key_K, Qt::ControlModifier);
-    QVERIFY(w.form->Settings->isVisible());
-    QTRY_VERIFY(w.form->edStunde->hasFocus());
+    QVERIFY(parts(w.form).Settings->isVisible());
+    QTRY_VERIFY(parts(w.form).edStunde->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);
-    QVERIFY(w.form->Settings->isHidden());
-    QVERIFY(!w.form->edStunde->hasFocus());
+    QVERIFY(parts(w.form).Settings->isHidden());
+    QVERIFY(!parts(w.form).edStunde->hasFocus());
     // From the menu the focus stays where it was.
-    w.form->Konfiguration1->trigger();
-    QVERIFY(w.form->Settings->isVisible());
-    QVERIFY(!w.form->edStunde->hasFocus());
+    parts(w.form).Konfiguration1->trigger();
+    QVERIFY(parts(w.form).Settings->isVisible());
+    QVERIFY(!parts(w.form).edStunde->hasFocus());
 }
 
 void MeetingTest::keysShouldOpenTheMenuAndTheManual()
@@ -339,16 +340,16 @@ void MeetingTest::keysShouldOpenTheMenuAndTheManual()
     f.Konfiguration1Click(nullptr);
     for (const auto &[key, modifiers] :
          {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
-        f.cbCloser->setFocus();
-        QTRY_VERIFY(f.cbCloser->hasFocus());
-        QTest::keyClick(f.cbCloser, key, modifiers);
-        QTRY_VERIFY(f.Menu->isVisible());
-        f.Menu->hide();
+        parts(f).cbCloser->setFocus();
+        QTRY_VERIFY(parts(f).cbCloser->hasFocus());
+        QTest::keyClick(parts(f).cbCloser, key, modifiers);
+        QTRY_VERIFY(parts(f).Menu->isVisible());
+        parts(f).Menu->hide();
         // In a number input the keys are the input's own.
-        f.edBudget->setFocus();
-        QTRY_VERIFY(f.edBudget->hasFocus());
-        QTest::keyClick(f.edBudget, key, modifiers);
-        QVERIFY(!f.Menu->isVisible());
+        parts(f).edBudget->setFocus();
+        QTRY_VERIFY(parts(f).edBudget->hasFocus());
+        QTest::keyClick(parts(f).edBudget, key, modifiers);
+        QVERIFY(!parts(f).Menu->isVisible());
         for (QWidget *popup = QApplication::activePopupWidget(); popup;
              popup = QApplication::activePopupWidget())
             popup->close();
@@ -370,20 +371,20 @@ void MeetingTest::fullScreenShouldComeAndGoWithItsKeys()
     TForm1 &f = *w.form;
     QVERIFY(QTest::qWaitForWindowActive(&f));
     const QRect normal = f.geometry();
-    const int font = f.pCost->font().pixelSize();
+    const int font = parts(f).pCost->font().pixelSize();
     QTest::keyClick(&f, Qt::Key_F11);
     QTRY_VERIFY(f.isFullScreen());
-    QVERIFY(f.Vollbild1->isChecked());
+    QVERIFY(parts(f).Vollbild1->isChecked());
     QTRY_COMPARE(f.geometry(), f.screen()->geometry());
-    QVERIFY(f.pCost->font().pixelSize() > font); // fitted to the screen
+    QVERIFY(parts(f).pCost->font().pixelSize() > font); // fitted to the screen
     // Escape in an input with typed text is the input's; without, it leaves full screen.
     f.Konfiguration1Click(nullptr);
-    w.typeInto(f.edBudget, QStringLiteral("3"));
-    QTest::keyClick(f.edBudget, Qt::Key_Escape);
+    w.typeInto(parts(f).edBudget, QStringLiteral("3"));
+    QTest::keyClick(parts(f).edBudget, Qt::Key_Escape);
     QVERIFY(f.isFullScreen());
-    QTest::keyClick(f.edBudget, Qt::Key_Escape);
+    QTest::keyClick(parts(f).edBudget, Qt::Key_Escape);
     QTRY_VERIFY(!f.isFullScreen());
-    QVERIFY(!f.Vollbild1->isChecked());
+    QVERIFY(!parts(f).Vollbild1->isChecked());
     QTRY_COMPARE(f.geometry().size(), normal.size());
     // F11 both ways; and Escape outside full screen does nothing.
     QTest::keyClick(&f, Qt::Key_F11);
@@ -397,18 +398,18 @@ void MeetingTest::fullScreenShouldComeAndGoWithItsKeys()
 void MeetingTest::onTopShouldBeStoredAndKept()
 {
     Window w("[Default]\n", true);
-    QVERIFY(!w.form->Vordergrund1->isChecked());
+    QVERIFY(!parts(w.form).Vordergrund1->isChecked());
     QVERIFY(!(w.form->windowHandle()->flags() & Qt::WindowStaysOnTopHint));
-    w.form->Vordergrund1->trigger();
-    QVERIFY(w.form->Vordergrund1->isChecked());
+    parts(w.form).Vordergrund1->trigger();
+    QVERIFY(parts(w.form).Vordergrund1->isChecked());
     QCOMPARE(w.value(QStringLiteral("OnTop")), QStringLiteral("1"));
     QVERIFY(w.form->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     QVERIFY(w.form->isVisible());
 
     Window again(w.file(), true);
-    QVERIFY(again.form->Vordergrund1->isChecked());
+    QVERIFY(parts(again.form).Vordergrund1->isChecked());
     QVERIFY(again.form->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
-    again.form->Vordergrund1->trigger();
+    parts(again.form).Vordergrund1->trigger();
     QCOMPARE(again.value(QStringLiteral("OnTop")), QStringLiteral("0"));
     QVERIFY(!(again.form->windowHandle()->flags() & Qt::WindowStaysOnTopHint));
 }
@@ -420,28 +421,28 @@ void MeetingTest::theNotificationAreaShouldShowTheRunAndTheOverrun()
     TForm1 &f = *w.form;
     f.Start1Click(nullptr);
     // The icon's state as it is while the window is in the notification area.
-    f.Tray->setVisible(true);
+    parts(f).Tray->setVisible(true);
     // The tooltip is the readouts', live.
     auto readouts = [&] { return QStringLiteral("Tarvo – %1 · %2").arg(w.money(), w.time()); };
     f.timerTimer(nullptr);
     QCOMPARE(w.money(), QStringLiteral("0,02 €"));
-    QCOMPARE(f.Tray->toolTip(), readouts());
-    QVERIFY(!f.Tray->Alarm());
-    QVERIFY(f.Tray->animating());
+    QCOMPARE(parts(f).Tray->toolTip(), readouts());
+    QVERIFY(!parts(f).Tray->Alarm());
+    QVERIFY(parts(f).Tray->animating());
     for (int tick = 0; tick < 10 && w.alarms == 0; ++tick)
         f.timerTimer(nullptr); // until it runs out
     QCOMPARE(w.alarms, 1);
-    QVERIFY(f.Tray->Alarm());
-    QVERIFY(!f.Tray->animating()); // the alarm picture stays
+    QVERIFY(parts(f).Tray->Alarm());
+    QVERIFY(!parts(f).Tray->animating()); // the alarm picture stays
     f.timerTimer(nullptr);
-    QCOMPARE(f.Tray->toolTip(), readouts());
-    QVERIFY(f.Tray->toolTip().contains(QStringLiteral(" € · 00:00:0")));
+    QCOMPARE(parts(f).Tray->toolTip(), readouts());
+    QVERIFY(parts(f).Tray->toolTip().contains(QStringLiteral(" € · 00:00:0")));
     // A new run ends the overrun, and its picture.
     f.Neustart1Click(nullptr);
-    QVERIFY(!f.Tray->Alarm());
-    QCOMPARE(f.Tray->toolTip(), readouts());
-    QVERIFY(f.Tray->toolTip().startsWith(QStringLiteral("Tarvo – 10,00 € · 00:33:")));
-    f.Tray->setVisible(false);
+    QVERIFY(!parts(f).Tray->Alarm());
+    QCOMPARE(parts(f).Tray->toolTip(), readouts());
+    QVERIFY(parts(f).Tray->toolTip().startsWith(QStringLiteral("Tarvo – 10,00 € · 00:33:")));
+    parts(f).Tray->setVisible(false);
 }
 
 void MeetingTest::aSecondStartShouldBringTheWindowBack()
@@ -455,7 +456,7 @@ void MeetingTest::aSecondStartShouldBringTheWindowBack()
     f.hide();
     f.bringToFront();
     QVERIFY(f.isVisible());
-    QVERIFY(!f.Tray->Visible());
+    QVERIFY(!parts(f).Tray->Visible());
 }
 
 void MeetingTest::hiddenTheReadoutsShouldRestAndComeBackCurrent()
@@ -465,22 +466,22 @@ void MeetingTest::hiddenTheReadoutsShouldRestAndComeBackCurrent()
     f.Start1Click(nullptr);
     f.timerTimer(nullptr);
     QCOMPARE(w.money(), QStringLiteral("499,00 €"));
-    const QFont fitted = f.pCost->font();
+    const QFont fitted = parts(f).pCost->font();
     // Hidden, as in the notification area: the meter counts, the readouts are neither made nor fitted.
     f.hide();
-    f.Tray->setVisible(true);
+    parts(f).Tray->setVisible(true);
     for (int tick = 0; tick < 5; ++tick)
         f.timerTimer(nullptr);
     QCOMPARE(f.Meter.state().amount, Currency::Raw(4940000));
     QCOMPARE(w.money(), QStringLiteral("499,00 €"));
     QCOMPARE(w.time(), QStringLiteral("00:08:19"));
-    QCOMPARE(f.Tray->toolTip(), QStringLiteral("Tarvo – 494,00 € · 00:08:14")); // the icon is current
+    QCOMPARE(parts(f).Tray->toolTip(), QStringLiteral("Tarvo – 494,00 € · 00:08:14")); // the icon is current
     // Shown again: the first paint shows the run as it is now.
-    f.Tray->setVisible(false);
+    parts(f).Tray->setVisible(false);
     f.show();
     QCOMPARE(w.money(), QStringLiteral("494,00 €"));
     QCOMPARE(w.time(), QStringLiteral("00:08:14"));
-    QCOMPARE(f.pCost->font(), fitted);
+    QCOMPARE(parts(f).pCost->font(), fitted);
     // Minimised the same.
     f.showMinimized();
     QTRY_VERIFY(f.isMinimized());

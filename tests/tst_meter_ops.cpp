@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowParts.h"
 #include "WindowFixture.h"
 
 #include <QCheckBox>
@@ -58,14 +59,14 @@ void MeterOpsTest::resetMeter()
     w.form->setAlarmState(1);
     w.form->setCountdownRanOut(1);
     w.form->Meter.announce();
-    QCOMPARE(w.form->pTimeHeader->Caption(), QStringLiteral("Zeit überschritten um:"));
+    QCOMPARE(parts(w.form).pTimeHeader->Caption(), QStringLiteral("Zeit überschritten um:"));
     w.form->ResetMeter();
     QCOMPARE(w.form->Meter.state().amount, amount);
     QCOMPARE(w.time(), time);
     QCOMPARE(w.form->alarmState(), 0);
     QCOMPARE(w.form->countdownRanOut(), 0);
-    QCOMPARE(w.form->pTimeHeader->Caption(), timeHeader);
-    QCOMPARE(w.form->pCost->Color(), QApplication::palette("QMenu").color(QPalette::Window));
+    QCOMPARE(parts(w.form).pTimeHeader->Caption(), timeHeader);
+    QCOMPARE(parts(w.form).pCost->Color(), QApplication::palette("QMenu").color(QPalette::Window));
     QCOMPARE(w.file(), after);
     QVERIFY(!w.form->running());
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowParts.h"
 #include "WindowFixture.h"
 #include "resources/Texts.h"
 #include "statusbar/SMBar.h"
@@ -47,7 +48,7 @@ void RunCommandsTest::shouldOfferCommandsInTheirOrder()
 {
     Window w;
     QStringList items;
-    for (QAction *a : w.form->Menu->actions())
+    for (QAction *a : parts(w.form).Menu->actions())
         items << (a->isSeparator() ? QStringLiteral("-")
                                    : a->text() + QLatin1Char('|') + a->shortcut().toString());
     QCOMPARE(items, (QStringList{QStringLiteral("&Start|Ctrl+A"), QStringLiteral("&Warten|Ctrl+W"),
@@ -56,12 +57,12 @@ void RunCommandsTest::shouldOfferCommandsInTheirOrder()
                                  QStringLiteral("-"), QStringLiteral("&Vollbild|F11"), QStringLiteral("&Immer im Vordergrund|"),
                                  QStringLiteral("-"), QStringLiteral("Beenden|Ctrl+Q")}));
     QStringList tray;
-    for (QAction *a : w.form->pmTray->actions())
+    for (QAction *a : parts(w.form).pmTray->actions())
         tray << (a->isSeparator() ? QStringLiteral("-")
                                   : a->text() + QLatin1Char('|') + a->shortcut().toString());
     QCOMPARE(tray, (QStringList{QStringLiteral("Beenden|"), QStringLiteral("-"), QStringLiteral("Start|"),
                                 QStringLiteral("Stop|"), QStringLiteral("-"), QStringLiteral("Verlauf|")}));
-    QCOMPARE(w.form->SysBar->SimpleText(), Waiting);
+    QCOMPARE(parts(w.form).SysBar->SimpleText(), Waiting);
 }
 
 void RunCommandsTest::startShouldReloadOnlyWhenWaiting()
@@ -71,8 +72,8 @@ void RunCommandsTest::startShouldReloadOnlyWhenWaiting()
     w.form->Start1Click(nullptr);
     QCOMPARE(w.form->Meter.state().amount, Raw(200000)); // reloaded: the meter was waiting
     QVERIFY(w.form->running());
-    QVERIFY(w.form->Tray->Animate());
-    QCOMPARE(w.form->SysBar->SimpleText(), Running);
+    QVERIFY(parts(w.form).Tray->Animate());
+    QCOMPARE(parts(w.form).SysBar->SimpleText(), Running);
 
     QTest::qWait(300);
     const int remaining = w.form->timer.remainingTime();
@@ -81,27 +82,27 @@ void RunCommandsTest::startShouldReloadOnlyWhenWaiting()
     w.form->Start1Click(nullptr);
     QCOMPARE(w.form->Meter.state().amount, Raw(12345)); // running: no reload
     QVERIFY2(w.form->timer.remainingTime() <= remaining, "a second start must not shift the next tick");
-    QCOMPARE(w.form->SysBar->SimpleText(), Running);
+    QCOMPARE(parts(w.form).SysBar->SimpleText(), Running);
 }
 
 void RunCommandsTest::startShouldHideConfigurationAndTakePendingEntry()
 {
     Window w(QByteArray(), true);
-    w.form->Konfiguration1->trigger();
-    QVERIFY(w.form->Settings->isVisible());
+    parts(w.form).Konfiguration1->trigger();
+    QVERIFY(parts(w.form).Settings->isVisible());
     w.form->activateWindow();
-    w.form->edBudget->setFocus();
-    QTRY_VERIFY(w.form->edBudget->hasFocus());
-    QSignalSpy exits(w.form->edBudget, &TNxNumberEdit::Exit);
-    w.form->edBudget->selectAll();
-    QTest::keyClicks(w.form->edBudget, QStringLiteral("40,5"));
-    w.form->Start1->trigger();
-    QVERIFY(w.form->Settings->isHidden());
+    parts(w.form).edBudget->setFocus();
+    QTRY_VERIFY(parts(w.form).edBudget->hasFocus());
+    QSignalSpy exits(parts(w.form).edBudget, &TNxNumberEdit::Exit);
+    parts(w.form).edBudget->selectAll();
+    QTest::keyClicks(parts(w.form).edBudget, QStringLiteral("40,5"));
+    parts(w.form).Start1->trigger();
+    QVERIFY(parts(w.form).Settings->isHidden());
     QCOMPARE(exits.size(), 1);
-    QCOMPARE(w.form->edBudget->Value(), 40.5);
-    QCOMPARE(w.form->edBudget->text(), QStringLiteral("40,50€"));
-    w.form->Stop1->trigger();
-    QVERIFY(w.form->Settings->isHidden());
+    QCOMPARE(parts(w.form).edBudget->Value(), 40.5);
+    QCOMPARE(parts(w.form).edBudget->text(), QStringLiteral("40,50€"));
+    parts(w.form).Stop1->trigger();
+    QVERIFY(parts(w.form).Settings->isHidden());
 }
 
 void RunCommandsTest::waitShouldSaveAndShowOnlyTheMoney()
@@ -111,11 +112,11 @@ void RunCommandsTest::waitShouldSaveAndShowOnlyTheMoney()
     w.form->Meter.setAmount(125000);
     w.form->Stop1Click(nullptr);
     QVERIFY(!w.form->running());
-    QVERIFY(!w.form->Tray->Animate());
+    QVERIFY(!parts(w.form).Tray->Animate());
     QCOMPARE(w.money(), QStringLiteral("12,50 €"));
     QCOMPARE(w.time(), QStringLiteral("00:30:00"));
     QCOMPARE(w.file(), "[Default]\nHourlyRate=25\n" + startKeys + "Remain=12,5\nBAlarm=0\n");
-    QCOMPARE(w.form->SysBar->SimpleText(), Waiting);
+    QCOMPARE(parts(w.form).SysBar->SimpleText(), Waiting);
     // Waiting again saves again.
     w.form->Meter.setAmount(10000);
     w.form->Stop1Click(nullptr);
@@ -145,17 +146,17 @@ void RunCommandsTest::restartShouldKeepTheClocksState()
 {
     QFETCH(bool, running);
     Window w("[Default]\nHourlyRate=25\nBudget=25\nRemain=0,0069\nBAlarm=1\n");
-    QCOMPARE(w.form->pCostHeader->Caption(), Texts::headerBudgetExceeded);
+    QCOMPARE(parts(w.form).pCostHeader->Caption(), Texts::headerBudgetExceeded);
     if (running)
         w.form->Start1Click(nullptr);
-    const QString status = w.form->SysBar->SimpleText();
-    w.form->Neustart1->trigger();
+    const QString status = parts(w.form).SysBar->SimpleText();
+    parts(w.form).Neustart1->trigger();
     QCOMPARE(w.form->running(), running);
-    QCOMPARE(w.form->Tray->Animate(), running);
-    QCOMPARE(w.form->SysBar->SimpleText(), status);
+    QCOMPARE(parts(w.form).Tray->Animate(), running);
+    QCOMPARE(parts(w.form).SysBar->SimpleText(), status);
     QCOMPARE(w.money(), QStringLiteral("25,00 €"));
     QCOMPARE(w.time(), QStringLiteral("01:00:00"));
-    QCOMPARE(w.form->pCostHeader->Caption(), Texts::headerRemainingBudget);
+    QCOMPARE(parts(w.form).pCostHeader->Caption(), Texts::headerRemainingBudget);
     QCOMPARE(w.form->alarmState(), 0);
     QCOMPARE(w.file(), "[Default]\nHourlyRate=25\nBudget=25\nRemain=25\nBAlarm=0\n" + startKeys);
     if (running) {
@@ -169,7 +170,7 @@ void RunCommandsTest::quitShouldSaveAndEndTheEventLoop()
     Window w("[Default]\n", true);
     w.form->Start1Click(nullptr);
     w.form->Meter.setAmount(5000);
-    QTimer::singleShot(0, w.form.get(), [&] { w.form->Beenden1->trigger(); });
+    QTimer::singleShot(0, w.form.get(), [&] { parts(w.form).Beenden1->trigger(); });
     QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); }); // the loop must end before this
     QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(w.file(), "[Default]\n" + startKeys + "Remain=0,5\nBAlarm=0\n");
@@ -178,21 +179,21 @@ void RunCommandsTest::quitShouldSaveAndEndTheEventLoop()
 void RunCommandsTest::clickOnReadoutShouldToggleOnlyWithItsBox()
 {
     Window w("[Default]\n", true);
-    QTest::mouseClick(w.form->pCost, Qt::LeftButton);
+    QTest::mouseClick(parts(w.form).pCost, Qt::LeftButton);
     QVERIFY(!w.form->running());
     QCOMPARE(w.file(), "[Default]\n" + startKeys);
-    w.form->cbClickstart->setChecked(true);
-    QTest::mouseClick(w.form->pCost, Qt::LeftButton);
+    parts(w.form).cbClickstart->setChecked(true);
+    QTest::mouseClick(parts(w.form).pCost, Qt::LeftButton);
     QVERIFY(w.form->running());
-    QCOMPARE(w.form->SysBar->SimpleText(), Running);
-    QTest::mouseClick(w.form->pTime, Qt::LeftButton);
+    QCOMPARE(parts(w.form).SysBar->SimpleText(), Running);
+    QTest::mouseClick(parts(w.form).pTime, Qt::LeftButton);
     QVERIFY(!w.form->running());
-    QCOMPARE(w.form->SysBar->SimpleText(), Waiting);
+    QCOMPARE(parts(w.form).SysBar->SimpleText(), Waiting);
     QCOMPARE(w.value(QStringLiteral("Remain")), QStringLiteral("25"));
     // A right button is no click.
-    QTest::mouseClick(w.form->pTime, Qt::RightButton);
+    QTest::mouseClick(parts(w.form).pTime, Qt::RightButton);
     QVERIFY(!w.form->running());
-    w.form->Menu->hide();
+    parts(w.form).Menu->hide();
 }
 
 void RunCommandsTest::doubleClickOnReadoutShouldToggleOnce()
@@ -209,9 +210,9 @@ void RunCommandsTest::doubleClickOnReadoutShouldToggleOnce()
             QApplication::sendEvent(panel, &event);
         }
     };
-    doubleClick(w.form->pCost);
+    doubleClick(parts(w.form).pCost);
     QVERIFY(w.form->running());
-    doubleClick(w.form->pTime);
+    doubleClick(parts(w.form).pTime);
     QVERIFY(!w.form->running());
 }
 
@@ -245,7 +246,7 @@ void RunCommandsTest::shortcutsShouldWorkFromAFocusedNumberEdit()
     QFETCH(QString, edit);
     Window w("[Default]\n", true);
     QTest::keyClick(w.form.get(), Qt::Key_K, Qt::ControlModifier);
-    QVERIFY(w.form->Settings->isVisible());
+    QVERIFY(parts(w.form).Settings->isVisible());
     auto *field = w.form->findChild<TNxNumberEdit *>(edit);
     QVERIFY(field);
     w.form->activateWindow();
@@ -254,19 +255,19 @@ void RunCommandsTest::shortcutsShouldWorkFromAFocusedNumberEdit()
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QVERIFY2(w.form->running(), "Ctrl+A starts the meter");
     QVERIFY(field->selectedText().isEmpty());
-    QVERIFY(w.form->Settings->isHidden());
+    QVERIFY(parts(w.form).Settings->isHidden());
 
     QTest::keyClick(w.form.get(), Qt::Key_K, Qt::ControlModifier);
     field->setFocus();
     QTRY_VERIFY(field->hasFocus());
     QTest::keyClick(field, Qt::Key_W, Qt::ControlModifier);
     QVERIFY(!w.form->running());
-    QCOMPARE(w.form->SysBar->SimpleText(), Waiting);
+    QCOMPARE(parts(w.form).SysBar->SimpleText(), Waiting);
     w.form->Meter.setAmount(1);
     QTest::keyClick(field, Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(w.form->Meter.state().amount, Raw(250000));
     QTest::keyClick(field, Qt::Key_K, Qt::ControlModifier);
-    QVERIFY(w.form->Settings->isHidden());
+    QVERIFY(parts(w.form).Settings->isHidden());
     // Plain typing still reaches the field.
     QTest::keyClick(w.form.get(), Qt::Key_K, Qt::ControlModifier);
     field->setFocus();
@@ -279,29 +280,29 @@ void RunCommandsTest::shortcutsShouldWorkFromAFocusedNumberEdit()
 void RunCommandsTest::rightClickShouldOpenTheMenu()
 {
     Window w("[Default]\n", true);
-    for (QWidget *target : std::initializer_list<QWidget *>{w.form->pCost, w.form->pTimeHeader,
-                                                            w.form->Splitter, w.form->SysBar}) {
+    for (QWidget *target : std::initializer_list<QWidget *>{parts(w.form).pCost, parts(w.form).pTimeHeader,
+                                                            parts(w.form).Splitter, parts(w.form).SysBar}) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(target, &event);
-        QTRY_VERIFY2(w.form->Menu->isVisible(), qPrintable(target->objectName()));
-        w.form->Menu->hide();
+        QTRY_VERIFY2(parts(w.form).Menu->isVisible(), qPrintable(target->objectName()));
+        parts(w.form).Menu->hide();
     }
     // A number edit keeps its own edit menu.
-    w.form->Konfiguration1->trigger();
+    parts(w.form).Konfiguration1->trigger();
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
-                            w.form->edStunde->mapToGlobal(QPoint(2, 2)));
+                            parts(w.form).edStunde->mapToGlobal(QPoint(2, 2)));
     QTimer::singleShot(200, [] {
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
     });
-    QApplication::sendEvent(w.form->edStunde, &event);
-    QVERIFY(!w.form->Menu->isVisible());
+    QApplication::sendEvent(parts(w.form).edStunde, &event);
+    QVERIFY(!parts(w.form).Menu->isVisible());
 }
 
 void RunCommandsTest::trayIconShouldAnimateWhileShownAndRunning()
 {
     Window w("[Default]\n");
-    TTrayIcon *tray = w.form->Tray;
+    TTrayIcon *tray = parts(w.form).Tray;
     w.form->Start1Click(nullptr);
     QTest::qWait(600);
     QCOMPARE(tray->imageIndex(), 0); // armed, but the icon is not shown
@@ -322,11 +323,11 @@ void RunCommandsTest::trayIconShouldAnimateWhileShownAndRunning()
 void RunCommandsTest::meterShouldCountInRealTime()
 {
     Window w("[Default]\nHourlyRate=3600\n", true); // shown: a hidden window's readouts rest
-    w.form->Start1->trigger();
+    parts(w.form).Start1->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(w.money(), QStringLiteral("24,00 €"), 1500);
     QTRY_COMPARE_WITH_TIMEOUT(w.money(), QStringLiteral("23,00 €"), 1500);
     QCOMPARE(w.time(), QStringLiteral("00:00:23"));
-    w.form->Stop1->trigger();
+    parts(w.form).Stop1->trigger();
 }
 
 QTEST_MAIN(RunCommandsTest)

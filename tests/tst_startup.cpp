@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowParts.h"
 #include "WindowFixture.h"
 
 #include "statusbar/SMBar.h"
@@ -35,17 +36,17 @@ void StartUpTest::shouldShowDefaultsOnFirstStart()
     Window w;
     QCOMPARE(w.money(), QStringLiteral("25,00 €"));
     QCOMPARE(w.time(), QStringLiteral("01:00:00"));
-    QCOMPARE(w.form->edStunde->Value(), 25.0);
-    QCOMPARE(w.form->edBudget->Value(), 25.0);
-    QCOMPARE(w.form->edStunden->Value(), 0.0);
-    QCOMPARE(w.form->edMinuten->Value(), 15.0);
-    QCOMPARE(w.form->edStunde->text(), QStringLiteral("25,00€"));
-    QCOMPARE(w.form->edMinuten->text(), QStringLiteral("15 m"));
-    QCOMPARE(w.form->pCostHeader->Caption(), QStringLiteral("Rest-Budget"));
-    QCOMPARE(w.form->pTimeHeader->Caption(), QStringLiteral("Restzeit"));
+    QCOMPARE(parts(w.form).edStunde->Value(), 25.0);
+    QCOMPARE(parts(w.form).edBudget->Value(), 25.0);
+    QCOMPARE(parts(w.form).edStunden->Value(), 0.0);
+    QCOMPARE(parts(w.form).edMinuten->Value(), 15.0);
+    QCOMPARE(parts(w.form).edStunde->text(), QStringLiteral("25,00€"));
+    QCOMPARE(parts(w.form).edMinuten->text(), QStringLiteral("15 m"));
+    QCOMPARE(parts(w.form).pCostHeader->Caption(), QStringLiteral("Rest-Budget"));
+    QCOMPARE(parts(w.form).pTimeHeader->Caption(), QStringLiteral("Restzeit"));
     QCOMPARE(w.form->windowTitle(), QStringLiteral("Tarvo"));
     QVERIFY(!w.form->running());
-    QVERIFY(w.form->Settings->isHidden());
+    QVERIFY(parts(w.form).Settings->isHidden());
     QCOMPARE(w.form->Meter.state().costPerSecond, Currency::costPerSecond(250000));
     QVERIFY(takeMessages().isEmpty());
 }
@@ -132,38 +133,38 @@ void StartUpTest::shouldBringBackStoredRun()
     Window w(file, true);
     QCOMPARE(log.take(), written);
     TForm1 &f = *w.form;
-    QCOMPARE(f.ckTimer->isChecked(), outcome.timeLimit);
+    QCOMPARE(parts(f).ckTimer->isChecked(), outcome.timeLimit);
     QCOMPARE(f.Meter.state().amount, outcome.amount);
     QCOMPARE(f.alarmState(), outcome.alarm);
     QCOMPARE(w.money(), outcome.money);
     QCOMPARE(w.time(), outcome.time);
-    QCOMPARE(f.pCostHeader->Caption(), outcome.moneyHeader);
-    QCOMPARE(f.pTimeHeader->Caption(), outcome.timeHeader);
+    QCOMPARE(parts(f).pCostHeader->Caption(), outcome.moneyHeader);
+    QCOMPARE(parts(f).pTimeHeader->Caption(), outcome.timeHeader);
     // The overrun look is the normal look inverted.
     const QColor menu = QApplication::palette("QMenu").color(QPalette::Window);
     const QColor menuText = QApplication::palette("QMenu").color(QPalette::WindowText);
-    QCOMPARE(f.pCost->Color(), outcome.alarm ? menuText : menu);
+    QCOMPARE(parts(f).pCost->Color(), outcome.alarm ? menuText : menu);
     // A meter that waits shows its text part-way into the background.
-    const QColor text = outcome.alarm ? menu : menuText, shown = f.pTime->FontColor();
-    QVERIFY(shown != text && shown != f.pTime->Color());
+    const QColor text = outcome.alarm ? menu : menuText, shown = parts(f).pTime->FontColor();
+    QVERIFY(shown != text && shown != parts(f).pTime->Color());
     auto between = [](int v, int a, int b) { return v >= std::min(a, b) && v <= std::max(a, b); };
     QVERIFY(between(shown.red(), text.red(), menuText.red() + menu.red() - text.red()));
     // Placement and enabled inputs follow the mode.
-    QCOMPARE(f.Sizer->isVisible(), !outcome.timeLimit);
+    QCOMPARE(parts(f).Sizer->isVisible(), !outcome.timeLimit);
     QCOMPARE(f.splitterHeight(), outcome.timeLimit ? 0 : 5);
-    QCOMPARE(f.pTimeHeader->y(), outcome.timeLimit ? 0 : f.Sizer->height() + 5);
-    TPanel *marks = outcome.timeLimit ? f.pTimeHeader : f.pCostHeader;
-    QCOMPARE(f.imgOrlaLogo->parentWidget(), marks);
-    QCOMPARE(f.lbVersionshinweis->parentWidget(), marks);
-    QVERIFY(f.imgOrlaLogo->isVisible());
+    QCOMPARE(parts(f).pTimeHeader->y(), outcome.timeLimit ? 0 : parts(f).Sizer->height() + 5);
+    TPanel *marks = outcome.timeLimit ? parts(f).pTimeHeader : parts(f).pCostHeader;
+    QCOMPARE(parts(f).imgOrlaLogo->parentWidget(), marks);
+    QCOMPARE(parts(f).lbVersionshinweis->parentWidget(), marks);
+    QVERIFY(parts(f).imgOrlaLogo->isVisible());
     for (QWidget *input :
-         std::initializer_list<QWidget *>{f.ckTimeReset, f.AlarmLabel, f.edStunden, f.edMinuten, f.AlarmPlus})
+         std::initializer_list<QWidget *>{parts(f).ckTimeReset, parts(f).AlarmLabel, parts(f).edStunden, parts(f).edMinuten, parts(f).AlarmPlus})
         QCOMPARE(input->isEnabled(), outcome.timeLimit);
-    QCOMPARE(f.lbBudget->isEnabled(), !outcome.timeLimit);
-    QCOMPARE(f.edBudget->isEnabled(), !outcome.timeLimit);
+    QCOMPARE(parts(f).lbBudget->isEnabled(), !outcome.timeLimit);
+    QCOMPARE(parts(f).edBudget->isEnabled(), !outcome.timeLimit);
     QVERIFY(f.modeApplied());
     QVERIFY(!f.running());
-    QCOMPARE(f.SysBar->SimpleText(), QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben | WARTE"));
+    QCOMPARE(parts(f).SysBar->SimpleText(), QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben | WARTE"));
     QVERIFY(takeMessages().isEmpty());
 }
 
@@ -194,7 +195,7 @@ void StartUpTest::shouldEndTheSequenceAtAFailedWrite()
     // The later steps did not run: no readouts yet, the designed status text.
     QCOMPARE(w.form->modeApplied(), modeApplied);
     QCOMPARE(w.time(), QString());
-    QCOMPARE(w.form->SysBar->SimpleText(), QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben"));
+    QCOMPARE(parts(w.form).SysBar->SimpleText(), QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben"));
     // The window still shows, and its first layout draws the readouts.
     w.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
@@ -263,14 +264,14 @@ void StartUpTest::shouldLabelVersionInLocale()
 {
     {
         Window w;
-        QCOMPARE(w.form->lbVersionshinweis->text(),
+        QCOMPARE(parts(w.form).lbVersionshinweis->text(),
                  QStringLiteral("Version ") +
                      QStringLiteral(TARVO_VERSION_TEXT).replace(QLatin1Char('.'), QLatin1Char(',')));
     }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     {
         Window w;
-        QCOMPARE(w.form->lbVersionshinweis->text(), QStringLiteral("Version " TARVO_VERSION_TEXT));
+        QCOMPARE(parts(w.form).lbVersionshinweis->text(), QStringLiteral("Version " TARVO_VERSION_TEXT));
         QCOMPARE(w.money(), QStringLiteral("25.00 €"));
     }
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -297,7 +298,7 @@ void StartUpTest::shouldSizeMoneyAreaFromStoredSplit()
     QFETCH(int, height);
     Window w(file, true);
     // Offscreen there is no frame: the outer height is the client height, 410.
-    QCOMPARE(w.form->Sizer->height(), height);
+    QCOMPARE(parts(w.form).Sizer->height(), height);
     // And it paints.
     QVERIFY(!w.form->grab().isNull());
 }
@@ -311,10 +312,10 @@ void StartUpTest::shouldStartFromDefaultsAndSayWhenTheFileCannotBeRead()
     WriteLog log;
     TForm1 form(path);
     QCOMPARE(takeMessages(), QStringList{QStringLiteral("%1 kann nicht gelesen werden").arg(path)});
-    QCOMPARE(form.pCost->Caption(), QStringLiteral("25,00 €"));
-    QCOMPARE(form.pTime->Caption(), QStringLiteral("01:00:00"));
-    QVERIFY(form.cbCountDown->isChecked());
-    QCOMPARE(form.SysBar->SimpleText(), QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben | WARTE"));
+    QCOMPARE(parts(form).pCost->Caption(), QStringLiteral("25,00 €"));
+    QCOMPARE(parts(form).pTime->Caption(), QStringLiteral("01:00:00"));
+    QVERIFY(parts(form).cbCountDown->isChecked());
+    QCOMPARE(parts(form).SysBar->SimpleText(), QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben | WARTE"));
     QVERIFY(QFileInfo(path).isFile() == false && QFileInfo::exists(path));
     // A later action that writes is refused and reported; the FIFO stays.
     QVERIFY(!form.guarded([&] { form.Stop1Click(nullptr); }));

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowParts.h"
 #include "WindowFixture.h"
 
 #include <QDir>
@@ -68,8 +69,8 @@ void TickTest::shouldAnnounceOnceAndSaveAtThatTick()
         w.form->timerTimer(nullptr);
     QCOMPARE(w.alarms, 0);
     QCOMPARE(w.file(), file);
-    QCOMPARE(w.form->pTimeHeader->Caption(),
-             w.form->cbCountDown->isChecked() ? QStringLiteral("Restzeit") : QStringLiteral("Dauer:"));
+    QCOMPARE(parts(w.form).pTimeHeader->Caption(),
+             parts(w.form).cbCountDown->isChecked() ? QStringLiteral("Restzeit") : QStringLiteral("Dauer:"));
 
     w.form->timerTimer(nullptr);
     QCOMPARE(w.alarms, 1);
@@ -77,9 +78,9 @@ void TickTest::shouldAnnounceOnceAndSaveAtThatTick()
     QCOMPARE(w.money(), moneyThen);
     QCOMPARE(w.time(), timeThen);
     QCOMPARE(w.form->alarmState(), 1);
-    QCOMPARE(w.form->pCostHeader->Caption(), QStringLiteral("Budget überschritten um:"));
-    QCOMPARE(w.form->pTimeHeader->Caption(), QStringLiteral("Zeit überschritten um:"));
-    QCOMPARE(w.form->pCost->Color(), QApplication::palette("QMenu").color(QPalette::WindowText));
+    QCOMPARE(parts(w.form).pCostHeader->Caption(), QStringLiteral("Budget überschritten um:"));
+    QCOMPARE(parts(w.form).pTimeHeader->Caption(), QStringLiteral("Zeit überschritten um:"));
+    QCOMPARE(parts(w.form).pCost->Color(), QApplication::palette("QMenu").color(QPalette::WindowText));
     QCOMPARE(Ini::readMoney(w.form->Meter.settingsFile(), timeLimit ? Keys::RTime : Keys::Remain, 999),
              amountThen);
     QCOMPARE(w.value(alarmKey), QStringLiteral("1"));
@@ -114,7 +115,7 @@ void TickTest::shouldAnnounceStoredAlarmStatesAtFirstTick()
     QFETCH(Raw, amount);
     Window w(
         QStringLiteral("[Default]\nBudget=25\nHourlyRate=25\nRemain=30\nBAlarm=%1\n").arg(stored).toUtf8());
-    QCOMPARE(w.form->pCostHeader->Caption(), QStringLiteral("Budget überschritten um:"));
+    QCOMPARE(parts(w.form).pCostHeader->Caption(), QStringLiteral("Budget überschritten um:"));
     w.form->timerTimer(nullptr);
     QCOMPARE(w.alarms, alarms);
     QCOMPARE(w.form->Meter.state().amount, amount);
@@ -140,10 +141,10 @@ void TickTest::shouldKeepCountingWhenAnnouncementCannotBeSaved()
     QCOMPARE(alarms, 1);
     QCOMPARE(form.alarmState(), 1);
     // The readouts show what was counted, saved or not.
-    QCOMPARE(form.pCost->Caption(), QStringLiteral("0,00 €"));
+    QCOMPARE(parts(form).pCost->Caption(), QStringLiteral("0,00 €"));
     QVERIFY(form.guarded([&] { form.timerTimer(nullptr); }));
     QCOMPARE(form.Meter.state().amount, Raw(19 + 69));
-    QCOMPARE(form.pCost->Caption(), QStringLiteral("0,01 €"));
+    QCOMPARE(parts(form).pCost->Caption(), QStringLiteral("0,01 €"));
     QCOMPARE(alarms, 1);
 }
 
@@ -153,7 +154,7 @@ void TickTest::shouldNotTakeLimitOffAfterCountdownRanOut()
     w.form->timerTimer(nullptr);
     QCOMPARE(w.form->countdownRanOut(), 1);
     // Another run in the other direction, with the flag still set, as after a mode change.
-    w.form->cbCountDown->setChecked(false);
+    parts(w.form).cbCountDown->setChecked(false);
     w.form->setAlarmState(0);
     w.form->Meter.setAmount(249950);
     w.form->timerTimer(nullptr);

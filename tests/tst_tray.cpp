@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowParts.h"
 #include "WindowFixture.h"
 #include "resources/Pictures.h"
 #include "ui/TrayIcon.h"
@@ -99,8 +100,8 @@ void TrayTest::iconMadeOnFirstUseShouldCarryWhatWasSetBefore()
 {
     // The window's icon: its tooltip and menu were set at the start, long before it is shown.
     Window w("", true);
-    QCOMPARE(w.form->Tray->icon()->toolTip(), QStringLiteral("Tarvo"));
-    QCOMPARE(w.form->Tray->icon()->contextMenu(), w.form->pmTray);
+    QCOMPARE(parts(w.form).Tray->icon()->toolTip(), QStringLiteral("Tarvo"));
+    QCOMPARE(parts(w.form).Tray->icon()->contextMenu(), parts(w.form).pmTray);
     // An image stepped to before the icon exists is the one it shows.
     TTrayIcon tray(Pictures::programIcon(), Pictures::pencilIcon(), Pictures::alarmIcon());
     QMenu menu;
@@ -121,9 +122,9 @@ void TrayTest::closeWithTheBoxShouldReportAMissingNotificationArea()
     QCOMPARE(takeMessages(),
              QStringList{QStringLiteral("Shell-Benachrichtigungssymbol kann nicht erstellt werden")});
     QVERIFY(w.form->isVisible());
-    QVERIFY(!w.form->Tray->Visible());
+    QVERIFY(!parts(w.form).Tray->Visible());
     // Without the box, closing ends the program and keeps the run.
-    w.form->cbCloser->setChecked(false);
+    parts(w.form).cbCloser->setChecked(false);
     QVERIFY(w.form->close());
     QCOMPARE(w.value(QStringLiteral("Remain")), QStringLiteral("25"));
 }
@@ -134,7 +135,7 @@ void TrayTest::minimiseShouldMinimiseWithoutANotificationArea()
     w.form->showMinimized();
     QTest::qWait(50);
     QVERIFY(w.form->isMinimized());
-    QVERIFY(!w.form->Tray->Visible());
+    QVERIFY(!parts(w.form).Tray->Visible());
     QVERIFY(takeMessages().isEmpty());
 }
 

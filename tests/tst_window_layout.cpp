@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowParts.h"
 #include "WindowFixture.h"
 #include "statusbar/SMBar.h"
 #include "ui/SplitterBar.h"
@@ -50,26 +51,26 @@ void WindowLayoutTest::shouldStackTheComponentsAtStartSize()
     Window w(QByteArray(), true);
     TForm1 &f = *w.form;
     QCOMPARE(f.size(), QSize(410, 410));
-    QCOMPARE(f.Sizer->geometry(), QRect(0, 0, 410, 200));
-    QCOMPARE(f.pCostHeader->geometry(), QRect(0, 0, 410, 30));
-    QCOMPARE(f.pCost->geometry(), QRect(0, 30, 410, 170));
-    QCOMPARE(f.Splitter->geometry(), QRect(0, 200, 410, 5));
-    QCOMPARE(f.pTimeHeader->geometry(), QRect(0, 205, 410, 30));
-    QCOMPARE(f.pTime->geometry(), QRect(0, 235, 410, 152));
-    QCOMPARE(f.SysBar->geometry(), QRect(3, 390, 404, 17));
-    QCOMPARE(f.imgOrlaLogo->geometry(), QRect(325, 8, 80, 15));
-    QCOMPARE(f.lbVersionshinweis->pos(), QPoint(5, 5));
-    QVERIFY(!f.imgOrlaLogo->pixmap().isNull());
+    QCOMPARE(parts(f).Sizer->geometry(), QRect(0, 0, 410, 200));
+    QCOMPARE(parts(f).pCostHeader->geometry(), QRect(0, 0, 410, 30));
+    QCOMPARE(parts(f).pCost->geometry(), QRect(0, 30, 410, 170));
+    QCOMPARE(parts(f).Splitter->geometry(), QRect(0, 200, 410, 5));
+    QCOMPARE(parts(f).pTimeHeader->geometry(), QRect(0, 205, 410, 30));
+    QCOMPARE(parts(f).pTime->geometry(), QRect(0, 235, 410, 152));
+    QCOMPARE(parts(f).SysBar->geometry(), QRect(3, 390, 404, 17));
+    QCOMPARE(parts(f).imgOrlaLogo->geometry(), QRect(325, 8, 80, 15));
+    QCOMPARE(parts(f).lbVersionshinweis->pos(), QPoint(5, 5));
+    QVERIFY(!parts(f).imgOrlaLogo->pixmap().isNull());
     QVERIFY(!f.windowIcon().isNull());
     // The minimum is for the outer window, frame included.
     QCOMPARE(f.minimumSize() + (f.frameGeometry().size() - f.size()), QSize(410, 410));
-    QCOMPARE(f.pCostHeader->font().pixelSize(), 16);
-    QVERIFY(f.pCostHeader->font().bold());
+    QCOMPARE(parts(f).pCostHeader->font().pixelSize(), 16);
+    QVERIFY(parts(f).pCostHeader->font().bold());
     QCOMPARE(f.font().pixelSize(), 11);
-    QCOMPARE(f.SysBar->FormatDate(), QStringLiteral("dddd, dd. mmmm yyyy"));
-    QCOMPARE(f.SysBar->Alignment(), paRight);
-    QCOMPARE(f.SysBar->PanelBevel(), pbNone);
-    QVERIFY((f.SysBar->PanelModes() == TPanelModes{pmDate, pmTime}));
+    QCOMPARE(parts(f).SysBar->FormatDate(), QStringLiteral("dddd, dd. mmmm yyyy"));
+    QCOMPARE(parts(f).SysBar->Alignment(), paRight);
+    QCOMPARE(parts(f).SysBar->PanelBevel(), pbNone);
+    QVERIFY((parts(f).SysBar->PanelModes() == TPanelModes{pmDate, pmTime}));
 }
 
 void WindowLayoutTest::moneyAreaHeight_data()
@@ -96,24 +97,24 @@ void WindowLayoutTest::moneyAreaHeight()
 void WindowLayoutTest::resizeShouldReapplyTheStoredShare()
 {
     Window w("[Default]\nSplit=30\n", true);
-    QCOMPARE(w.form->Sizer->height(), 120);
-    const int moneyFont = w.form->pCost->font().pixelSize();
+    QCOMPARE(parts(w.form).Sizer->height(), 120);
+    const int moneyFont = parts(w.form).pCost->font().pixelSize();
     w.form->resize(700, 835);
-    QTRY_COMPARE(w.form->Sizer->height(), 240);
-    QVERIFY(w.form->pCost->font().pixelSize() > moneyFont);
-    QCOMPARE(w.form->pTime->geometry().bottom(), 835 - 23 - 1);
+    QTRY_COMPARE(parts(w.form).Sizer->height(), 240);
+    QVERIFY(parts(w.form).pCost->font().pixelSize() > moneyFont);
+    QCOMPARE(parts(w.form).pTime->geometry().bottom(), 835 - 23 - 1);
     QCOMPARE(w.file(), "[Default]\nSplit=30\n" + startKeys);
 }
 
 void WindowLayoutTest::pressOnSplitterWithoutMovingStoresTheShare()
 {
     Window w("[Default]\n", true);
-    QTest::mousePress(w.form->Splitter, Qt::LeftButton, {}, QPoint(100, 2));
-    QTest::mouseRelease(w.form->Splitter, Qt::LeftButton, {}, QPoint(100, 2));
-    QCOMPARE(w.form->Sizer->height(), 200);
+    QTest::mousePress(parts(w.form).Splitter, Qt::LeftButton, {}, QPoint(100, 2));
+    QTest::mouseRelease(parts(w.form).Splitter, Qt::LeftButton, {}, QPoint(100, 2));
+    QCOMPARE(parts(w.form).Sizer->height(), 200);
     QCOMPARE(w.value(QStringLiteral("Split")), QStringLiteral("48")); // 200 * 100 div 410
     w.form->resize(410, 420);
-    QTRY_COMPARE(w.form->Sizer->height(), 192);
+    QTRY_COMPARE(parts(w.form).Sizer->height(), 192);
 }
 
 void WindowLayoutTest::dragOnSplitter_data()
@@ -134,13 +135,13 @@ void WindowLayoutTest::dragOnSplitter()
     QFETCH(QString, stored);
     Window w("[Default]\n", true);
     const QPoint start(100, 2);
-    QTest::mousePress(w.form->Splitter, Qt::LeftButton, {}, start);
-    QTest::mouseMove(w.form->Splitter, start + QPoint(0, dy / 2));
+    QTest::mousePress(parts(w.form).Splitter, Qt::LeftButton, {}, start);
+    QTest::mouseMove(parts(w.form).Splitter, start + QPoint(0, dy / 2));
     QVERIFY(w.form->findChild<QWidget *>(QStringLiteral("SplitterDragLine"))->isVisible());
-    QTest::mouseMove(w.form->Splitter, start + QPoint(0, dy));
-    QTest::mouseRelease(w.form->Splitter, Qt::LeftButton, {}, start + QPoint(0, dy));
-    QCOMPARE(w.form->Sizer->height(), height);
-    QCOMPARE(w.form->Splitter->y(), height);
+    QTest::mouseMove(parts(w.form).Splitter, start + QPoint(0, dy));
+    QTest::mouseRelease(parts(w.form).Splitter, Qt::LeftButton, {}, start + QPoint(0, dy));
+    QCOMPARE(parts(w.form).Sizer->height(), height);
+    QCOMPARE(parts(w.form).Splitter->y(), height);
     QCOMPARE(w.value(QStringLiteral("Split")), stored);
     QVERIFY(!w.form->findChild<QWidget *>(QStringLiteral("SplitterDragLine"))->isVisible());
 }
@@ -148,39 +149,39 @@ void WindowLayoutTest::dragOnSplitter()
 void WindowLayoutTest::configurationStripShouldTakeItsHeightFromTheTimeReadout()
 {
     Window w("[Default]\n", true);
-    const QRect time = w.form->pTime->geometry();
-    const QRect money = w.form->pCost->geometry();
-    const QFont moneyFont = w.form->pCost->font();
-    w.form->Konfiguration1->trigger();
-    QVERIFY(w.form->Settings->isVisible());
+    const QRect time = parts(w.form).pTime->geometry();
+    const QRect money = parts(w.form).pCost->geometry();
+    const QFont moneyFont = parts(w.form).pCost->font();
+    parts(w.form).Konfiguration1->trigger();
+    QVERIFY(parts(w.form).Settings->isVisible());
     const int strip = w.form->settingsHeight();
     QVERIFY(strip >= 108);
-    QCOMPARE(w.form->Settings->geometry(), QRect(0, 410 - 23 - strip, 410, strip));
-    QCOMPARE(w.form->Setup->geometry(), QRect(3, 3, 404, strip - 8));
+    QCOMPARE(parts(w.form).Settings->geometry(), QRect(0, 410 - 23 - strip, 410, strip));
+    QCOMPARE(parts(w.form).Setup->geometry(), QRect(3, 3, 404, strip - 8));
     // The strip never hides a readout: the money area gives way, down to its least height, so the
     // time readout keeps its own above the strip.
-    QCOMPARE(w.form->pTime->height(), std::max(50, time.height() - strip));
-    QCOMPARE(w.form->pTime->geometry().bottom() + 1, w.form->Settings->y());
-    QVERIFY(w.form->pCost->height() < money.height());
-    QVERIFY(w.form->pCost->height() >= 50);
-    QVERIFY(w.form->pCost->font().pixelSize() <= moneyFont.pixelSize());
+    QCOMPARE(parts(w.form).pTime->height(), std::max(50, time.height() - strip));
+    QCOMPARE(parts(w.form).pTime->geometry().bottom() + 1, parts(w.form).Settings->y());
+    QVERIFY(parts(w.form).pCost->height() < money.height());
+    QVERIFY(parts(w.form).pCost->height() >= 50);
+    QVERIFY(parts(w.form).pCost->font().pixelSize() <= moneyFont.pixelSize());
     // At its place, or moved right and down only as far as the font needs.
-    const QRect countDown = w.form->cbCountDown->geometry();
+    const QRect countDown = parts(w.form).cbCountDown->geometry();
     QVERIFY(countDown.x() >= 168 && countDown.y() >= 50 && countDown.width() >= 81 &&
             countDown.height() >= 17);
-    QCOMPARE(w.form->cbCountDown->text(), QStringLiteral("Count Down"));
-    w.form->Konfiguration1->trigger();
-    QVERIFY(w.form->Settings->isHidden());
-    QCOMPARE(w.form->pTime->geometry(), time);
+    QCOMPARE(parts(w.form).cbCountDown->text(), QStringLiteral("Count Down"));
+    parts(w.form).Konfiguration1->trigger();
+    QVERIFY(parts(w.form).Settings->isHidden());
+    QCOMPARE(parts(w.form).pTime->geometry(), time);
 }
 
 void WindowLayoutTest::shouldKeepTheTimeReadoutsMinimumWhenMoneyAreaIsLarge()
 {
     Window w("[Default]\nSplit=90\n", true);
-    QCOMPARE(w.form->Sizer->height(), 360);
-    QCOMPARE(w.form->pTime->height(), 50);
-    QCOMPARE(w.form->pTime->Caption(), QStringLiteral("01:00:00"));
-    QCOMPARE(w.form->pTime->font().pixelSize(), 11); // under 100 pixels: the face's default height
+    QCOMPARE(parts(w.form).Sizer->height(), 360);
+    QCOMPARE(parts(w.form).pTime->height(), 50);
+    QCOMPARE(parts(w.form).pTime->Caption(), QStringLiteral("01:00:00"));
+    QCOMPARE(parts(w.form).pTime->font().pixelSize(), 11); // under 100 pixels: the face's default height
 }
 
 void WindowLayoutTest::readoutsShouldLookAsAFullRepaintAfterEachTick_data()
@@ -202,29 +203,29 @@ void WindowLayoutTest::readoutsShouldLookAsAFullRepaintAfterEachTick()
     Window w(file, true);
     w.form->resize(size);
     QTest::qWait(50);
-    w.form->pCost->repaint(); // from a whole paint on, as a long-running meter is
+    parts(w.form).pCost->repaint(); // from a whole paint on, as a long-running meter is
     PaintAreas painted;
-    w.form->pCost->installEventFilter(&painted);
-    const QRect readout = w.form->pCost->rect();
+    parts(w.form).pCost->installEventFilter(&painted);
+    const QRect readout = parts(w.form).pCost->rect();
     qsizetype partial = 0;
     for (int tick = 0; tick < 12; ++tick) {
         painted.areas.clear();
         w.form->timerTimer(nullptr);
         QCoreApplication::processEvents();
         for (const QRect &r : painted.areas)
-            if (r.width() * 3 < w.form->pCost->width())
+            if (r.width() * 3 < parts(w.form).pCost->width())
                 ++partial;
         // What the window shows, as the screen has it after the partial repaints...
         const QImage shown = w.form->screen()
-                                 ->grabWindow(w.form->winId(), w.form->pCost->x(), w.form->pCost->y(),
+                                 ->grabWindow(w.form->winId(), parts(w.form).pCost->x(), parts(w.form).pCost->y(),
                                               readout.width(), readout.height())
                                  .toImage()
                                  .convertToFormat(QImage::Format_RGB32);
         // ...and the readout drawn whole.
-        const QImage whole = w.form->pCost->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = parts(w.form).pCost->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown, whole);
         // And the text is there: a good part of the readout has the text's colour.
-        const QRgb ink = w.form->pCost->FontColor().rgb();
+        const QRgb ink = parts(w.form).pCost->FontColor().rgb();
         int inked = 0;
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x)

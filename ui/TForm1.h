@@ -50,56 +50,6 @@ class TForm1 : public QWidget
 
     static constexpr int SplitterHeight = 5;
 
-    // Components, named as in the window's design.
-    TPanel *Sizer = nullptr;
-    TPanel *pCostHeader = nullptr;
-    QLabel *imgOrlaLogo = nullptr;
-    QLabel *lbVersionshinweis = nullptr;
-    TPanel *pCost = nullptr;
-    TSplitter *Splitter = nullptr;
-    TPanel *pTimeHeader = nullptr;
-    TPanel *pTime = nullptr;
-    TPanel *Settings = nullptr;
-    TPanel *Setup = nullptr;
-    TSystembar *SysBar = nullptr;
-
-    QLabel *Label1 = nullptr;
-    TNxNumberEdit *edStunde = nullptr;
-    QLabel *lbBudget = nullptr;
-    TNxNumberEdit *edBudget = nullptr;
-    QCheckBox *ckTimer = nullptr;
-    QCheckBox *ckTimeReset = nullptr;
-    QLabel *AlarmLabel = nullptr;
-    TNxNumberEdit *edStunden = nullptr;
-    QLabel *AlarmPlus = nullptr;
-    TNxNumberEdit *edMinuten = nullptr;
-    QCheckBox *cbCountDown = nullptr;
-    QCheckBox *cbCloser = nullptr;
-    QCheckBox *cbClickstart = nullptr;
-    QLabel *lbTeilnehmer = nullptr;
-    TNxNumberEdit *edTeilnehmer = nullptr;
-    QLabel *lbVorwarnung = nullptr;
-    TNxNumberEdit *edVorwarnung = nullptr;
-
-    QMenu *Menu = nullptr;
-    QAction *Start1 = nullptr;
-    QAction *Stop1 = nullptr;
-    QAction *Konfiguration1 = nullptr;
-    QAction *Neustart1 = nullptr;
-    QAction *Verlauf1 = nullptr;
-    QAction *Vollbild1 = nullptr;
-    QAction *Vordergrund1 = nullptr;
-    QAction *Beenden1 = nullptr;
-    // Keys without a menu item: F1 for the manual, Esc out of full screen, the menu key.
-    QAction *Hilfe1 = nullptr;
-    QAction *VollbildAus1 = nullptr;
-    QAction *Menutaste1 = nullptr;
-    QMenu *pmTray = nullptr;
-    QAction *pmTrayEnde = nullptr;
-    QAction *pmTrayStart = nullptr;
-    QAction *pmTrayStop = nullptr;
-    QAction *pmTrayVerlauf = nullptr;
-    TTrayIcon *Tray = nullptr;
     // The meter's clock.
     QTimer &timer;
 
@@ -200,6 +150,57 @@ class TForm1 : public QWidget
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    // Components, named as in the window's design; tests find them by these object names.
+    TPanel *Sizer = nullptr;
+    TPanel *pCostHeader = nullptr;
+    QLabel *imgOrlaLogo = nullptr;
+    QLabel *lbVersionshinweis = nullptr;
+    TPanel *pCost = nullptr;
+    TSplitter *Splitter = nullptr;
+    TPanel *pTimeHeader = nullptr;
+    TPanel *pTime = nullptr;
+    TPanel *Settings = nullptr;
+    TPanel *Setup = nullptr;
+    TSystembar *SysBar = nullptr;
+
+    QLabel *Label1 = nullptr;
+    TNxNumberEdit *edStunde = nullptr;
+    QLabel *lbBudget = nullptr;
+    TNxNumberEdit *edBudget = nullptr;
+    QCheckBox *ckTimer = nullptr;
+    QCheckBox *ckTimeReset = nullptr;
+    QLabel *AlarmLabel = nullptr;
+    TNxNumberEdit *edStunden = nullptr;
+    QLabel *AlarmPlus = nullptr;
+    TNxNumberEdit *edMinuten = nullptr;
+    QCheckBox *cbCountDown = nullptr;
+    QCheckBox *cbCloser = nullptr;
+    QCheckBox *cbClickstart = nullptr;
+    QLabel *lbTeilnehmer = nullptr;
+    TNxNumberEdit *edTeilnehmer = nullptr;
+    QLabel *lbVorwarnung = nullptr;
+    TNxNumberEdit *edVorwarnung = nullptr;
+
+    QMenu *Menu = nullptr;
+    QAction *Start1 = nullptr;
+    QAction *Stop1 = nullptr;
+    QAction *Konfiguration1 = nullptr;
+    QAction *Neustart1 = nullptr;
+    QAction *Verlauf1 = nullptr;
+    QAction *Vollbild1 = nullptr;
+    QAction *Vordergrund1 = nullptr;
+    QAction *Beenden1 = nullptr;
+    // Keys without a menu item: F1 for the manual, Esc out of full screen, the menu key.
+    QAction *Hilfe1 = nullptr;
+    QAction *VollbildAus1 = nullptr;
+    QAction *Menutaste1 = nullptr;
+    QMenu *pmTray = nullptr;
+    QAction *pmTrayEnde = nullptr;
+    QAction *pmTrayStart = nullptr;
+    QAction *pmTrayStop = nullptr;
+    QAction *pmTrayVerlauf = nullptr;
+    TTrayIcon *Tray = nullptr;
+
     // The meter announces, the window shows: every view of the meter is kept here.
     void connectMeter();
     void createComponents();
