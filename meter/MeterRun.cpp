@@ -33,7 +33,7 @@ class MeterRun::Operation
     explicit Operation(MeterRun &meter) : m_meter(meter), m_before(meter.m_run)
     {
         if (m_meter.m_depth++ == 0)
-            m_meter.m_store.begin();
+            m_meter.m_store.beginWrites();
     }
     ~Operation()
     {
@@ -44,7 +44,7 @@ class MeterRun::Operation
             return;
         }
         if (outermost)
-            m_meter.m_store.abort();
+            m_meter.m_store.dropWrites();
         m_meter.m_run = m_before;
         if (outermost)
             m_meter.announce();
@@ -58,7 +58,7 @@ class MeterRun::Operation
             // The rows go with the keys: the file then tells what was counted, and what of it the
             // history is still to take.
             m_meter.m_store.setPendingRows(m_meter.listedRows());
-            m_meter.m_store.commit();
+            m_meter.m_store.commitWrites();
             m_done = true;
             m_meter.handOver();
             return;
@@ -247,12 +247,12 @@ void MeterRun::startUp(const std::function<void()> &windowSettings)
     {
         MeterRun &meter;
         bool done = false;
-        explicit Batch(MeterRun &m) : meter(m) { ++meter.m_depth, meter.m_store.begin(); }
+        explicit Batch(MeterRun &m) : meter(m) { ++meter.m_depth, meter.m_store.beginWrites(); }
         ~Batch()
         {
             --meter.m_depth;
             if (!done)
-                meter.m_store.abort();
+                meter.m_store.dropWrites();
         }
     } batch(*this);
 
@@ -298,7 +298,7 @@ void MeterRun::startUp(const std::function<void()> &windowSettings)
     applyLimitMode(c.timeLimit);
     m_store.setPendingRows(listedRows());
     batch.done = true;
-    m_store.commit();
+    m_store.commitWrites();
     handOver();
     // A start that failed announces nothing: the window shows what it can of the reading.
     announce();
@@ -324,7 +324,7 @@ void MeterRun::save()
     op.commit();
 }
 
-void MeterRun::finish()
+void MeterRun::saveAtEnd()
 {
     Operation op(*this);
     closeStretch();

@@ -91,7 +91,7 @@ class MeterRun : public QObject
     void reset();
     // The program ends (or the session does): the stretch being counted goes into the history and
     // the run is stored, in one step. A clock that goes on counts a new stretch.
-    void finish();
+    void saveAtEnd();
 
     // The seconds since the last tick by the monotonic clock, each charged with its own limit
     // test (at least one a call: a call without the clock's timer is one second). A tick that
@@ -127,7 +127,7 @@ class MeterRun : public QObject
     // Each stretch of counting, from a start of the clock to its stop, becomes a row of the
     // history when it ends: at Warten, Neustart, a switch of mode or direction, a rate or attendee
     // count that really changes while counting, the overrun (whose excess is a stretch of its
-    // own), and finish(). Nothing goes on an ordinary tick. A stretch keeps the mode, direction,
+    // own), and saveAtEnd(). Nothing goes on an ordinary tick. A stretch keeps the mode, direction,
     // rate and attendees it was counted with, and ends at its start plus the seconds it counted.
     // Rows waiting for the history (it could not be written): for tests and the history window.
     const QVector<RunRecord> &waitingRows() const { return m_run.finished; }

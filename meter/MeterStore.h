@@ -83,10 +83,11 @@ class MeterStore
     QVector<RunRecord> pendingRows() const;
     void setPendingRows(const QVector<RunRecord> &rows);
 
-    // Writes between begin() and commit() reach the file in one replacement; abort() drops them.
-    void begin() { m_file.beginBatch(); }
-    void commit() { m_file.commitBatch(); }
-    void abort() { m_file.abortBatch(); }
+    // Writes between beginWrites() and commitWrites() reach the file in one replacement;
+    // dropWrites() drops them.
+    void beginWrites() { m_file.beginBatch(); }
+    void commitWrites() { m_file.commitBatch(); }
+    void dropWrites() { m_file.abortBatch(); }
 
     // A row of the file's list as text, and back.
     static QString rowText(const RunRecord &row);

@@ -262,7 +262,7 @@ const TIniFile::Content &TIniFile::content() const
     qsizetype done = 0;
     bool failed = false;
     while (done < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + done, static_cast<size_t>(data.size() - done));
+        const ssize_t n = ::read(fd, data.begin() + done, static_cast<size_t>(data.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -351,7 +351,7 @@ std::optional<TIniFile::Content> TIniFile::writable()
     // The batch's own content is changed in place; otherwise a copy, which shares the blocks this
     // write leaves alone.
     std::optional<Content> next = m_pending ? std::move(*m_pending) : current;
-    m_pending.reset();
+    m_pending = std::nullopt;
     return next;
 }
 
@@ -504,7 +504,7 @@ void TIniFile::abortBatch()
 {
     if (m_batchDepth == 0 || --m_batchDepth > 0)
         return;
-    m_pending.reset();
+    m_pending = std::nullopt;
 }
 
 QByteArray TIniFile::folder() const
@@ -535,7 +535,7 @@ struct stat TIniFile::replaceFile(const QByteArray &data) const
                 ::unlink(name.constData());
         }
     } temporary{temporaryPrefix(path) + "XXXXXX"};
-    temporary.fd = injected("open") ? -1 : ::mkostemp(temporary.name.data(), O_CLOEXEC);
+    temporary.fd = injected("open") ? -1 : ::mkostemp(temporary.name.begin(), O_CLOEXEC);
     if (temporary.fd < 0) {
         temporary.renamed = true; // nothing was created
         throw SettingsWriteError(m_fileName);

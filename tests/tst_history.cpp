@@ -166,7 +166,7 @@ void HistoryTest::everyEndOfCountingShouldWriteOneExactRow()
     // The program ending (Beenden, closing, a signal, the session): the time-limit stretch.
     start = m.now;
     m.ticks(6);
-    m.meter->finish();
+    m.meter->saveAtEnd();
     expected << row(6, true, true, rate, 2, 1200, false, start);
     QCOMPARE(withoutIds(m.rows()), expected);
 

@@ -47,7 +47,7 @@ const std::vector<Scenario> &scenarios()
         {"into time-limit mode", counting, 1000000, 3, [](MeterRun &m) { m.timeLimitClicked(true); }},
         {"the overrun's tick", nearTheLimit, 25000, 2, [](MeterRun &m) { m.tick(); }},
         {"Warten in the overrun", nearTheLimit, 25000, 4, [](MeterRun &m) { m.stop(); }},
-        {"the program's end", counting, 1000000, 3, [](MeterRun &m) { m.finish(); }},
+        {"the program's end", counting, 1000000, 3, [](MeterRun &m) { m.saveAtEnd(); }},
     };
     return all;
 }
@@ -123,7 +123,7 @@ void OneRecordTest::checkAgreement(const Scenario &s, std::unique_ptr<MeterRun> 
                                    const QString &what)
 {
     if (meter) {
-        meter->finish();
+        meter->saveAtEnd();
         const Raw inMemory = meter->state().alarmState != AlarmNone ? s.budget + meter->state().amount
                                                                      : s.budget - meter->state().amount;
         // Counted in the budget run, whatever mode the meter is in now.
@@ -209,7 +209,7 @@ void OneRecordTest::theStoresAndTheMeterShouldAgreeAfterEveryFailure()
         TIniFile::setWriteHook(nullptr);
         TIniFile::setIoFaultHook(nullptr);
         if (f.what.startsWith(QStringLiteral("history"))) {
-            meter->finish(); // the program ends with the history still failing
+            meter->saveAtEnd(); // the program ends with the history still failing
             meter.reset();
             HistoryStore::setWriteFaultHook(nullptr);
         }

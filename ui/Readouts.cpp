@@ -28,7 +28,7 @@ QString TForm1::RemainingTimeText() const
 void TForm1::SaveMeter()
 {
     // The program ends (or the session does): what was counted goes into the history with it.
-    Meter.finish();
+    Meter.saveAtEnd();
 }
 
 void TForm1::ResetMeter()

@@ -22,7 +22,7 @@ void TForm1::FormCreate(QObject *)
         [this] { setSizerHeight(moneyAreaHeight(outerHeight(), m_preferences.splitPercent())); });
     try {
         // The window's own settings are read where the sequence reads them, in its replacement.
-        Meter.startUp([this] { m_preferences.read(); });
+        Meter.startUp([this] { m_preferences.readAtStart(); });
     } catch (...) {
         // The sequence ends here: the inputs and the boxes show what was read; the readouts and
         // the status text are left to the first layout.

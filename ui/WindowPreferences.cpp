@@ -3,7 +3,7 @@
 
 #include "meter/MeterStore.h"
 
-void WindowPreferences::read()
+void WindowPreferences::readAtStart()
 {
     m_splitPercent = m_store.splitPercent();
     m_onTop = m_store.onTop();

@@ -20,7 +20,7 @@ class WindowPreferences
     bool clickstart() const { return m_clickstart; }
 
     // As a start reads them: a box read as set stores itself again, as a click on it would.
-    void read();
+    void readAtStart();
 
     void setSplitPercent(std::int32_t percent);
     void setOnTop(bool on);
