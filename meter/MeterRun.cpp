@@ -334,6 +334,12 @@ void MeterRun::saveAtEnd()
     op.commit();
 }
 
+void MeterRun::settleRows()
+{
+    Operation op(*this);
+    op.commit(); // the list written anew holds only what the history has not taken
+}
+
 void MeterRun::reset()
 {
     Operation op(*this);

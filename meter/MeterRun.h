@@ -129,6 +129,9 @@ class MeterRun : public QObject
     // count that really changes while counting, the overrun (whose excess is a stretch of its
     // own), and saveAtEnd(). Nothing goes on an ordinary tick. A stretch keeps the mode, direction,
     // rate and attendees it was counted with, and ends at its start plus the seconds it counted.
+    // Strikes from the settings file's list the rows the history has taken, so that rows deleted
+    // from the history stay deleted.
+    void settleRows();
     // Rows waiting for the history (it could not be written): for tests and the history window.
     const QVector<RunRecord> &waitingRows() const { return m_run.finished; }
     // Where the stretches' times come from (the current UTC time unless set): for tests.

@@ -228,12 +228,20 @@ void HistoryWindowTest::deletingShouldAskFirst()
     h->deleteSelected();
     QCOMPARE(asked, 1);
     QCOMPARE(h->model()->rowCount(), 2);
+    // The latest row first: the one the settings file still lists after the history took it.
     selectFirst(h);
     QCOMPARE(h->table()->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(h->model()->run(0).seconds, 3);
     h->deleteSelected();
     QCOMPARE(asked, 2);
     QCOMPARE(h->model()->rowCount(), 1);
     QCOMPARE(r.w.form->history().runs().size(), 1);
+    QCOMPARE(r.w.form->history().runs().first().seconds, 2);
+    // The settings file no longer lists the deleted row: a start does not bring it back.
+    QVERIFY(!r.w.file().contains("[PendingRuns]"));
+    r.w.form.reset();
+    TForm1 again(r.w.path);
+    QCOMPARE(again.history().runs().size(), 1);
 }
 
 void HistoryWindowTest::theExportShouldWriteThePeriodsRows()

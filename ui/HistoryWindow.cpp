@@ -411,6 +411,9 @@ void HistoryWindow::deleteSelected()
     QList<std::int64_t> ids;
     for (const QModelIndex &i : rows)
         ids << m_model->run(i.row()).id;
+    // Rows the settings file still lists would come back with the next start: they go first.
+    if (beforeRemove && !beforeRemove())
+        return;
     if (!m_store.remove(ids))
         QMessageBox::warning(this, Texts::historyTitle, Texts::cannotWrite.arg(m_store.path()));
     refresh();

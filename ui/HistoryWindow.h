@@ -74,6 +74,8 @@ class HistoryWindow : public QWidget
     // Deletes the selected rows once the user confirms (confirm is asked; a test may answer).
     void deleteSelected();
     std::function<bool(int rows)> confirmDelete;
+    // Runs before rows are deleted; false (it failed and said so) leaves them.
+    std::function<bool()> beforeRemove;
     // Writes the period's rows to the file as CSV; false when it cannot be written.
     bool exportTo(const QString &file);
     std::function<QString()> askExportFile;

@@ -426,9 +426,10 @@ void TForm1::tellLater(const QString &message)
 void TForm1::Verlauf1Click(QObject *)
 {
     // The stretches counted so far; the one being counted comes when its counting stops.
-    if (!m_historyWindow)
+    if (!m_historyWindow) {
         m_historyWindow = new HistoryWindow(history(), this);
-    else
+        m_historyWindow->beforeRemove = [this] { return guarded([this] { Meter.settleRows(); }); };
+    } else
         m_historyWindow->refresh();
     if (const auto message = history().takeReport())
         ErrorReport::show(this, *message);
