@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "SettingsFixture.h"
 #include "TestPaths.h"
 #include "meter/StoredMoney.h"
 #include "settings/IniFile.h"
@@ -88,6 +89,8 @@ class IniFileTest : public QObject
 {
     Q_OBJECT
   private Q_SLOTS:
+    void aSectionShouldBeWrittenWhole_data();
+    void aSectionShouldBeWrittenWhole();
     void shouldReadThroughCaseQuotesAndBlanks();
     void shouldKeepEveryOtherLineWhenWriting();
     void shouldCreateFileAndSectionOnFirstWrite();
@@ -724,6 +727,55 @@ void IniFileTest::shouldKeepAnInstalledCopysSettingsInTheUsersFolder()
         },
         asNobody);
     QCOMPARE(result, 0);
+}
+
+using Pairs = QList<std::pair<QString, QString>>;
+
+void IniFileTest::aSectionShouldBeWrittenWhole_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<Pairs>("values");
+    QTest::addColumn<QByteArray>("after");
+    const Pairs two{{QStringLiteral("a"), QStringLiteral("1;2")}, {QStringLiteral("b"), QStringLiteral("x")}};
+    QTest::newRow("added after a last line without its end")
+        << QByteArray("[Default]\nRemain=1") << two << QByteArray("[Default]\nRemain=1\n[Rows]\na=1;2\nb=x\n");
+    QTest::newRow("replaced, the blank line before the next section kept")
+        << QByteArray("[Rows]\nold=1\nolder=2\n\n[Default]\nRemain=1\n") << two
+        << QByteArray("[Rows]\na=1;2\nb=x\n\n[Default]\nRemain=1\n");
+    QTest::newRow("removed, header and all")
+        << QByteArray("[Default]\nRemain=1\n[Rows]\nold=1\n[Other]\nk=v\n") << Pairs()
+        << QByteArray("[Default]\nRemain=1\n[Other]\nk=v\n");
+    QTest::newRow("none to remove: the file untouched")
+        << QByteArray("[Default]\nRemain=1") << Pairs() << QByteArray("[Default]\nRemain=1");
+    QTest::newRow("the file's line ends")
+        << QByteArray("[Default]\r\nRemain=1\r\n") << two
+        << QByteArray("[Default]\r\nRemain=1\r\n[Rows]\r\na=1;2\r\nb=x\r\n");
+}
+
+void IniFileTest::aSectionShouldBeWrittenWhole()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(Pairs, values);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvo.ini"));
+    SettingsFixture::writeFile(path, before);
+    TIniFile ini(path);
+    ini.WriteSection(QStringLiteral("Rows"), values);
+    QCOMPARE(SettingsFixture::readFile(path), after);
+    // Read back as written, by a reader of its own, and the other keys as they were.
+    TIniFile again(path);
+    QCOMPARE(again.ReadSection(QStringLiteral("rows")), values);
+    if (before.contains("Remain"))
+        QCOMPARE(again.ReadString(QStringLiteral("Default"), QStringLiteral("Remain"), QString()),
+                 QStringLiteral("1"));
+    // In a batch, with a key written after it: one replacement holding both.
+    ini.beginBatch();
+    ini.WriteSection(QStringLiteral("Rows"), Pairs{{QStringLiteral("c"), QStringLiteral("3")}});
+    ini.WriteString(QStringLiteral("Default"), QStringLiteral("Remain"), QStringLiteral("2"));
+    QCOMPARE(SettingsFixture::readFile(path), after);
+    ini.commitBatch();
+    QCOMPARE(TIniFile(path).ReadSection(QStringLiteral("Rows")), (Pairs{{QStringLiteral("c"), QStringLiteral("3")}}));
 }
 
 QTEST_GUILESS_MAIN(IniFileTest)
