@@ -16,7 +16,6 @@
 #include <optional>
 
 class FrameExtentsWatch;
-class HistoryStore;
 class QAction;
 class QUrl;
 class QCheckBox;
