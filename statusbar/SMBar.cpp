@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "statusbar/SMBar.h"
 
-#include "ui/LockKeys.h"
+#include "statusbar/LockKeys.h"
 #include "platform/MemoryStatus.h"
 #include "statusbar/DateFormat.h"
 

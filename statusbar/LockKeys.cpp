@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/LockKeys.h"
+#include "statusbar/LockKeys.h"
 
 #include <QGuiApplication>
 
