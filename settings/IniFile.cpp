@@ -51,7 +51,7 @@ std::function<void(const QString &, const QString &)> &writeHook()
 // for a last line without one); stops when f returns false.
 template <class F> void eachLine(QByteArrayView bytes, F &&f)
 {
-    const char *const begin = bytes.data();
+    const char *const begin = bytes.constData();
     qsizetype start = 0;
     while (start < bytes.size()) {
         const void *found = std::memchr(begin + start, '\n', std::size_t(bytes.size() - start));
@@ -258,11 +258,11 @@ const TIniFile::Content &TIniFile::content() const
         ::close(fd);
         return m_content; // there, but not ours to read or to replace
     }
-    QByteArray data(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
+    QByteArray bytes(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
     qsizetype done = 0;
     bool failed = false;
-    while (done < data.size()) {
-        const ssize_t n = ::read(fd, data.begin() + done, static_cast<size_t>(data.size() - done));
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.begin() + done, static_cast<size_t>(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -277,8 +277,8 @@ const TIniFile::Content &TIniFile::content() const
     // Grown while read beyond what it was: read again next time.
     if (failed || done > st.st_size)
         return m_content;
-    data.truncate(done);
-    m_content = parse(data);
+    bytes.truncate(done);
+    m_content = parse(bytes);
     m_content.stamp(st);
     return m_content;
 }

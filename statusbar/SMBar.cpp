@@ -49,7 +49,7 @@ TSystembar::TSystembar(QWidget *parent)
 bool TSystembar::showsMemory() const
 {
     for (int m = pmTotalPageFile; m <= pmMemoryInUse; ++m)
-        if (m_modes.contains(static_cast<TPanelMode>(m)))
+        if (m_modes.Contains(static_cast<TPanelMode>(m)))
             return true;
     return false;
 }
@@ -58,10 +58,10 @@ void TSystembar::scheduleTick()
 {
     // Only when a shown text can change: memory and lock keys may change at any moment, so they
     // are looked at every 200 ms; date and time change on the second.
-    const bool polled = showsMemory() || m_modes.contains(pmKeyStatus);
+    const bool polled = showsMemory() || m_modes.Contains(pmKeyStatus);
     if (polled) {
         m_timer.start(200);
-    } else if (m_modes.contains(pmTime) || m_modes.contains(pmDate)) {
+    } else if (m_modes.Contains(pmTime) || m_modes.Contains(pmDate)) {
         m_timer.start(m_beating ? 1500 : 1000 - QTime::currentTime().msec());
     } else {
         m_timer.stop();
@@ -132,7 +132,7 @@ void TSystembar::Tick()
     bool relayout = false;
     const QFontMetrics metrics(font());
     auto take = [&](TPanelMode mode, auto makeText) {
-        if (!m_modes.contains(mode)) {
+        if (!m_modes.Contains(mode)) {
             relayout = relayout || !m_texts[mode].isEmpty();
             m_texts[mode].clear();
             return;
@@ -228,7 +228,7 @@ void TSystembar::computeCells(const QFontMetrics &metrics)
 {
     for (int m = 0; m < PanelModeCount; ++m) {
         const QString &text =
-            (m == pmKeyStatus && m_modes.contains(pmKeyStatus)) ? KeyStatusSample : m_texts[m];
+            (m == pmKeyStatus && m_modes.Contains(pmKeyStatus)) ? KeyStatusSample : m_texts[m];
         m_widths[m] = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
     }
     const int gap = 2 * BevelWidth + 4;

@@ -38,7 +38,7 @@ class TPanelModes
         for (TPanelMode m : modes)
             m_bits.set(m);
     }
-    bool contains(TPanelMode m) const { return m_bits.test(m); }
+    bool Contains(TPanelMode m) const { return m_bits.test(m); }
     void Include(TPanelMode m) { m_bits.set(m); }
     void Exclude(TPanelMode m) { m_bits.reset(m); }
     bool operator==(const TPanelModes &other) const = default;

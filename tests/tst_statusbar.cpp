@@ -150,7 +150,7 @@ void StatusBarTest::cellTable()
     const int right = b.bar.width();
     const TPanels &texts = b.bar.panelTexts();
     auto width = [&](int m) {
-        if (m == pmKeyStatus && set.contains(pmKeyStatus))
+        if (m == pmKeyStatus && set.Contains(pmKeyStatus))
             return b.textWidth(QStringLiteral("NUM CAPS SCRL"));
         return texts[m].isEmpty() ? 0 : b.textWidth(texts[m]);
     };
@@ -163,7 +163,7 @@ void StatusBarTest::cellTable()
                 x += width(m) + 2 * B + 4;
         }
         // The free text starts 2 pixels after the time cell, or 2B + 6 after the last used cell.
-        const int from = set.contains(pmTime) ? x + 2 : x + 2 * B + 6;
+        const int from = set.Contains(pmTime) ? x + 2 : x + 2 * B + 6;
         QCOMPARE(b.bar.simpleTextRange(), qMakePair(from, right - 2));
     } else {
         int x = right;
