@@ -51,9 +51,12 @@ pass() { echo "ok: $*"; }
 
 # A session bus of the test's own, so nothing of the desktop running the tests (or a bus started
 # on demand) takes the program's notifications.
+# The test's own session bus; BUS_PID is its daemon.
+BUS_PID=
 start_session_bus() {
   dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/bus" >/dev/null 2>&1 &
-  PIDS+=($!)
+  BUS_PID=$!
+  PIDS+=($BUS_PID)
   for _ in $(seq 200); do [ -s "$WORK/bus" ] && break; sleep 0.05; done
   [ -s "$WORK/bus" ] || fail "dbus-daemon did not start"
   export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus")
