@@ -165,7 +165,7 @@ void LimitModesTest::countDownShouldRestartOnlyWhileShown()
     QCOMPARE(log.take(), writes);
     QCOMPARE(f.Meter.state().amount, amount);
     if (shown) {
-        QCOMPARE(f.alarmState(), 0);
+        QCOMPARE(f.Meter.state().alarmState, 0);
         QCOMPARE(parts(f).pTimeHeader->Caption(), QStringLiteral("Dauer:"));
         QCOMPARE(parts(f).pTime->Color(), menu());
     }

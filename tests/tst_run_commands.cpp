@@ -157,7 +157,7 @@ void RunCommandsTest::restartShouldKeepTheClocksState()
     QCOMPARE(w.money(), QStringLiteral("25,00 €"));
     QCOMPARE(w.time(), QStringLiteral("01:00:00"));
     QCOMPARE(parts(w.form).pCostHeader->Caption(), Texts::headerRemainingBudget);
-    QCOMPARE(w.form->alarmState(), 0);
+    QCOMPARE(w.form->Meter.state().alarmState, 0);
     QCOMPARE(w.file(), "[Default]\nHourlyRate=25\nBudget=25\nRemain=25\nBAlarm=0\n" + startKeys);
     if (running) {
         w.form->timerTimer(nullptr);

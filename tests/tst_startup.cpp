@@ -135,7 +135,7 @@ void StartUpTest::shouldBringBackStoredRun()
     TForm1 &f = *w.form;
     QCOMPARE(parts(f).ckTimer->isChecked(), outcome.timeLimit);
     QCOMPARE(f.Meter.state().amount, outcome.amount);
-    QCOMPARE(f.alarmState(), outcome.alarm);
+    QCOMPARE(f.Meter.state().alarmState, outcome.alarm);
     QCOMPARE(w.money(), outcome.money);
     QCOMPARE(w.time(), outcome.time);
     QCOMPARE(parts(f).pCostHeader->Caption(), outcome.moneyHeader);
@@ -162,7 +162,7 @@ void StartUpTest::shouldBringBackStoredRun()
         QCOMPARE(input->isEnabled(), outcome.timeLimit);
     QCOMPARE(parts(f).lbBudget->isEnabled(), !outcome.timeLimit);
     QCOMPARE(parts(f).edBudget->isEnabled(), !outcome.timeLimit);
-    QVERIFY(f.modeApplied());
+    QVERIFY(f.Meter.modeApplied());
     QVERIFY(!f.running());
     QCOMPARE(parts(f).SysBar->SimpleText(), QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben | WARTE"));
     QVERIFY(takeMessages().isEmpty());
@@ -193,7 +193,7 @@ void StartUpTest::shouldEndTheSequenceAtAFailedWrite()
     QCOMPARE(log.take(), written);
     QCOMPARE(takeMessages(), QStringList{QStringLiteral("In tarvo.ini kann nicht geschrieben werden")});
     // The later steps did not run: no readouts yet, the designed status text.
-    QCOMPARE(w.form->modeApplied(), modeApplied);
+    QCOMPARE(w.form->Meter.modeApplied(), modeApplied);
     QCOMPARE(w.time(), QString());
     QCOMPARE(parts(w.form).SysBar->SimpleText(), QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben"));
     // The window still shows, and its first layout draws the readouts.

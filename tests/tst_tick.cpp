@@ -77,7 +77,7 @@ void TickTest::shouldAnnounceOnceAndSaveAtThatTick()
     QCOMPARE(w.form->Meter.state().amount, amountThen);
     QCOMPARE(w.money(), moneyThen);
     QCOMPARE(w.time(), timeThen);
-    QCOMPARE(w.form->alarmState(), 1);
+    QCOMPARE(w.form->Meter.state().alarmState, 1);
     QCOMPARE(parts(w.form).pCostHeader->Caption(), QStringLiteral("Budget überschritten um:"));
     QCOMPARE(parts(w.form).pTimeHeader->Caption(), QStringLiteral("Zeit überschritten um:"));
     QCOMPARE(parts(w.form).pCost->Color(), QApplication::palette("QMenu").color(QPalette::WindowText));
@@ -119,7 +119,7 @@ void TickTest::shouldAnnounceStoredAlarmStatesAtFirstTick()
     w.form->timerTimer(nullptr);
     QCOMPARE(w.alarms, alarms);
     QCOMPARE(w.form->Meter.state().amount, amount);
-    QCOMPARE(w.form->alarmState(), stored == 5 ? 5 : 1);
+    QCOMPARE(w.form->Meter.state().alarmState, stored == 5 ? 5 : 1);
     QCOMPARE(w.value(QStringLiteral("BAlarm")), QString::number(stored == 5 ? 5 : 1));
 }
 
@@ -139,7 +139,7 @@ void TickTest::shouldKeepCountingWhenAnnouncementCannotBeSaved()
     QVERIFY(!form.guarded([&] { form.timerTimer(nullptr); }));
     QCOMPARE(takeMessages().size(), 1);
     QCOMPARE(alarms, 1);
-    QCOMPARE(form.alarmState(), 1);
+    QCOMPARE(form.Meter.state().alarmState, 1);
     // The readouts show what was counted, saved or not.
     QCOMPARE(parts(form).pCost->Caption(), QStringLiteral("0,00 €"));
     QVERIFY(form.guarded([&] { form.timerTimer(nullptr); }));
@@ -152,10 +152,10 @@ void TickTest::shouldNotTakeLimitOffAfterCountdownRanOut()
 {
     Window w(QByteArray("[Default]\nBudget=25\nHourlyRate=25\nRemain=0,005\n"));
     w.form->timerTimer(nullptr);
-    QCOMPARE(w.form->countdownRanOut(), 1);
+    QCOMPARE(w.form->Meter.state().countdownRanOut, 1);
     // Another run in the other direction, with the flag still set, as after a mode change.
     parts(w.form).cbCountDown->setChecked(false);
-    w.form->setAlarmState(0);
+    w.form->Meter.setAlarmState(0);
     w.form->Meter.setAmount(249950);
     w.form->timerTimer(nullptr);
     QCOMPARE(w.form->Meter.state().amount, Raw(250019));

@@ -119,12 +119,6 @@ class TForm1 : public QWidget
     // Runs a handler; a settings-write error ends it and is reported. True when it ran through.
     bool guarded(const std::function<void()> &handler) { return m_guard.run(handler); }
 
-    // The meter's state as the tests and the benchmarks look at it.
-    std::int32_t alarmState() const { return Meter.state().alarmState; }
-    void setAlarmState(std::int32_t state) { Meter.setAlarmState(state); }
-    std::int32_t countdownRanOut() const { return Meter.state().countdownRanOut; }
-    void setCountdownRanOut(std::int32_t value) { Meter.setCountdownRanOut(value); }
-    bool modeApplied() const { return Meter.modeApplied(); }
     bool running() const { return Meter.running(); }
 
     // The money area's height for an outer window height: (h div 100) * percent, at least 50.
