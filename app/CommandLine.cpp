@@ -91,7 +91,8 @@ std::optional<int> handle(int argc, char *argv[])
                         "JJJJ-MM-TT]]\n"
                         "Tarvo misst die laufenden Kosten von allem, was nach Stunden abgerechnet wird.\n"
                         "Bedienung: Rechtsklick ins Fenster; Anleitung: Klick auf das Logo.\n"
-                        "--export-csv schreibt den Verlauf als CSV (\"-\": auf die Standardausgabe).\n");
+                        "--export-csv schreibt den Verlauf als CSV (\"-\": auf die Standardausgabe); eine\n"
+                        "vorhandene Datei wird ersetzt, in eine Pipe oder ein Gerät wird geschrieben.\n");
             return 0;
         }
     }

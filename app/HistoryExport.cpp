@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <sys/stat.h>
 
 namespace HistoryExport {
 
@@ -63,9 +64,23 @@ int run(const QStringList &arguments, const QString &historyPath)
         std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(csv) != csv.size() || !out.commit()) {
-        std::fprintf(stderr, "tarvo: %s kann nicht geschrieben werden\n", qPrintable(file));
+    // A regular file (or a new path) is replaced through a file of our own and a rename; what else
+    // stands there (a FIFO, a device, a terminal) is written in place and stays what it is.
+    struct stat st = {};
+    const bool special = ::stat(QFile::encodeName(file).constData(), &st) == 0 && !S_ISREG(st.st_mode);
+    QString error;
+    if (special) {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(csv) != csv.size())
+            error = out.errorString();
+    } else {
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(csv) != csv.size() || !out.commit())
+            error = out.errorString();
+    }
+    if (!error.isNull()) {
+        std::fprintf(stderr, "tarvo: %s kann nicht geschrieben werden (%s)\n", qPrintable(file),
+                     qPrintable(error));
         return 1;
     }
     std::fprintf(stderr, "tarvo: %lld Einträge nach %s exportiert\n", static_cast<long long>(rows.size()),

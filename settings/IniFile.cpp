@@ -147,9 +147,12 @@ TIniFile::Content TIniFile::parse(const QByteArray &data)
     // changes it, so a file with many other sections costs one pass over its bytes.
     Content c;
     c.data = data;
-    c.base = data;
-    const char *const begin = data.constData();
-    const qsizetype size = data.size();
+    // Some editors begin a UTF-8 file with a byte-order mark: it is no part of the first line.
+    if (data.startsWith("\xEF\xBB\xBF"))
+        c.bom = data.first(3);
+    c.base = data.sliced(c.bom.size());
+    const char *const begin = c.base.constData();
+    const qsizetype size = c.base.size();
     if (const void *nl = std::memchr(begin, '\n', std::size_t(size));
         nl && nl > begin && static_cast<const char *>(nl)[-1] == '\r')
         c.eol = "\r\n";
@@ -189,7 +192,8 @@ QByteArray TIniFile::joined(const Content &c)
             size += line.text.size() + line.end.size();
     }
     QByteArray data;
-    data.reserve(size);
+    data.reserve(c.bom.size() + size);
+    data += c.bom;
     for (const Block &block : c.blocks) {
         if (!block.split)
             data += QByteArrayView(c.base).sliced(block.from, block.to - block.from);

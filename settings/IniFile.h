@@ -114,6 +114,7 @@ class TIniFile
         timespec modified = {};
         QByteArray data; // the file's bytes
         QByteArray base; // the bytes that the blocks not split are stretches of
+        QByteArray bom;  // a UTF-8 byte-order mark the file began with: not read, written back
         QList<Block> blocks{Block{}};
         // The block of each section asked for (the first of its name; -1: none), by its
         // case-folded name: found by reading the headers when first asked for.

@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 using namespace WindowFixture;
 
 // What a Linux desktop expects of the program outside its window: the command line a user tries,
@@ -19,6 +22,7 @@ class DesktopTest : public QObject
   private Q_SLOTS:
     void commandLine_data();
     void commandLine();
+    void theExportShouldLeaveWhatIsNoRegularFile();
     void qtTextsShouldFollowTheUsersLanguage();
 };
 
@@ -97,6 +101,50 @@ void DesktopTest::commandLine()
     // Nothing was started: no settings file, no history.
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("tarvo.ini"))));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("tarvo-history.sqlite"))));
+}
+
+void DesktopTest::theExportShouldLeaveWhatIsNoRegularFile()
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("tarvo"));
+    QVERIFY(QFile::copy(TestPaths::program(), program));
+    auto mode = [](const QString &path) {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : mode_t(0);
+    };
+    auto exportTo = [&](const QString &target, QByteArray *err) {
+        QProcess p;
+        p.start(program, {QStringLiteral("--export-csv"), target});
+        if (!p.waitForFinished(10000))
+            return -1;
+        *err = p.readAllStandardError();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    QByteArray err;
+
+    // A FIFO with a reader: the CSV goes through it, and it stays a FIFO.
+    const QString fifo = dir.filePath(QStringLiteral("rohr"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess reader;
+    reader.start(QStringLiteral("cat"), {fifo});
+    QVERIFY(reader.waitForStarted());
+    QCOMPARE(exportTo(fifo, &err), 0);
+    QVERIFY(reader.waitForFinished(10000));
+    QVERIFY(reader.readAllStandardOutput().startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(mode(fifo), mode_t(S_IFIFO));
+
+    // Device nodes of the test's own making: the null device takes the CSV, the full one fails with
+    // the reason and exit 1; both stay devices.
+    if (::geteuid() != 0)
+        QSKIP("making device nodes needs root");
+    const QString null = dir.filePath(QStringLiteral("null")), full = dir.filePath(QStringLiteral("full"));
+    QCOMPARE(::mknod(QFile::encodeName(null).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    QCOMPARE(::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    QCOMPARE(exportTo(null, &err), 0);
+    QCOMPARE(mode(null), mode_t(S_IFCHR));
+    QCOMPARE(exportTo(full, &err), 1);
+    QVERIFY2(err.contains("kann nicht geschrieben werden ("), err.constData());
+    QCOMPARE(mode(full), mode_t(S_IFCHR));
 }
 
 void DesktopTest::qtTextsShouldFollowTheUsersLanguage()

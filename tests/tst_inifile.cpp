@@ -89,6 +89,7 @@ class IniFileTest : public QObject
 {
     Q_OBJECT
   private Q_SLOTS:
+    void aByteOrderMarkShouldBeSkippedAndKept();
     void aSectionShouldBeWrittenWhole_data();
     void aSectionShouldBeWrittenWhole();
     void shouldReadThroughCaseQuotesAndBlanks();
@@ -727,6 +728,20 @@ void IniFileTest::shouldKeepAnInstalledCopysSettingsInTheUsersFolder()
         },
         asNobody);
     QCOMPARE(result, 0);
+}
+
+void IniFileTest::aByteOrderMarkShouldBeSkippedAndKept()
+{
+    // As some editors save it: the first section is read, and a write changes it in place.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvo.ini"));
+    SettingsFixture::writeFile(path, "\xEF\xBB\xBF[Default]\r\nRemain=40\r\n");
+    TIniFile ini(path);
+    QCOMPARE(ini.ReadString(QStringLiteral("Default"), QStringLiteral("Remain"), QString()), QStringLiteral("40"));
+    ini.WriteString(QStringLiteral("Default"), QStringLiteral("HourlyRate"), QStringLiteral("25"));
+    QCOMPARE(SettingsFixture::readFile(path), QByteArray("\xEF\xBB\xBF[Default]\r\nRemain=40\r\nHourlyRate=25\r\n"));
+    QCOMPARE(TIniFile(path).ReadString(QStringLiteral("Default"), QStringLiteral("HourlyRate"), QString()),
+             QStringLiteral("25"));
 }
 
 using Pairs = QList<std::pair<QString, QString>>;
