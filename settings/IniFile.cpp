@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -521,11 +522,32 @@ bool TIniFile::mayReplace() const
     return ::faccessat(AT_FDCWD, folder().constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
+QByteArray TIniFile::replacedPath() const
+{
+    const QByteArray path = QFile::encodeName(m_fileName);
+    struct stat link = {};
+    if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return path;
+    // A link of the user's own (a dotfile manager's) is followed, and stays a link; a link or a
+    // file of another user's is not written through.
+    if (link.st_uid != ::geteuid())
+        throw SettingsWriteError(m_fileName);
+    if (char *resolved = ::realpath(path.constData(), nullptr)) {
+        const QByteArray target(resolved);
+        std::free(resolved);
+        struct stat st = {};
+        if (::stat(target.constData(), &st) == 0 && st.st_uid != ::geteuid())
+            throw SettingsWriteError(m_fileName);
+        return target;
+    }
+    return path; // a link to nothing: the first write puts a file in its place, as before
+}
+
 struct stat TIniFile::replaceFile(const QByteArray &data) const
 {
     // The whole new content reaches the disk in a temporary file beside the old one before it
     // takes the old one's place; a full disk or any other failure leaves the old file as it was.
-    const QByteArray path = QFile::encodeName(m_fileName);
+    const QByteArray path = replacedPath();
     struct Temporary
     {
         QByteArray name;
@@ -582,7 +604,9 @@ struct stat TIniFile::replaceFile(const QByteArray &data) const
         throw SettingsWriteError(m_fileName);
     temporary.renamed = true;
     // The rename itself is made lasting with the folder.
-    if (const int dir = ::open(folder().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
@@ -616,6 +640,14 @@ int TIniFile::removeStaleTemporaries(const QString &fileName)
             ++removed;
     }
     ::closedir(dir);
+    // A link's writes leave their temporaries beside its target.
+    struct stat link = {};
+    const QByteArray path = QFile::encodeName(info.absoluteFilePath());
+    if (::lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode) && link.st_uid == ::geteuid()) {
+        const QString target = info.canonicalFilePath();
+        if (!target.isEmpty() && QFileInfo(target).absolutePath() != info.absolutePath())
+            removed += removeStaleTemporaries(target);
+    }
     return removed;
 }
 

@@ -141,6 +141,9 @@ class TIniFile
     void replaceUnlessSame(Content &&next);
     QByteArray folder() const;
     bool mayReplace() const;
+    // The file a write replaces: the settings file, or the existing target of a link of the user's
+    // own.
+    QByteArray replacedPath() const;
     // The new file's status, as a later read will find it.
     struct stat replaceFile(const QByteArray &data) const;
     QString m_fileName;

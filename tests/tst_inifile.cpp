@@ -90,6 +90,8 @@ class IniFileTest : public QObject
     Q_OBJECT
   private Q_SLOTS:
     void aByteOrderMarkShouldBeSkippedAndKept();
+    void aLinkOfTheUsersOwnShouldBeWrittenThrough();
+    void aLinkToAnotherUsersFileShouldNotBeWrittenThrough();
     void aSectionShouldBeWrittenWhole_data();
     void aSectionShouldBeWrittenWhole();
     void shouldReadThroughCaseQuotesAndBlanks();
@@ -742,6 +744,48 @@ void IniFileTest::aByteOrderMarkShouldBeSkippedAndKept()
     QCOMPARE(SettingsFixture::readFile(path), QByteArray("\xEF\xBB\xBF[Default]\r\nRemain=40\r\nHourlyRate=25\r\n"));
     QCOMPARE(TIniFile(path).ReadString(QStringLiteral("Default"), QStringLiteral("HourlyRate"), QString()),
              QStringLiteral("25"));
+}
+
+void IniFileTest::aLinkOfTheUsersOwnShouldBeWrittenThrough()
+{
+    // A dotfile manager's link: the file it points to takes the write, and the link stays.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dotfiles")));
+    const QString target = dir.filePath(QStringLiteral("dotfiles/tarvo.ini"));
+    const QString link = dir.filePath(QStringLiteral("tarvo.ini"));
+    SettingsFixture::writeFile(target, "[Default]\nRemain=40\n");
+    QVERIFY(QFile::link(QStringLiteral("dotfiles/tarvo.ini"), link));
+    TIniFile ini(link);
+    ini.WriteString(QStringLiteral("Default"), QStringLiteral("HourlyRate"), QStringLiteral("25"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(SettingsFixture::readFile(target), QByteArray("[Default]\nRemain=40\nHourlyRate=25\n"));
+    QCOMPARE(TIniFile(link).ReadString(QStringLiteral("Default"), QStringLiteral("HourlyRate"), QString()),
+             QStringLiteral("25"));
+    // No temporary file left in either folder; one left by a kill beside the target is found.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{QStringLiteral("tarvo.ini")});
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("dotfiles"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("tarvo.ini")});
+    SettingsFixture::writeFile(dir.filePath(QStringLiteral("dotfiles/.tarvo.ini.tarvo-tmp-Ab12Cd")), "x");
+    QCOMPARE(TIniFile::removeStaleTemporaries(link), 1);
+}
+
+void IniFileTest::aLinkToAnotherUsersFileShouldNotBeWrittenThrough()
+{
+    if (::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("theirs.ini"));
+    const QString link = dir.filePath(QStringLiteral("tarvo.ini"));
+    SettingsFixture::writeFile(target, "[Default]\nRemain=40\n");
+    QCOMPARE(::chown(QFile::encodeName(target).constData(), 65534, 65534), 0);
+    QVERIFY(QFile::link(target, link));
+    TIniFile ini(link);
+    QCOMPARE(ini.ReadString(QStringLiteral("Default"), QStringLiteral("Remain"), QString()), QStringLiteral("40"));
+    QVERIFY_THROWS_EXCEPTION(SettingsWriteError,
+                             ini.WriteString(QStringLiteral("Default"), QStringLiteral("Remain"), QStringLiteral("1")));
+    QCOMPARE(SettingsFixture::readFile(target), QByteArray("[Default]\nRemain=40\n"));
+    QVERIFY(QFileInfo(link).isSymLink());
 }
 
 using Pairs = QList<std::pair<QString, QString>>;
