@@ -75,6 +75,10 @@ QString forProgram(const QString &programFile, const QStringList &installFolders
     if (exists && !QFileInfo::exists(own) && QFile::copy(beside, own))
         QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                        QFileDevice::ReadOther);
+    // No folder takes a file of this user's: the settings beside the program are still read and
+    // shown, and the first write says it cannot be made.
+    if (exists && !QFileInfo::exists(own) && QFileInfo(beside).isReadable())
+        return beside;
     return own;
 }
 

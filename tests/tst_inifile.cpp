@@ -89,6 +89,7 @@ class IniFileTest : public QObject
 {
     Q_OBJECT
   private Q_SLOTS:
+    void aFileBesideShouldBeReadWhenNoFolderCanBeWritten();
     void aByteOrderMarkShouldBeSkippedAndKept();
     void aLinkOfTheUsersOwnShouldBeWrittenThrough();
     void aLinkToAnotherUsersFileShouldNotBeWrittenThrough();
@@ -730,6 +731,43 @@ void IniFileTest::shouldKeepAnInstalledCopysSettingsInTheUsersFolder()
         },
         asNobody);
     QCOMPARE(result, 0);
+}
+
+void IniFileTest::aFileBesideShouldBeReadWhenNoFolderCanBeWritten()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to act as another user");
+    // An ordinary user, root's program folder with a file beside it, and a configuration folder
+    // that takes nothing.
+    const QTemporaryDir dir(m_dir.filePath(QStringLiteral("case-XXXXXX")));
+    const QString folder = dir.filePath(QStringLiteral("usr/bin"));
+    const QString config = dir.filePath(QStringLiteral("config"));
+    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(config));
+    const QString beside = folder + QStringLiteral("/tarvo.ini");
+    writeAll(beside, "[Default]\nRemain=40\n");
+    Modes modes;
+    modes.set(m_dir.path(), 0755).set(dir.path(), 0755).set(folder, 0755).set(config, 0555).set(beside, 0644);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    const QStringList installFolders{dir.filePath(QStringLiteral("usr"))};
+    const int result = inChild(
+        [&] {
+            const QString chosen = SettingsPath::forProgram(folder + QStringLiteral("/tarvo"), installFolders);
+            if (chosen != beside)
+                return 1;
+            TIniFile ini(chosen);
+            if (ini.ReadString(QStringLiteral("Default"), QStringLiteral("Remain"), QString()) !=
+                QStringLiteral("40"))
+                return 2;
+            try {
+                ini.WriteString(QStringLiteral("Default"), QStringLiteral("Remain"), QStringLiteral("1"));
+                return 3;
+            } catch (const SettingsWriteError &) {
+            }
+            return 0;
+        },
+        true);
+    QCOMPARE(result, 0);
+    QCOMPARE(readAll(beside), QByteArray("[Default]\nRemain=40\n"));
 }
 
 void IniFileTest::aByteOrderMarkShouldBeSkippedAndKept()
