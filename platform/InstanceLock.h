@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
-// A machine-wide marker held by one process: an abstract-namespace Unix socket bound to a name.
-// The kernel frees the name when the owning process ends in any way, kill -9 included, so no stale
-// lock is ever left behind. The holder listens on it: a second copy knocks to have the first one
-// come to the front.
+// A marker held by one process of this user: a lock on a file in the user's private runtime
+// folder ($XDG_RUNTIME_DIR, or a folder of the user's own under /tmp; owned by the user and open to
+// no one else). The kernel frees the lock when the owning process ends in any way, kill -9
+// included, so no stale lock is ever left behind; another user can neither take it nor reach it,
+// and two users of one machine each hold their own. The holder listens on a socket beside it: a
+// second copy knocks to have the first one come to the front.
 class InstanceLock
 {
   public:
@@ -28,6 +31,8 @@ class InstanceLock
     static bool knock(const QString &name);
 
   private:
+    int m_lockFd = -1;
     int m_fd = -1;
+    QByteArray m_socketPath;
     Result m_result = Result::Failed;
 };

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs a command in a network namespace of its own. The one-copy marker is an abstract socket,
-# which belongs to a network namespace: so a Tarvo running elsewhere on this machine cannot refuse
-# the copies a test starts. Says so when it has to run without one.
+# Runs a command in a network namespace of its own, apart from whatever else listens on this
+# machine. (The one-copy marker lives in the runtime folder each test sets for itself.) Says so
+# when it has to run without one.
 if [ -z "${TARVO_OWN_NETNS:-}" ]; then
   for how in -n -rn; do
     if unshare $how true 2>/dev/null; then

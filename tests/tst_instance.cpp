@@ -2,9 +2,17 @@
 #include "TestPaths.h"
 #include "app/InstanceGuard.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <cstring>
+#include <stddef.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +52,7 @@ class InstanceTest : public QObject
     void shouldBeFreeAgainAfterHolderWasKilled();
     void shouldBeFreeAgainAfterThisProcessLetGo();
     void aKnockShouldReachTheHolderFromThisUserOnly();
+    void anotherUserShouldNeitherBlockNorBeBlocked();
 };
 
 void InstanceTest::shouldHoldTheMarkerAgainstOtherProcesses()
@@ -102,7 +111,7 @@ void InstanceTest::aKnockShouldReachTheHolderFromThisUserOnly()
     QVERIFY(here.takeKnock());
     QVERIFY(!here.takeKnock()); // one knock, taken once
 
-    // Another user's process knocks, and is not heard (where this test may become another user).
+    // Another user's process cannot reach it (where this test may become another user).
     if (::getuid() != 0)
         return;
     const pid_t stranger = ::fork();
@@ -112,8 +121,56 @@ void InstanceTest::aKnockShouldReachTheHolderFromThisUserOnly()
         ::_exit(InstanceLock::knock(InstanceGuard::Name) ? 0 : 1);
     }
     QCOMPARE(::waitpid(stranger, &status, 0), stranger);
-    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 1);
     QVERIFY(!here.takeKnock());
+}
+
+void InstanceTest::anotherUserShouldNeitherBlockNorBeBlocked()
+{
+    if (::getuid() != 0)
+        QSKIP("needs root to act as another user");
+    // Another user in this network namespace holds a marker of its own and squats the abstract
+    // name a marker could have: this user's marker is still free, and both run.
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ExeOther));
+    const QByteArray theirs = QFile::encodeName(dir.path()) + "/runtime-nobody";
+    QCOMPARE(::mkdir(theirs.constData(), 0700), 0);
+    QCOMPARE(::chown(theirs.constData(), 65534, 65534), 0);
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        qputenv("XDG_RUNTIME_DIR", theirs);
+        const int squat = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        const QByteArray name = InstanceGuard::Name.toUtf8();
+        std::memcpy(a.sun_path + 1, name.constData(), std::size_t(name.size()));
+        const bool squatting =
+            ::bind(squat, reinterpret_cast<sockaddr *>(&a), socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0 &&
+            ::listen(squat, 1) == 0;
+        const InstanceLock mine(InstanceGuard::Name);
+        const char said = squatting && mine.result() == InstanceLock::Result::Acquired ? 'y' : 'n';
+        if (::write(ready[1], &said, 1) != 1)
+            ::_exit(3);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char said = 0;
+    QCOMPARE(::read(ready[0], &said, 1), ssize_t(1));
+    ::close(ready[0]);
+    QCOMPARE(said, 'y');
+    {
+        const InstanceLock here(InstanceGuard::Name);
+        QCOMPARE(here.result(), InstanceLock::Result::Acquired);
+    }
+    ::kill(other, SIGKILL);
+    int status = 0;
+    QCOMPARE(::waitpid(other, &status, 0), other);
 }
 
 QTEST_GUILESS_MAIN(InstanceTest)
