@@ -55,6 +55,14 @@ const char *const version3[] = {
     "PRAGMA user_version = 3",
 };
 
+// SQLite's "busy" and "locked", with their extended codes: another connection holds the file.
+bool busy(const QSqlError &error)
+{
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number);
+    return number && ((code & 0xff) == 5 || (code & 0xff) == 6);
+}
+
 template <std::size_t N> bool apply(QSqlDatabase &db, const char *const (&steps)[N])
 {
     if (!db.transaction())
@@ -111,9 +119,16 @@ bool HistoryStore::open()
         return false;
     }
     QSqlQuery q(db);
-    // A file that is no database fails here; a damaged one the check below finds.
-    const bool readable = q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
-                          q.value(0).toString() == QStringLiteral("ok");
+    // A file that is no database fails here; a damaged one the check below finds. One that another
+    // program holds locked is neither: waited for (the busy timeout), then left as it is.
+    const bool checked = q.exec(QStringLiteral("PRAGMA quick_check"));
+    if (!checked && busy(q.lastError())) {
+        q.finish();
+        db.close();
+        report(Texts::historyInUse.arg(m_path));
+        return false;
+    }
+    const bool readable = checked && q.next() && q.value(0).toString() == QStringLiteral("ok");
     q.finish();
     if (!readable) {
         db.close();

@@ -117,6 +117,7 @@ class HistoryTest : public QObject
     void aClockPutBackShouldMoveNoEnd();
     void aLateTickShouldChargeEverySecondItMissed();
     void aFreshFileAndAVersion1FileShouldReachTheSchema();
+    void aHistoryAnotherProgramHoldsShouldWaitNotBeMovedAside();
     void aDamagedFileShouldBeMovedAside_data();
     void aDamagedFileShouldBeMovedAside();
     void aFailedWriteShouldBeToldOnceAndRetried();
@@ -304,6 +305,39 @@ void HistoryTest::aLateTickShouldChargeEverySecondItMissed()
     QCOMPARE(rows[0].money, Raw(25000));
     QCOMPARE(rows[1].money, Raw(45000));
     QVERIFY(rows[1].excess);
+}
+
+void HistoryTest::aHistoryAnotherProgramHoldsShouldWaitNotBeMovedAside()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
+    RunRecord first = row(1, false, true, 250000, 1, 69, false, t0), second = first;
+    first.uid = QStringLiteral("first");
+    second.uid = QStringLiteral("second");
+    QVERIFY(HistoryStore(path).insert({first}));
+    {
+        // Another program holds it: exclusive locking and a write under way.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(path);
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        QVERIFY(q.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
+        QVERIFY(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QVERIFY(q.exec(QStringLiteral("UPDATE runs SET note = 'x'")));
+        HistoryStore store(path);
+        QVERIFY(!store.insert({second}));
+        const auto told = store.takeReport();
+        QVERIFY(told && told->contains(QStringLiteral("von einem anderen Programm benutzt")));
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*beschaedigt*")}, QDir::Files), QStringList());
+        QVERIFY(q.exec(QStringLiteral("COMMIT")));
+        q.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    // Free again: the row that waited goes in beside the one that was there.
+    HistoryStore again(path);
+    QVERIFY(again.insert({second}));
+    QCOMPARE(again.runs().size(), 2);
 }
 
 void HistoryTest::aFreshFileAndAVersion1FileShouldReachTheSchema()
