@@ -51,13 +51,18 @@ int run(const QStringList &arguments, const QString &historyPath)
         return wrong(QStringLiteral("--export-csv braucht eine Datei"));
 
     QVector<RunRecord> rows;
-    // No history yet: an export of no rows, and no history file made for it.
+    // No history yet: an export of no rows, and no history file made for it. One that is there is
+    // read as it is and never changed; one that cannot be read is no export of nothing.
     if (QFileInfo::exists(historyPath)) {
-        HistoryStore store(historyPath);
-        rows = store.runs(from ? std::optional(from->startOfDay().toUTC()) : std::nullopt,
-                          to ? std::optional(to->addDays(1).startOfDay().toUTC()) : std::nullopt);
-        if (const auto message = store.takeReport())
-            std::fprintf(stderr, "tarvo: %s\n", qPrintable(*message));
+        HistoryStore store(historyPath, HistoryStore::Access::ReadOnly);
+        const auto read = store.read(from ? std::optional(from->startOfDay().toUTC()) : std::nullopt,
+                                     to ? std::optional(to->addDays(1).startOfDay().toUTC()) : std::nullopt);
+        if (!read) {
+            const QString why = store.takeReport().value_or(historyPath);
+            std::fprintf(stderr, "tarvo: %s\n", qPrintable(why));
+            return 1;
+        }
+        rows = *read;
     }
     const QByteArray csv = HistoryCsv::write(rows, QLocale::system());
     if (file == QStringLiteral("-")) {

@@ -79,8 +79,8 @@ template <std::size_t N> bool apply(QSqlDatabase &db, const char *const (&steps)
 
 } // namespace
 
-HistoryStore::HistoryStore(const QString &path)
-    : m_path(path), m_connection(QStringLiteral("tarvo-history-%1").arg(connections.fetchAndAddRelaxed(1)))
+HistoryStore::HistoryStore(const QString &path, Access access)
+    : m_path(path), m_access(access), m_connection(QStringLiteral("tarvo-history-%1").arg(connections.fetchAndAddRelaxed(1)))
 {}
 
 HistoryStore::~HistoryStore()
@@ -104,10 +104,54 @@ void HistoryStore::report(const QString &message)
     m_report = message;
 }
 
+bool HistoryStore::openAsItIs()
+{
+    QSqlDatabase db = QSqlDatabase::contains(m_connection)
+                          ? QSqlDatabase::database(m_connection, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(m_path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+    if (!db.open()) {
+        report(Texts::historyCannotRead.arg(m_path, db.lastError().text()));
+        return false;
+    }
+    QSqlQuery q(db);
+    // Whole, and of a schema this program knows; read as it is, whichever older one.
+    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()) {
+        report(busy(q.lastError()) ? Texts::historyInUse.arg(m_path)
+                                   : Texts::historyCannotRead.arg(m_path, q.lastError().text()));
+        db.close();
+        return false;
+    }
+    if (q.value(0).toString() != QStringLiteral("ok")) {
+        report(Texts::historyCannotRead.arg(m_path, q.value(0).toString()));
+        db.close();
+        return false;
+    }
+    q.finish();
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+        report(Texts::historyCannotRead.arg(m_path, q.lastError().text()));
+        db.close();
+        return false;
+    }
+    m_version = q.value(0).toInt();
+    q.finish();
+    if (m_version > SchemaVersion || m_version < 1) {
+        report(m_version > SchemaVersion ? Texts::historyTooNew.arg(m_path)
+                                         : Texts::historyCannotRead.arg(m_path, QStringLiteral("user_version 0")));
+        db.close();
+        return false;
+    }
+    m_open = true;
+    return true;
+}
+
 bool HistoryStore::open()
 {
     if (m_open)
         return true;
+    if (m_access == Access::ReadOnly)
+        return openAsItIs();
     QSqlDatabase db = QSqlDatabase::contains(m_connection)
                           ? QSqlDatabase::database(m_connection, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
@@ -282,19 +326,30 @@ bool HistoryStore::writeRows(const QVector<RunRecord> &rows)
 QVector<RunRecord> HistoryStore::runs(const std::optional<QDateTime> &from,
                                       const std::optional<QDateTime> &to)
 {
+    return read(from, to).value_or(QVector<RunRecord>());
+}
+
+std::optional<QVector<RunRecord>> HistoryStore::read(const std::optional<QDateTime> &from,
+                                                     const std::optional<QDateTime> &to)
+{
     QVector<RunRecord> rows;
     if (!open())
-        return rows;
+        return std::nullopt;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    q.prepare(
-        QStringLiteral("SELECT id, start_utc, end_utc, seconds, time_limit, count_down, rate, attendees, "
-                       "money, excess, note, uid FROM runs WHERE start_utc >= ? AND start_utc < ? "
-                       "ORDER BY start_utc, id"));
+    // An older file read as it is has no attendees (version 1) or no names of rows (2).
+    const QString attendees = m_version >= 2 ? QStringLiteral("attendees") : QStringLiteral("1");
+    const QString uid = m_version >= 3 ? QStringLiteral("uid") : QStringLiteral("NULL");
+    q.prepare(QStringLiteral("SELECT id, start_utc, end_utc, seconds, time_limit, count_down, rate, %1, "
+                             "money, excess, note, %2 FROM runs WHERE start_utc >= ? AND start_utc < ? "
+                             "ORDER BY start_utc, id")
+                  .arg(attendees, uid));
     q.addBindValue(from ? epochMs(*from) : std::numeric_limits<qint64>::min());
     q.addBindValue(to ? epochMs(*to) : std::numeric_limits<qint64>::max());
-    if (!q.exec())
-        return rows;
+    if (!q.exec()) {
+        report(Texts::historyCannotRead.arg(m_path, q.lastError().text()));
+        return std::nullopt;
+    }
     rows.reserve(1024);
     while (q.next()) {
         RunRecord r;

@@ -21,7 +21,9 @@ class HistoryStore
   public:
     static constexpr int SchemaVersion = 3;
 
-    explicit HistoryStore(const QString &path);
+    // Read-only, the file is never changed: no migration, nothing moved aside, nothing written.
+    enum class Access { ReadWrite, ReadOnly };
+    explicit HistoryStore(const QString &path, Access access = Access::ReadWrite);
     ~HistoryStore();
     HistoryStore(const HistoryStore &) = delete;
     HistoryStore &operator=(const HistoryStore &) = delete;
@@ -43,6 +45,9 @@ class HistoryStore
     int waiting() const { return int(m_waiting.size()); }
 
     // The rows that start in [from, to) (either end open), oldest first.
+    // Nothing when the history cannot be read (takeReport() says why).
+    std::optional<QVector<RunRecord>> read(const std::optional<QDateTime> &from = std::nullopt,
+                                           const std::optional<QDateTime> &to = std::nullopt);
     QVector<RunRecord> runs(const std::optional<QDateTime> &from = std::nullopt,
                             const std::optional<QDateTime> &to = std::nullopt);
     bool setNote(std::int64_t id, const QString &note);
@@ -60,6 +65,7 @@ class HistoryStore
 
   private:
     bool open();
+    bool openAsItIs();
     bool migrate();
     void moveAside();
     void report(const QString &message);
@@ -67,6 +73,8 @@ class HistoryStore
     bool writeRows(const QVector<RunRecord> &rows);
 
     QString m_path;
+    Access m_access = Access::ReadWrite;
+    int m_version = SchemaVersion; // of a file read as it is
     QString m_connection;
     bool m_open = false;
     bool m_reported = false; // a failure told and not yet followed by a success

@@ -89,6 +89,7 @@ inline const QString historyCsvFilter = QStringLiteral("CSV-Dateien (*.csv)");
 inline const QString historyConfirmDelete = QStringLiteral("%1 ausgewählte Einträge endgültig löschen?");
 inline const QString historyCannotWrite =
     QStringLiteral("In den Verlauf %1 kann nicht geschrieben werden (%2). Die Einträge werden beim nächsten Mal nachgetragen.");
+inline const QString historyCannotRead = QStringLiteral("Der Verlauf %1 kann nicht gelesen werden (%2).");
 inline const QString historyInUse = QStringLiteral(
     "Der Verlauf %1 wird gerade von einem anderen Programm benutzt. Die Einträge werden beim nächsten Mal nachgetragen.");
 inline const QString historyMovedAside =

@@ -3,11 +3,16 @@
 #include "TestPaths.h"
 #include "WindowFixture.h"
 #include "app/QtTranslations.h"
+#include "history/HistoryStore.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -23,6 +28,7 @@ class DesktopTest : public QObject
     void commandLine_data();
     void commandLine();
     void theExportShouldLeaveWhatIsNoRegularFile();
+    void theExportShouldReadTheHistoryAsItIs();
     void qtTextsShouldFollowTheUsersLanguage();
 };
 
@@ -145,6 +151,54 @@ void DesktopTest::theExportShouldLeaveWhatIsNoRegularFile()
     QCOMPARE(exportTo(full, &err), 1);
     QVERIFY2(err.contains("kann nicht geschrieben werden ("), err.constData());
     QCOMPARE(mode(full), mode_t(S_IFCHR));
+}
+
+void DesktopTest::theExportShouldReadTheHistoryAsItIs()
+{
+    // What the export finds beside the program, and what it makes of it: it never changes the file.
+    struct Case
+    {
+        const char *name;
+        std::function<bool(const QString &history)> make;
+        int exitCode;
+        const char *err;
+    };
+    const Case cases[] = {
+        {"no database", [](const QString &h) { SettingsFixture::writeFile(h, QByteArray(4096, 'x')); return true; },
+         1, "kann nicht gelesen werden"},
+        {"a newer schema",
+         [](const QString &h) {
+             if (!HistoryStore::createVersion1(h))
+                 return false;
+             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+             db.setDatabaseName(h);
+             const bool ok = db.open() && QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 99"));
+             db.close();
+             db = QSqlDatabase();
+             QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+             return ok;
+         },
+         1, "neueren Version"},
+        {"the first schema, read as it is", [](const QString &h) { return HistoryStore::createVersion1(h); }, 0,
+         "0 Einträge"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("tarvo"));
+        QVERIFY(QFile::copy(TestPaths::program(), program));
+        const QString history = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
+        QVERIFY2(c.make(history), c.name);
+        const QByteArray before = SettingsFixture::readFile(history);
+        QProcess p;
+        p.start(program, {QStringLiteral("--export-csv"), dir.filePath(QStringLiteral("out.csv"))});
+        QVERIFY(p.waitForFinished(10000));
+        const QByteArray err = p.readAllStandardError();
+        QVERIFY2(p.exitCode() == c.exitCode && err.contains(c.err), qPrintable(QString::fromLatin1(c.name) +
+                                                                               QStringLiteral(": ") +
+                                                                               QString::fromUtf8(err)));
+        QVERIFY2(SettingsFixture::readFile(history) == before, c.name);
+        QVERIFY2(QDir(dir.path()).entryList({QStringLiteral("*beschaedigt*")}).isEmpty(), c.name);
+    }
 }
 
 void DesktopTest::qtTextsShouldFollowTheUsersLanguage()
