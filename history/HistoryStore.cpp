@@ -104,13 +104,20 @@ void HistoryStore::report(const QString &message)
     m_report = message;
 }
 
-bool HistoryStore::openAsItIs()
+QSqlDatabase HistoryStore::connection(const QString &options) const
 {
     QSqlDatabase db = QSqlDatabase::contains(m_connection)
                           ? QSqlDatabase::database(m_connection, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(m_path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+    // A moment's wait for another connection's write (a second window of the history, the export).
+    db.setConnectOptions(options + QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    return db;
+}
+
+bool HistoryStore::openAsItIs()
+{
+    QSqlDatabase db = connection(QStringLiteral("QSQLITE_OPEN_READONLY;"));
     if (!db.open()) {
         report(Texts::historyCannotRead.arg(m_path, db.lastError().text()));
         return false;
@@ -152,12 +159,7 @@ bool HistoryStore::open()
         return true;
     if (m_access == Access::ReadOnly)
         return openAsItIs();
-    QSqlDatabase db = QSqlDatabase::contains(m_connection)
-                          ? QSqlDatabase::database(m_connection, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    db.setDatabaseName(m_path);
-    // A moment's wait for another connection's write (a second window of the history, the export).
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    QSqlDatabase db = connection(QString());
     if (!db.open()) {
         report(Texts::historyCannotWrite.arg(m_path, db.lastError().text()));
         return false;

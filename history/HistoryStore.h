@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+class QSqlDatabase;
+
 #include <functional>
 #include <optional>
 #include <utility>
@@ -66,6 +68,8 @@ class HistoryStore
   private:
     bool open();
     bool openAsItIs();
+    // The store's connection to its file, with the given options before the busy timeout.
+    QSqlDatabase connection(const QString &options) const;
     bool migrate();
     void moveAside();
     void report(const QString &message);

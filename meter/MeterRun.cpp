@@ -38,14 +38,11 @@ class MeterRun::Operation
     ~Operation()
     {
         const bool outermost = --m_meter.m_depth == 0;
-        if (m_done) {
+        if (!m_done) {
             if (outermost)
-                m_meter.announce();
-            return;
+                m_meter.m_store.dropWrites();
+            m_meter.m_run = m_before;
         }
-        if (outermost)
-            m_meter.m_store.dropWrites();
-        m_meter.m_run = m_before;
         if (outermost)
             m_meter.announce();
     }
@@ -212,15 +209,17 @@ double MeterRun::freshRunUnits(bool timeLimit) const
     return timeLimit ? timeLimitUnits() : m_run.choices.budget;
 }
 
+Currency::Raw MeterRun::storedAmount(bool timeLimit) const
+{
+    const Currency::Raw amount = m_store.runAmount(timeLimit, freshRunUnits(timeLimit));
+    // A count-down that ran out below zero and counted up from there: the money beyond the limit.
+    return m_store.runAlarm(timeLimit) != AlarmNone && amount < 0 ? -amount : amount;
+}
+
 void MeterRun::readRun(bool timeLimit)
 {
-    Currency::Raw amount = m_store.runAmount(timeLimit, freshRunUnits(timeLimit));
-    const std::int32_t alarm = m_store.runAlarm(timeLimit);
-    // A count-down that ran out below zero and counted up from there: the money beyond the limit.
-    if (alarm != AlarmNone && amount < 0)
-        amount = -amount;
-    m_run.state.amount = amount;
-    m_run.state.alarmState = alarm;
+    m_run.state.amount = storedAmount(timeLimit);
+    m_run.state.alarmState = m_store.runAlarm(timeLimit);
 }
 
 void MeterRun::storeRun(bool timeLimit)
@@ -307,9 +306,7 @@ void MeterRun::startUp(const std::function<void()> &windowSettings)
 void MeterRun::reload()
 {
     const bool timeLimit = m_run.choices.timeLimit;
-    m_run.state.amount = m_store.runAmount(timeLimit, freshRunUnits(timeLimit));
-    if (m_store.runAlarm(timeLimit) != AlarmNone && m_run.state.amount < 0)
-        m_run.state.amount = -m_run.state.amount;
+    m_run.state.amount = storedAmount(timeLimit);
     if (timeLimit)
         m_run.state.limit = timeLimitValue();
     else

@@ -213,8 +213,9 @@ class MeterRun : public QObject
 
     // The amount a mode's run starts from when none is stored: the limit counting down, else 0.
     double freshRunUnits(bool timeLimit) const;
-    // The stored run of a mode (a fresh one when none is stored); an overrun's amount below zero,
-    // as an older program left it, is its excess.
+    // The stored amount of a mode's run (a fresh one when none is stored); an overrun's amount
+    // below zero, as an older program left it, is its excess. readRun takes it with its alarm state.
+    Currency::Raw storedAmount(bool timeLimit) const;
     void readRun(bool timeLimit);
     void storeRun(bool timeLimit);
     void timeLimitEntered(double &part, bool hours, double value);
