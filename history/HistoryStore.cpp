@@ -7,12 +7,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QVariant>
+#include <QtEndian>
 
+#include <fcntl.h>
 #include <limits>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +69,140 @@ bool busy(const QSqlError &error)
     return number && ((code & 0xff) == 5 || (code & 0xff) == 6);
 }
 
+// The histories this process has open: their -wal is live, and ours.
+QMutex openHereMutex;
+QHash<QString, int> openHere;
+
+void holdOpen(const QString &path, int change)
+{
+    const QMutexLocker lock(&openHereMutex);
+    if ((openHere[path] += change) <= 0)
+        openHere.remove(path);
+}
+bool isOpenHere(const QString &path)
+{
+    const QMutexLocker lock(&openHereMutex);
+    return openHere.contains(path);
+}
+
+quint32 bigEndian32(const uchar *p)
+{
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
+}
+
+// Whether a -wal has frames SQLite would apply: a header with its magic, version and checksum, and
+// a first frame with the header's salt. Anything else SQLite ignores and starts afresh.
+bool walWouldApply(const QString &wal, int *pageSize)
+{
+    QFile f(wal);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(32 + 24);
+    if (head.size() < 32 + 24)
+        return false;
+    const auto *h = reinterpret_cast<const uchar *>(head.constData());
+    const quint32 magic = bigEndian32(h);
+    if ((magic & ~1u) != 0x377f0682u || bigEndian32(h + 4) != 3007000u)
+        return false;
+    // The checksum of the first 24 bytes, in words of the byte order the magic names.
+    const bool big = magic & 1u;
+    quint32 s0 = 0, s1 = 0;
+    for (int i = 0; i < 24; i += 8) {
+        const quint32 x0 = big ? bigEndian32(h + i) : qFromLittleEndian<quint32>(h + i);
+        const quint32 x1 = big ? bigEndian32(h + i + 4) : qFromLittleEndian<quint32>(h + i + 4);
+        s0 += x0 + s1;
+        s1 += x1 + s0;
+    }
+    if (s0 != bigEndian32(h + 24) || s1 != bigEndian32(h + 28))
+        return false;
+    *pageSize = int(bigEndian32(h + 8));
+    return bigEndian32(h + 32 + 8) == bigEndian32(h + 16) && bigEndian32(h + 32 + 12) == bigEndian32(h + 20);
+}
+
+// The database's page size from its header (1 stands for 65536); 0 when it has none.
+int databasePageSize(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray head = f.read(100);
+    if (head.size() < 100 || !head.startsWith(QByteArrayLiteral("SQLite format 3")))
+        return 0;
+    const int size = (uchar(head[16]) << 8) | uchar(head[17]);
+    return size == 1 ? 65536 : size;
+}
+
+// Another process has the database open in WAL mode: it holds SQLite's lock on the -shm's
+// "dead man switch" byte.
+bool heldElsewhere(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path + QStringLiteral("-shm")).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 128;
+    lock.l_len = 1;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+// Whether a copy of the file (with the -wal of the given name beside it, if any) is whole and of
+// this program's making: empty, one of its schemas, or a newer one it cannot judge.
+bool wholeAndOurs(const QString &path, const QString &wal)
+{
+    QTemporaryDir copy;
+    const QString db = copy.filePath(QStringLiteral("h.sqlite"));
+    if (!copy.isValid() || !QFile::copy(path, db) ||
+        (!wal.isEmpty() && !QFile::copy(wal, db + QStringLiteral("-wal"))))
+        return true; // no room to look: SQLite's own check decides
+    const QString name = QStringLiteral("tarvo-history-check-%1").arg(connections.fetchAndAddRelaxed(1));
+    bool ours = false;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        c.setDatabaseName(db);
+        if (c.open()) {
+            QSqlQuery q(c);
+            int version = -1;
+            QStringList tables, columns;
+            if (q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
+                q.value(0).toString() == QStringLiteral("ok")) {
+                q.finish();
+                if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next())
+                    version = q.value(0).toInt();
+                q.finish();
+                if (q.exec(QStringLiteral(
+                        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")))
+                    while (q.next())
+                        tables << q.value(0).toString();
+                if (q.exec(QStringLiteral("SELECT name FROM pragma_table_info('runs')")))
+                    while (q.next())
+                        columns << q.value(0).toString();
+            }
+            q.finish();
+            QStringList needed = {QStringLiteral("id"),         QStringLiteral("start_utc"),
+                                  QStringLiteral("end_utc"),    QStringLiteral("seconds"),
+                                  QStringLiteral("time_limit"), QStringLiteral("count_down"),
+                                  QStringLiteral("rate"),       QStringLiteral("money"),
+                                  QStringLiteral("excess"),     QStringLiteral("note")};
+            if (version >= 2)
+                needed << QStringLiteral("attendees");
+            if (version >= 3)
+                needed << QStringLiteral("uid");
+            const bool known = version >= 1 && version <= HistoryStore::SchemaVersion &&
+                               tables == QStringList{QStringLiteral("runs")} &&
+                               std::all_of(needed.begin(), needed.end(),
+                                           [&](const QString &c) { return columns.contains(c); });
+            ours = (version == 0 && tables.isEmpty()) || known || version > HistoryStore::SchemaVersion;
+        }
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ours;
+}
+
 template <std::size_t N> bool apply(QSqlDatabase &db, const char *const (&steps)[N])
 {
     if (!db.transaction())
@@ -80,13 +220,15 @@ template <std::size_t N> bool apply(QSqlDatabase &db, const char *const (&steps)
 } // namespace
 
 HistoryStore::HistoryStore(const QString &path, Access access)
-    : m_path(path), m_access(access), m_connection(QStringLiteral("tarvo-history-%1").arg(connections.fetchAndAddRelaxed(1)))
+    : m_path(path), m_access(access),
+      m_connection(QStringLiteral("tarvo-history-%1").arg(connections.fetchAndAddRelaxed(1)))
 {}
 
 HistoryStore::~HistoryStore()
 {
     if (m_open) {
         QSqlDatabase::database(m_connection, false).close();
+        holdOpen(m_path, -1);
     }
     QSqlDatabase::removeDatabase(m_connection);
 }
@@ -115,8 +257,29 @@ QSqlDatabase HistoryStore::connection(const QString &options) const
     return db;
 }
 
+bool HistoryStore::walBelongs() const
+{
+    const QString wal = m_path + QStringLiteral("-wal");
+    int pageSize = 0;
+    if (isOpenHere(m_path) || !walWouldApply(wal, &pageSize) || heldElsewhere(m_path))
+        return true;
+    const int own = databasePageSize(m_path);
+    if (own == 0)
+        return true; // no database to belong to: SQLite's own check decides
+    if (pageSize != own)
+        return false;
+    // The frames applied to a copy: ours, or a file this program did not make. Only when the
+    // database alone is whole and ours is the -wal the stranger.
+    return wholeAndOurs(m_path, wal) || !wholeAndOurs(m_path, QString());
+}
+
 bool HistoryStore::openAsItIs()
 {
+    if (!walBelongs()) {
+        report(Texts::historyCannotRead.arg(
+            m_path, Texts::historyForeignWalReason.arg(m_path + QStringLiteral("-wal"))));
+        return false;
+    }
     QSqlDatabase db = connection(QStringLiteral("QSQLITE_OPEN_READONLY;"));
     if (!db.open()) {
         report(Texts::historyCannotRead.arg(m_path, db.lastError().text()));
@@ -144,12 +307,14 @@ bool HistoryStore::openAsItIs()
     m_version = q.value(0).toInt();
     q.finish();
     if (m_version > SchemaVersion || m_version < 1) {
-        report(m_version > SchemaVersion ? Texts::historyTooNew.arg(m_path)
-                                         : Texts::historyCannotRead.arg(m_path, QStringLiteral("user_version 0")));
+        report(m_version > SchemaVersion
+                   ? Texts::historyTooNew.arg(m_path)
+                   : Texts::historyCannotRead.arg(m_path, QStringLiteral("user_version 0")));
         db.close();
         return false;
     }
     m_open = true;
+    holdOpen(m_path, 1);
     return true;
 }
 
@@ -159,6 +324,9 @@ bool HistoryStore::open()
         return true;
     if (m_access == Access::ReadOnly)
         return openAsItIs();
+    // Another database's -wal would replace this one's pages: it goes aside, the file stays.
+    if (!walBelongs())
+        moveForeignWalAside();
     QSqlDatabase db = connection(QString());
     if (!db.open()) {
         report(Texts::historyCannotWrite.arg(m_path, db.lastError().text()));
@@ -192,6 +360,7 @@ bool HistoryStore::open()
         m_open = false;
         return false;
     }
+    holdOpen(m_path, 1);
     return true;
 }
 
@@ -232,6 +401,20 @@ void HistoryStore::moveAside()
     for (const QString &companion : {QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::rename(m_path + companion, aside + companion);
     m_report = Texts::historyMovedAside.arg(m_path, aside);
+}
+
+void HistoryStore::moveForeignWalAside()
+{
+    const QFileInfo info(m_path);
+    const QString aside = info.dir().filePath(
+        QStringLiteral("%1-fremd-%2.%3-wal")
+            .arg(info.completeBaseName(),
+                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")), info.suffix()));
+    if (!QFile::rename(m_path + QStringLiteral("-wal"), aside))
+        return; // SQLite's own check decides then
+    // The index of those frames goes with them; SQLite makes a new one.
+    QFile::rename(m_path + QStringLiteral("-shm"), aside.chopped(4) + QStringLiteral("-shm"));
+    report(Texts::historyForeignWal.arg(m_path + QStringLiteral("-wal"), aside));
 }
 
 bool HistoryStore::append(const RunRecord &run)
@@ -297,8 +480,9 @@ bool HistoryStore::writeRows(const QVector<RunRecord> &rows)
         return false;
     }
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT OR IGNORE INTO runs(start_utc, end_utc, seconds, time_limit, count_down, "
-                             "rate, attendees, money, excess, note, uid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.prepare(
+        QStringLiteral("INSERT OR IGNORE INTO runs(start_utc, end_utc, seconds, time_limit, count_down, "
+                       "rate, attendees, money, excess, note, uid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const RunRecord &r : rows) {
         q.addBindValue(epochMs(r.start));
         q.addBindValue(epochMs(r.end));

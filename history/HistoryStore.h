@@ -72,6 +72,10 @@ class HistoryStore
     QSqlDatabase connection(const QString &options) const;
     bool migrate();
     void moveAside();
+    // A -wal beside the file that SQLite would apply is this database's: its page size, and the
+    // file with it applied whole and of this program's schema.
+    bool walBelongs() const;
+    void moveForeignWalAside();
     void report(const QString &message);
     bool writeWaiting();
     bool writeRows(const QVector<RunRecord> &rows);

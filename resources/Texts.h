@@ -72,14 +72,13 @@ inline const QString menuHistory = QStringLiteral("&Verlauf");
 inline const QString trayHistory = QStringLiteral("Verlauf");
 inline const QString historyTitle = QStringLiteral("Verlauf");
 inline const QString historyPeriodLabel = QStringLiteral("Zeitraum:");
-inline const QStringList historyPeriods = {QStringLiteral("Heute"),       QStringLiteral("Diese Woche"),
+inline const QStringList historyPeriods = {QStringLiteral("Heute"),        QStringLiteral("Diese Woche"),
                                            QStringLiteral("Dieser Monat"), QStringLiteral("Dieses Jahr"),
                                            QStringLiteral("Alle"),         QStringLiteral("Von – bis")};
-inline const QStringList historyColumns = {QStringLiteral("Datum"),   QStringLiteral("Beginn"),
-                                           QStringLiteral("Ende"),    QStringLiteral("Dauer"),
-                                           QStringLiteral("Modus"),   QStringLiteral("Stundensatz"),
-                                           QStringLiteral("Teilnehmer"), QStringLiteral("Betrag"),
-                                           QStringLiteral("Notiz")};
+inline const QStringList historyColumns = {
+    QStringLiteral("Datum"),      QStringLiteral("Beginn"), QStringLiteral("Ende"),
+    QStringLiteral("Dauer"),      QStringLiteral("Modus"),  QStringLiteral("Stundensatz"),
+    QStringLiteral("Teilnehmer"), QStringLiteral("Betrag"), QStringLiteral("Notiz")};
 inline const QString historyExcessMark = QStringLiteral(" (Überschreitung)");
 inline const QString historySums =
     QStringLiteral("%1 Einträge · Zeit %2 · Betrag %3 · Überschreitung: Zeit %4 · Betrag %5");
@@ -88,12 +87,17 @@ inline const QString historyExport = QStringLiteral("Exportieren…");
 inline const QString historyCsvFilter = QStringLiteral("CSV-Dateien (*.csv)");
 inline const QString historyConfirmDelete = QStringLiteral("%1 ausgewählte Einträge endgültig löschen?");
 inline const QString historyCannotWrite =
-    QStringLiteral("In den Verlauf %1 kann nicht geschrieben werden (%2). Die Einträge werden beim nächsten Mal nachgetragen.");
+    QStringLiteral("In den Verlauf %1 kann nicht geschrieben werden (%2). Die Einträge werden beim nächsten "
+                   "Mal nachgetragen.");
 inline const QString historyCannotRead = QStringLiteral("Der Verlauf %1 kann nicht gelesen werden (%2).");
-inline const QString historyInUse = QStringLiteral(
-    "Der Verlauf %1 wird gerade von einem anderen Programm benutzt. Die Einträge werden beim nächsten Mal nachgetragen.");
+inline const QString historyInUse =
+    QStringLiteral("Der Verlauf %1 wird gerade von einem anderen Programm benutzt. Die Einträge werden beim "
+                   "nächsten Mal nachgetragen.");
 inline const QString historyMovedAside =
     QStringLiteral("Der Verlauf %1 war beschädigt und liegt nun unter %2; ein neuer Verlauf wurde begonnen.");
+inline const QString historyForeignWal = QStringLiteral(
+    "Die Datei %1 gehörte nicht zum Verlauf und liegt nun unter %2; der Verlauf blieb, wie er war.");
+inline const QString historyForeignWalReason = QStringLiteral("%1 gehört nicht dazu");
 inline const QString historyTooNew =
     QStringLiteral("Der Verlauf %1 stammt von einer neueren Version von Tarvo und wird nicht verändert.");
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,6 +102,30 @@ int integrityAndCount(const QString &path, QString *check)
     return count;
 }
 
+// A database's file and its -wal as a killed program leaves them: the statements run in WAL mode
+// with no checkpoint, and both files taken while the connection still holds them.
+std::pair<QByteArray, QByteArray> leftByAKill(const QString &path, const QStringList &statements)
+{
+    std::pair<QByteArray, QByteArray> files;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("killed"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            for (const QString &s : QStringList{QStringLiteral("PRAGMA journal_mode = WAL"),
+                                                QStringLiteral("PRAGMA wal_autocheckpoint = 0")} +
+                                        statements)
+                if (!q.exec(s))
+                    qWarning("%s: %s", qPrintable(s), qPrintable(q.lastError().text()));
+            q.finish();
+            files = {readFile(path), readFile(path + QStringLiteral("-wal"))};
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("killed"));
+    return files;
+}
+
 } // namespace
 
 class HistoryTest : public QObject
@@ -118,6 +143,8 @@ class HistoryTest : public QObject
     void aLateTickShouldChargeEverySecondItMissed();
     void aFreshFileAndAVersion1FileShouldReachTheSchema();
     void aHistoryAnotherProgramHoldsShouldWaitNotBeMovedAside();
+    void aWalOfAnotherDatabaseShouldGoAsideAndTheRowsStay_data();
+    void aWalOfAnotherDatabaseShouldGoAsideAndTheRowsStay();
     void aDamagedFileShouldBeMovedAside_data();
     void aDamagedFileShouldBeMovedAside();
     void aFailedWriteShouldBeToldOnceAndRetried();
@@ -395,6 +422,89 @@ void HistoryTest::aFreshFileAndAVersion1FileShouldReachTheSchema()
                 q.next());
         q = QSqlQuery();
     }
+}
+
+void HistoryTest::aWalOfAnotherDatabaseShouldGoAsideAndTheRowsStay_data()
+{
+    QTest::addColumn<QStringList>("other"); // what made the other database's -wal; none: the history's own
+    QTest::addColumn<bool>("belongs");
+    QTest::addColumn<int>("rows"); // in the history afterwards, before the one added
+    const QString row =
+        QStringLiteral("INSERT INTO runs(start_utc, end_utc, seconds, time_limit, count_down, "
+                       "rate, money, excess) VALUES(1, 2, 1, 0, 1, 250000, 69, 0)");
+    QTest::newRow("the history's own, left by a kill") << QStringList{row, row} << true << 1002;
+    QTest::newRow("another program's database")
+        << QStringList{QStringLiteral("CREATE TABLE notes(x)"), QStringLiteral("INSERT INTO notes VALUES(1)")}
+        << false << 1000;
+    QTest::newRow("another history, emptied")
+        << QStringList{QStringLiteral("DELETE FROM runs"), QStringLiteral("DROP TABLE runs"),
+                       QStringLiteral("CREATE TABLE runs(id INTEGER PRIMARY KEY, x)")}
+        << false << 1000;
+    QTest::newRow("a database of another page size")
+        << QStringList{QStringLiteral("PRAGMA journal_mode = DELETE"),
+                       QStringLiteral("PRAGMA page_size = 8192"), QStringLiteral("VACUUM"),
+                       QStringLiteral("PRAGMA journal_mode = WAL"),
+                       QStringLiteral("INSERT INTO runs(start_utc, end_utc, seconds, time_limit, count_down, "
+                                      "rate, money, excess) VALUES(1, 2, 1, 0, 1, 250000, 69, 0)")}
+        << false << 1000;
+}
+
+void HistoryTest::aWalOfAnotherDatabaseShouldGoAsideAndTheRowsStay()
+{
+    QFETCH(QStringList, other);
+    QFETCH(bool, belongs);
+    QFETCH(int, rows);
+    QTemporaryDir dir, elsewhere;
+    const QString path = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
+    QVector<RunRecord> thousand;
+    for (int i = 0; i < 1000; ++i)
+        thousand << row(60, false, true, 250000, 1, 4167, false, t0.addSecs(60 * i));
+    QVERIFY(HistoryStore(path).appendAll(thousand));
+
+    // The -wal: the history's own (a kill after two more rows), or that of a database elsewhere.
+    const QString source = belongs ? path : elsewhere.filePath(QStringLiteral("other.sqlite"));
+    if (!belongs)
+        QVERIFY(QFile::copy(path, source)); // a copy, so that its pages look like the history's
+    const auto [file, wal] = leftByAKill(source, other);
+    QVERIFY(wal.size() > 32);
+    if (belongs)
+        writeFile(path, file);
+    writeFile(path + QStringLiteral("-wal"), wal);
+    const QByteArray history = readFile(path);
+
+    // Read as it is (the export, the history window): never changed, and no rows of a stranger.
+    {
+        HistoryStore reader(path, HistoryStore::Access::ReadOnly);
+        const auto read = reader.read();
+        const auto told = reader.takeReport();
+        if (belongs) {
+            QVERIFY(read && !told);
+            QCOMPARE(read->size(), rows);
+        } else {
+            QVERIFY(!read);
+            QVERIFY(told && told->contains(QStringLiteral("-wal gehört nicht dazu")));
+            QCOMPARE(readFile(path), history);
+            QCOMPARE(readFile(path + QStringLiteral("-wal")), wal);
+        }
+    }
+
+    // Written: a stranger's -wal goes aside whole, told once, the history's rows all there.
+    HistoryStore store(path);
+    QVERIFY(store.append(row(5, false, true, 250000, 1, 347, false, t0.addDays(1))));
+    const auto told = store.takeReport();
+    QCOMPARE(store.runs().size(), rows + 1);
+    const QStringList aside =
+        QDir(dir.path()).entryList({QStringLiteral("tarvo-history-fremd-*.sqlite-wal")});
+    if (belongs) {
+        QVERIFY2(!told, qPrintable(told.value_or(QString())));
+        QCOMPARE(aside, QStringList());
+    } else {
+        QVERIFY(told && told->contains(QStringLiteral("gehörte nicht zum Verlauf")));
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(readFile(dir.filePath(aside.first())), wal);
+    }
+    QVERIFY(!store.takeReport());
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*beschaedigt*")}), QStringList());
 }
 
 void HistoryTest::aDamagedFileShouldBeMovedAside_data()
