@@ -17,7 +17,9 @@ class QSqlDatabase;
 // A row once written survives any end of the program. A row that cannot be written (a full disk,
 // a read-only folder) stays waiting in memory and goes with the next write; the user hears of it
 // once until a write succeeds again. A file that is no database, or a damaged one, is moved aside
-// with the time in its name and a fresh one started. Nothing here touches the settings file.
+// with the time in its name and a fresh one started; a -wal another database left beside it is
+// moved aside alone. One that another program holds is waited for, then left as it is. Nothing here
+// touches the settings file.
 class HistoryStore
 {
   public:

@@ -12,6 +12,8 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 
 using namespace WindowFixture;
@@ -70,6 +72,8 @@ class HistoryWindowTest : public QObject
     void deletingShouldAskFirst();
     void theExportShouldWriteThePeriodsRows();
     void aHistoryThatCannotBeWrittenShouldBeToldOnce();
+    void openingShouldNeverChangeTheHistory_data();
+    void openingShouldNeverChangeTheHistory();
 };
 
 void HistoryWindowTest::ctrlHShouldShowTheRecordedRunsAndTheirSums()
@@ -289,6 +293,64 @@ void HistoryWindowTest::aHistoryThatCannotBeWrittenShouldBeToldOnce()
     QCoreApplication::processEvents();
     QVERIFY(takeMessages().isEmpty());
     QCOMPARE(r.w.form->history().runs().size(), 3);
+}
+
+void HistoryWindowTest::openingShouldNeverChangeTheHistory_data()
+{
+    QTest::addColumn<QByteArray>("garbage"); // the file's content, or a database made below
+    QTest::addColumn<int>("version");        // of that database
+    QTest::addColumn<QString>("shown");      // the sums' line begins so
+    QTest::newRow("no database") << QByteArray("[Default]\nnot a database\n") << 0
+                                 << QStringLiteral("Der Verlauf ");
+    QTest::newRow("a newer program's") << QByteArray() << 99 << QStringLiteral("Der Verlauf ");
+    QTest::newRow("the first program's, with a row") << QByteArray() << 1 << QStringLiteral("1 Einträge");
+}
+
+void HistoryWindowTest::openingShouldNeverChangeTheHistory()
+{
+    QFETCH(QByteArray, garbage);
+    QFETCH(int, version);
+    QFETCH(QString, shown);
+    Recorded r;
+    const QString path = r.w.form->history().path();
+    if (version == 0)
+        writeFile(path, garbage);
+    else {
+        QVERIFY(HistoryStore::createVersion1(path));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("made"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(
+                q.exec(QStringLiteral("INSERT INTO runs(start_utc, end_utc, seconds, time_limit, count_down, "
+                                      "rate, money, excess) VALUES(%1, %1, 60, 0, 1, 250000, 4167, 0)")
+                           .arg(r.now.toMSecsSinceEpoch())));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)));
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("made"));
+    }
+    const QByteArray before = readFile(path);
+
+    HistoryWindow *h = r.open();
+    QVERIFY(h);
+    QVERIFY2(h->sums()->text().startsWith(shown), qPrintable(h->sums()->text()));
+    const bool readable = version == 1;
+    QCOMPARE(h->model()->rowCount(), readable ? 1 : 0);
+    // What cannot be read is no export of nothing, and nothing to delete from.
+    QCOMPARE(h->exportButton()->isEnabled(), readable);
+    QCOMPARE(h->deleteButton()->isEnabled(), readable);
+    QVERIFY(readable || !h->exportTo(r.w.dir.filePath(QStringLiteral("verlauf.csv"))));
+    h->setPeriod(HistoryWindow::Today);
+    h->setPeriod(HistoryWindow::All);
+    QVERIFY2(h->sums()->text().startsWith(shown), qPrintable(h->sums()->text()));
+    // Neither migrated nor moved aside, nor anything written beside it.
+    QCOMPARE(readFile(path), before);
+    QCOMPARE(QDir(r.w.dir.path()).entryList({QStringLiteral("tarvo-history*")}, QDir::Files),
+             QStringList{QStringLiteral("tarvo-history.sqlite")});
+    QVERIFY(takeMessages().isEmpty());
 }
 
 QTEST_MAIN(HistoryWindowTest)

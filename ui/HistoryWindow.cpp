@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -197,7 +198,9 @@ void HistoryModel::sort(int column, Qt::SortOrder order)
 }
 
 HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_store(store), m_model(new HistoryModel(store, this))
+    : QWidget(parent, Qt::Window), m_store(store),
+      m_reader(std::make_unique<HistoryStore>(store.path(), HistoryStore::Access::ReadOnly)),
+      m_model(new HistoryModel(store, this))
 {
     setObjectName(QStringLiteral("Verlauf"));
     setWindowTitle(Texts::historyTitle);
@@ -238,6 +241,7 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     m_sums = new QLabel(this);
     m_sums->setObjectName(QStringLiteral("lbSummen"));
     m_sums->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_sums->setWordWrap(true); // a reason the history cannot be read, with its path
 
     m_chart = new BarChart(this);
     m_chart->setObjectName(QStringLiteral("grBetrag"));
@@ -280,6 +284,8 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     m_period->setCurrentIndex(ThisMonth);
     refresh();
 }
+
+HistoryWindow::~HistoryWindow() = default;
 
 void HistoryWindow::setPeriod(Period period)
 {
@@ -328,14 +334,30 @@ void HistoryWindow::refresh()
         end = to->addDays(1).startOfDay().toUTC();
     const int column = m_table->horizontalHeader()->sortIndicatorSection();
     const Qt::SortOrder order = m_table->horizontalHeader()->sortIndicatorOrder();
-    m_model->setRuns(m_store.runs(start, end));
+    // No history yet is no rows; one that cannot be read is said so, not shown empty.
+    std::optional<QVector<RunRecord>> rows = QVector<RunRecord>();
+    if (QFileInfo::exists(m_store.path()))
+        rows = m_reader->read(start, end);
+    if (!rows) {
+        m_problem = m_reader->takeReport().value_or(m_problem);
+        if (m_problem.isEmpty())
+            m_problem = Texts::historyCannotRead.arg(m_store.path(), QString());
+    } else
+        m_problem.clear();
+    m_model->setRuns(rows.value_or(QVector<RunRecord>()));
     m_model->sort(column, order);
+    m_delete->setEnabled(m_problem.isEmpty());
+    m_export->setEnabled(m_problem.isEmpty());
     showSums();
     showChart();
 }
 
 void HistoryWindow::showSums()
 {
+    if (!m_problem.isEmpty()) {
+        m_sums->setText(m_problem);
+        return;
+    }
     std::int64_t seconds = 0, money = 0, excessSeconds = 0, excessMoney = 0;
     for (const RunRecord &r : m_model->runs()) {
         (r.excess ? excessSeconds : seconds) += r.seconds;
@@ -421,6 +443,8 @@ void HistoryWindow::deleteSelected()
 
 bool HistoryWindow::exportTo(const QString &file)
 {
+    if (!m_problem.isEmpty())
+        return false;
     QVector<RunRecord> rows = m_model->runs();
     std::sort(rows.begin(), rows.end(),
               [](const RunRecord &a, const RunRecord &b) { return a.start < b.start; });

@@ -9,6 +9,10 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 class BarChart;
 class HistoryStore;
 class QComboBox;
@@ -53,7 +57,10 @@ class HistoryWindow : public QWidget
   public:
     enum Period { Today, ThisWeek, ThisMonth, ThisYear, All, Range };
 
+    // Reads through a connection of its own that never changes the file; notes and deletions go
+    // through the given store.
     HistoryWindow(HistoryStore &store, QWidget *parent = nullptr);
+    ~HistoryWindow() override;
 
     // Reads the period's rows anew and shows them.
     void refresh();
@@ -89,6 +96,8 @@ class HistoryWindow : public QWidget
     void showChart();
 
     HistoryStore &m_store;
+    std::unique_ptr<HistoryStore> m_reader;
+    QString m_problem; // why the history cannot be read; empty when it could
     HistoryModel *m_model;
     QTableView *m_table;
     QComboBox *m_period;
