@@ -203,6 +203,14 @@ bool wholeAndOurs(const QString &path, const QString &wal)
     return ours;
 }
 
+// SQLite's "not a database" and "malformed": what the file is, not what reading it met.
+bool damaged(const QSqlError &error)
+{
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number);
+    return number && ((code & 0xff) == 26 || (code & 0xff) == 11);
+}
+
 template <std::size_t N> bool apply(QSqlDatabase &db, const char *const (&steps)[N])
 {
     if (!db.transaction())
@@ -340,6 +348,14 @@ bool HistoryStore::open()
         q.finish();
         db.close();
         report(Texts::historyInUse.arg(m_path));
+        return false;
+    }
+    // A file that could not be read (a failing disk, no memory) is not called damaged for it.
+    if (!checked && !damaged(q.lastError())) {
+        const QString why = q.lastError().text();
+        q.finish();
+        db.close();
+        report(Texts::historyCannotWrite.arg(m_path, why));
         return false;
     }
     const bool readable = checked && q.next() && q.value(0).toString() == QStringLiteral("ok");

@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's settings writes fail one system call at a time, the way a failing disk would: a
-// use of the window as a person goes through it (every input, both modes, start, wait, a new run,
-// an overrun, quit) runs once per system call of its writes with that call failing. After each
-// run the step that failed left the file whole, as the use had it, the user was told once, the use
-// went on, and at its end the window agrees with its meter and the meter with the file.
-#include "WindowParts.h"
+// The program's writes fail one system call at a time, the way a failing disk would: a use of the
+// window as a person goes through it (every input, both modes, start, wait, a new run, an overrun,
+// quit) runs once per system call of its writes with that call failing, first the settings file's,
+// then the history's. After each run the step that failed left the files whole, as the use had
+// them, the user was told at most once, the use went on, and at its end the window agrees with its
+// meter and the meter with the files: no row of the history lost, none twice.
+#include "SqliteFaults.h"
 #include "WindowFixture.h"
+#include "WindowParts.h"
+#include "history/HistoryStore.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QMap>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 using namespace WindowFixture;
 using Currency::Raw;
@@ -95,14 +102,69 @@ QString fromWindow(const TForm1 &f)
                "Attendees=%9 Warning=%10 OnTop=%11")
         .arg(QString::number(parts(f).edStunde->Value()), QString::number(parts(f).edBudget->Value()),
              QString::number(parts(f).edStunden->Value()), QString::number(parts(f).edMinuten->Value()),
-             QString::number(parts(f).ckTimer->isChecked()), QString::number(parts(f).cbCountDown->isChecked()),
-             QString::number(parts(f).ckTimeReset->isChecked()), QString::number(parts(f).cbClickstart->isChecked()))
+             QString::number(parts(f).ckTimer->isChecked()),
+             QString::number(parts(f).cbCountDown->isChecked()),
+             QString::number(parts(f).ckTimeReset->isChecked()),
+             QString::number(parts(f).cbClickstart->isChecked()))
         .arg(parts(f).edTeilnehmer->Value())
         .arg(parts(f).edVorwarnung->Value())
         .arg(int(parts(f).Vordergrund1->isChecked()));
 }
 
 const QByteArray stored = "[Default]\nHourlyRate=25\nBudget=40\nRemain=30\nMin=15\n";
+
+// Counted on clocks the test holds: each tick a second, each row's times the same in every run.
+void holdTheClocks(TForm1 &f)
+{
+    auto now = std::make_shared<QDateTime>(QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC));
+    f.Meter.setTimeSource([now] { return *now = now->addMSecs(250); });
+    f.Meter.setMonotonicSource([] { return std::int64_t(0); });
+}
+
+// The history's rows as a fresh look at the file has them, without what the history gives.
+QVector<RunRecord> historyRows(const QString &settings)
+{
+    QVector<RunRecord> rows = HistoryStore(HistoryStore::besideSettings(settings)).runs();
+    for (RunRecord &r : rows) {
+        r.id = 0;
+        r.uid.clear();
+    }
+    return rows;
+}
+
+// Rows of an earlier day in the history, written before the use begins: the use opens a file
+// that is there, as every start but the first does.
+void earlierRows(const Window &w)
+{
+    RunRecord r;
+    r.start = QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC);
+    r.end = r.start.addSecs(60);
+    r.seconds = 60;
+    r.hourlyRate = 250000;
+    r.money = 4167;
+    QVector<RunRecord> rows;
+    for (int i = 0; i < 3; ++i) {
+        rows << r;
+        rows.back().uid = QStringLiteral("earlier-%1").arg(i);
+    }
+    QVERIFY(HistoryStore(HistoryStore::besideSettings(w.path)).insert(rows));
+}
+
+QString integrity(const QString &path)
+{
+    QString result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("integrity"));
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        if (db.open() && q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next())
+            result = q.value(0).toString();
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("integrity"));
+    return result;
+}
 
 } // namespace
 
@@ -112,6 +174,8 @@ class FaultInjectionTest : public QObject
   private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void everyFailingCallShouldLeaveAStateOfTheUse();
+    void everyFailingCallOfTheHistoryShouldLoseNoRow_data();
+    void everyFailingCallOfTheHistoryShouldLoseNoRow();
 };
 
 void FaultInjectionTest::everyFailingCallShouldLeaveAStateOfTheUse()
@@ -155,12 +219,100 @@ void FaultInjectionTest::everyFailingCallShouldLeaveAStateOfTheUse()
         QCOMPARE(fromMeter(*w.form), fromFile(w));
         // No temporary file of the settings left (the run history beside it is a file of its own).
         QStringList left = QDir(w.dir.path()).entryList(QDir::Files | QDir::Hidden);
-        left.removeIf([](const QString &name) { return name.startsWith(QStringLiteral("tarvo-history.sqlite")); });
+        left.removeIf(
+            [](const QString &name) { return name.startsWith(QStringLiteral("tarvo-history.sqlite")); });
         QCOMPARE(left, QStringList{QStringLiteral("tarvo.ini")});
         continued += w.file() != stored;
     }
     qInfo("%d runs, each with one failing system call of %d; %d went on to write later steps", calls, calls,
           continued);
+}
+
+void FaultInjectionTest::everyFailingCallOfTheHistoryShouldLoseNoRow_data()
+{
+    QTest::addColumn<bool>("earlier");
+    QTest::newRow("the first use: the history made") << false;
+    QTest::newRow("a later use: the history there") << true;
+}
+
+void FaultInjectionTest::everyFailingCallOfTheHistoryShouldLoseNoRow()
+{
+    QFETCH(bool, earlier);
+    SqliteFaults::install();
+    // The use once as it should go: the history's calls, and the rows it ends with.
+    QMap<QString, int> kinds;
+    QVector<RunRecord> rows;
+    int calls = 0;
+    {
+        Window w(stored, true);
+        holdTheClocks(*w.form);
+        if (earlier)
+            earlierRows(w);
+        SqliteFaults::hook() = [&](const char *call) {
+            return ++kinds[QString::fromLatin1(call)], ++calls, false;
+        };
+        use(*w.form, [] { QCoreApplication::processEvents(); });
+        QCoreApplication::processEvents();
+        const QStringList unexpected = takeMessages();
+        w.form.reset(); // the program's end closes the history
+        SqliteFaults::hook() = nullptr;
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QLatin1Char('|'))));
+        rows = historyRows(w.path);
+    }
+    QVERIFY(rows.size() >= 3 + (earlier ? 3 : 0));
+    QVERIFY(kinds.value(QStringLiteral("open")) > 0 && kinds.value(QStringLiteral("write")) > 0 &&
+            kinds.value(QStringLiteral("fsync")) > 0);
+
+    int told = 0, waited = 0;
+    for (int failing = 1; failing <= calls; ++failing) {
+        const QString at = QStringLiteral("history call %1 failing").arg(failing);
+        Window w(stored, true);
+        holdTheClocks(*w.form);
+        if (earlier)
+            earlierRows(w);
+        int seen = 0;
+        SqliteFaults::hook() = [&](const char *) { return ++seen == failing; };
+        QStringList messages;
+        use(*w.form, [&] {
+            QCoreApplication::processEvents();
+            messages << takeMessages();
+        });
+        QCoreApplication::processEvents();
+        messages << takeMessages();
+        const bool waiting = !w.form->Meter.waitingRows().isEmpty();
+        QCOMPARE(fromMeter(*w.form), fromFile(w));
+        w.form.reset(); // the program's end closes the history
+        SqliteFaults::hook() = nullptr;
+        // Told at most once; told whenever rows were left waiting for the next start.
+        QVERIFY2(messages.size() <= 1,
+                 qPrintable(at + QStringLiteral(": ") + messages.join(QLatin1Char('|'))));
+        QVERIFY2(!waiting || messages.size() == 1, qPrintable(at + QStringLiteral(": rows wait untold")));
+        told += int(messages.size());
+        waited += waiting;
+        // A failing call is no damage: the file whole and where it was, nothing moved aside.
+        const QString history = HistoryStore::besideSettings(w.path);
+        QCOMPARE(integrity(history), QStringLiteral("ok"));
+        const QStringList aside =
+            QDir(w.dir.path()).entryList({QStringLiteral("*beschaedigt*"), QStringLiteral("*fremd*")});
+        QVERIFY2(aside.isEmpty(), qPrintable(at + QStringLiteral(": ") + aside.join(QLatin1Char(' '))));
+        // The next start hands on what waited: every row of the use once.
+        TForm1 again(w.path);
+        QVERIFY2(
+            historyRows(w.path) == rows,
+            qPrintable(
+                at +
+                QStringLiteral(": %1 rows, %2 expected").arg(historyRows(w.path).size()).arg(rows.size())));
+        QVERIFY(again.Meter.waitingRows().isEmpty());
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QStringList counts;
+    for (auto k = kinds.cbegin(); k != kinds.cend(); ++k)
+        counts << QStringLiteral("%1 %2").arg(k.value()).arg(k.key());
+    qInfo("%d runs, each with one of the history's %d calls failing (%s); %d told the user, %d left rows "
+          "for the next start; %lld rows each time, none lost",
+          calls, calls, qPrintable(counts.join(QStringLiteral(", "))), told, waited,
+          static_cast<long long>(rows.size()));
 }
 
 QTEST_MAIN(FaultInjectionTest)
