@@ -11,10 +11,10 @@ command -v ccache >/dev/null &&
 case "${1:-}" in
   sanitize)
     build="$here/build-sanitize"
-    [ -f "$build/CMakeCache.txt" ] || CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DTARVO_SANITIZE=ON \
+    [ -f "$build/CMakeCache.txt" ] || CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DTARVO_SANITIZE=ON -DTARVO_WERROR=ON \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null ;;
   *)
     build="$here/build"
-    [ -f "$build/CMakeCache.txt" ] || cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null ;;
+    [ -f "$build/CMakeCache.txt" ] || cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO_WERROR=ON "${launcher[@]}" >/dev/null ;;
 esac
 echo "$build"
