@@ -85,7 +85,11 @@ inline const QString historySums =
 inline const QString historyDelete = QStringLiteral("Löschen");
 inline const QString historyExport = QStringLiteral("Exportieren…");
 inline const QString historyCsvFilter = QStringLiteral("CSV-Dateien (*.csv)");
-inline const QString historyConfirmDelete = QStringLiteral("%1 ausgewählte Einträge endgültig löschen?");
+inline QString historyConfirmDelete(int rows)
+{
+    return rows == 1 ? QStringLiteral("1 ausgewählten Eintrag endgültig löschen?")
+                     : QStringLiteral("%1 ausgewählte Einträge endgültig löschen?").arg(rows);
+}
 inline const QString historyCannotWrite =
     QStringLiteral("In den Verlauf %1 kann nicht geschrieben werden (%2). Die Einträge werden beim nächsten "
                    "Mal nachgetragen.");

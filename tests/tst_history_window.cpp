@@ -70,6 +70,8 @@ class HistoryWindowTest : public QObject
     void theValueAxisShouldTakeRoundSteps();
     void barsShouldStandInProportion();
     void deletingShouldAskFirst();
+    void theDeleteQuestionShouldSpeakGermanAndDefaultToNo_data();
+    void theDeleteQuestionShouldSpeakGermanAndDefaultToNo();
     void theExportShouldWriteThePeriodsRows();
     void aHistoryThatCannotBeWrittenShouldBeToldOnce();
     void openingShouldNeverChangeTheHistory_data();
@@ -246,6 +248,31 @@ void HistoryWindowTest::deletingShouldAskFirst()
     r.w.form.reset();
     TForm1 again(r.w.path);
     QCOMPARE(again.history().runs().size(), 1);
+}
+
+void HistoryWindowTest::theDeleteQuestionShouldSpeakGermanAndDefaultToNo_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one") << 1 << QStringLiteral("1 ausgewählten Eintrag endgültig löschen?");
+    QTest::newRow("three") << 3 << QStringLiteral("3 ausgewählte Einträge endgültig löschen?");
+}
+
+void HistoryWindowTest::theDeleteQuestionShouldSpeakGermanAndDefaultToNo()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, text);
+    Recorded r;
+    HistoryWindow *h = r.open();
+    const std::unique_ptr<QMessageBox> question(h->deleteQuestion(rows));
+    QCOMPARE(question->text(), text);
+    QCOMPARE(question->standardButton(question->defaultButton()), QMessageBox::No);
+    QCOMPARE(question->standardButton(question->escapeButton()), QMessageBox::No);
+    // Enter on the shown question keeps the rows.
+    question->show();
+    QVERIFY(QTest::qWaitForWindowExposed(question.get()));
+    QTest::keyClick(question.get(), Qt::Key_Return);
+    QCOMPARE(question->result(), int(QMessageBox::No));
 }
 
 void HistoryWindowTest::theExportShouldWriteThePeriodsRows()

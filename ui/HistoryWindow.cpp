@@ -262,8 +262,8 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     });
 
     confirmDelete = [this](int rows) {
-        return QMessageBox::question(this, Texts::historyTitle, Texts::historyConfirmDelete.arg(rows)) ==
-               QMessageBox::Yes;
+        const std::unique_ptr<QMessageBox> question(deleteQuestion(rows));
+        return question->exec() == QMessageBox::Yes;
     };
 
     auto *top = new QHBoxLayout;
@@ -423,6 +423,16 @@ void HistoryWindow::showChart()
                                          : m_locale.toString(day, QStringLiteral("d")));
     }
     m_chart->setBars(std::move(labels), std::move(values));
+}
+
+QMessageBox *HistoryWindow::deleteQuestion(int rows)
+{
+    auto *box = new QMessageBox(QMessageBox::Question, Texts::historyTitle, Texts::historyConfirmDelete(rows),
+                                QMessageBox::Yes | QMessageBox::No, this);
+    // Nothing is lost by a hasty Enter.
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    return box;
 }
 
 void HistoryWindow::deleteSelected()

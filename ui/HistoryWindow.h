@@ -15,6 +15,7 @@
 
 class BarChart;
 class HistoryStore;
+class QMessageBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -81,6 +82,8 @@ class HistoryWindow : public QWidget
     // Deletes the selected rows once the user confirms (confirm is asked; a test may answer).
     void deleteSelected();
     std::function<bool(int rows)> confirmDelete;
+    // The question confirmDelete asks, not yet shown; the caller owns it.
+    QMessageBox *deleteQuestion(int rows);
     // Runs before rows are deleted; false (it failed and said so) leaves them.
     std::function<bool()> beforeRemove;
     // Writes the period's rows to the file as CSV; false when it cannot be written.
