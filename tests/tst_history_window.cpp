@@ -12,6 +12,8 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -73,6 +75,8 @@ class HistoryWindowTest : public QObject
     void theDeleteQuestionShouldSpeakGermanAndDefaultToNo_data();
     void theDeleteQuestionShouldSpeakGermanAndDefaultToNo();
     void theExportShouldWriteThePeriodsRows();
+    void theKeyboardShouldReachEverything();
+    void theWindowShouldFitASmallScreen();
     void aHistoryThatCannotBeWrittenShouldBeToldOnce();
     void openingShouldNeverChangeTheHistory_data();
     void openingShouldNeverChangeTheHistory();
@@ -273,6 +277,67 @@ void HistoryWindowTest::theDeleteQuestionShouldSpeakGermanAndDefaultToNo()
     QVERIFY(QTest::qWaitForWindowExposed(question.get()));
     QTest::keyClick(question.get(), Qt::Key_Return);
     QCOMPARE(question->result(), int(QMessageBox::No));
+}
+
+void HistoryWindowTest::theKeyboardShouldReachEverything()
+{
+    Recorded r;
+    r.stretch(2);
+    r.stretch(3);
+    HistoryWindow *h = r.open();
+    QApplication::setActiveWindow(h);
+    QVERIFY(QTest::qWaitForWindowActive(h));
+    h->table()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), h->table());
+
+    // Tab goes round every control and back to the table; Shift+Tab and Ctrl+Tab leave it too.
+    QSet<QWidget *> reached;
+    for (int i = 0; i < 12 && (i == 0 || QApplication::focusWidget() != h->table()); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    QCOMPARE(QApplication::focusWidget(), h->table());
+    for (QWidget *w : QList<QWidget *>{h->periodBox(), h->deleteButton(), h->exportButton()})
+        QVERIFY2(reached.contains(w), w->metaObject()->className());
+    for (const auto modifiers :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        h->table()->setFocus();
+        QTest::keyClick(h->table(), modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
+        QVERIFY(QApplication::focusWidget() != h->table());
+    }
+
+    // Enter on a row edits its note, wherever in the row the cursor stands; Escape leaves the edit.
+    h->table()->setFocus();
+    h->table()->setCurrentIndex(h->model()->index(0, HistoryModel::Money));
+    QTest::keyClick(h->table(), Qt::Key_Return);
+    QTRY_COMPARE(h->table()->currentIndex().column(), int(HistoryModel::Note));
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != h->table());
+    QTest::keyClicks(editor, QStringLiteral("Angebot"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(h->model()->run(0).note, QStringLiteral("Angebot")); // committed as the editor closes
+    QTest::keyClick(h->table(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(h->isVisible());
+
+    // Escape anywhere else closes the window.
+    h->deleteButton()->setFocus();
+    QTest::keyClick(h->deleteButton(), Qt::Key_Escape);
+    QVERIFY(!h->isVisible());
+}
+
+void HistoryWindowTest::theWindowShouldFitASmallScreen()
+{
+    Recorded r;
+    HistoryWindow *h = r.open();
+    const QRect screen = h->screen()->availableGeometry();
+    QVERIFY2(screen.width() <= 800, "the offscreen screen is a small one");
+    QVERIFY(h->width() <= screen.width() && h->height() <= screen.height());
+    for (QWidget *w :
+         QList<QWidget *>{h->periodBox(), h->deleteButton(), h->exportButton(), h->table(), h->sums()}) {
+        const QRect at(w->mapTo(h, QPoint(0, 0)), w->size());
+        QVERIFY2(h->rect().contains(at), qPrintable(w->objectName()));
+    }
 }
 
 void HistoryWindowTest::theExportShouldWriteThePeriodsRows()

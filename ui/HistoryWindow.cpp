@@ -13,13 +13,17 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -204,7 +208,6 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
 {
     setObjectName(QStringLiteral("Verlauf"));
     setWindowTitle(Texts::historyTitle);
-    resize(960, 640);
 
     m_period = new QComboBox(this);
     m_period->setObjectName(QStringLiteral("cbZeitraum"));
@@ -237,6 +240,13 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
         m_table->setColumnWidth(c, widths[c] * digit);
     m_table->verticalHeader()->hide();
     m_table->sortByColumn(HistoryModel::Start, Qt::DescendingOrder);
+    // Tab leaves the table for the buttons; the arrows move within it; Enter edits the row's note.
+    m_table->setTabKeyNavigation(false);
+    connect(m_table, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
+        const QModelIndex note = m_model->index(index.row(), HistoryModel::Note);
+        m_table->setCurrentIndex(note);
+        m_table->edit(note);
+    });
 
     m_sums = new QLabel(this);
     m_sums->setObjectName(QStringLiteral("lbSummen"));
@@ -281,8 +291,32 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     layout->addWidget(m_sums);
     layout->addWidget(m_chart, 2);
 
+    // Ctrl+Tab moves on as Tab does, also out of the table.
+    for (const auto &[keys, next] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), true},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), false},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), false}}) {
+        auto *move = new QShortcut(keys, this);
+        connect(move, &QShortcut::activated, this, [this, next = next] { focusNextPrevChild(next); });
+    }
+
+    // Its wish of a size, within the screen it opens on (a small one included).
+    QSize size(960, 640);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
+    resize(size.expandedTo(minimumSizeHint()));
+
     m_period->setCurrentIndex(ThisMonth);
     refresh();
+}
+
+void HistoryWindow::keyPressEvent(QKeyEvent *event)
+{
+    // An Escape that no editor, list or question took closes the window.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 HistoryWindow::~HistoryWindow() = default;

@@ -17,6 +17,7 @@ class BarChart;
 class HistoryStore;
 class QMessageBox;
 class QComboBox;
+class QKeyEvent;
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -93,6 +94,9 @@ class HistoryWindow : public QWidget
     // The chart's bars: one per day, week or month, as labelled.
     QStringList barLabels() const;
     QList<double> barValues() const;
+
+  protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
   private:
     void showSums();
