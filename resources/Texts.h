@@ -42,6 +42,21 @@ inline const QString trayStop = QStringLiteral("Stop");
 
 inline const QString logoHint = QStringLiteral("Zur Webseite des Autors (Anleitung, Lizenz, Updates,...)");
 
+// Names a screen reader gives what has no text of its own.
+inline const QString accessibleLogo = QStringLiteral("Tarvo-Logo: Handbuch öffnen");
+inline const QString accessibleHours = QStringLiteral("Alarm nach Stunden");
+inline const QString accessibleMinutes = QStringLiteral("Alarm nach Minuten");
+inline const QString accessibleStatusBar = QStringLiteral("Status");
+inline const QString accessibleRunning = QStringLiteral("Status: läuft");
+inline const QString accessibleWaiting = QStringLiteral("Status: WARTE");
+inline const QString accessibleWarning = QStringLiteral("Status: Vorwarnung, läuft");
+inline const QString accessibleOverrun = QStringLiteral("Status: Überschreitung, läuft");
+inline const QString accessibleOverrunWaiting = QStringLiteral("Status: Überschreitung, WARTE");
+inline const QString accessibleFrom = QStringLiteral("Von");
+inline const QString accessibleTo = QStringLiteral("Bis");
+inline const QString accessibleTable = QStringLiteral("Einträge");
+inline const QString accessibleChart = QStringLiteral("Betrag je Zeitabschnitt");
+
 inline const QString labelRate = QStringLiteral("Stundensatz:");
 inline const QString labelBudget = QStringLiteral("Budget:");
 inline const QString boxTimeLimit = QStringLiteral("Zeitlimit");

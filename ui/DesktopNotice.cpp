@@ -19,8 +19,8 @@ void send(const QString &summary, const QString &body, Urgency urgency, QObject 
         return;
     }
     const QString service = QStringLiteral("org.freedesktop.Notifications");
-    QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/Notifications"),
-                                                       service, QStringLiteral("Notify"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        service, QStringLiteral("/org/freedesktop/Notifications"), service, QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(static_cast<uchar>(urgency))},
                             {QStringLiteral("desktop-entry"), QStringLiteral("org.tarvo.Tarvo")}};
     call << QStringLiteral("Tarvo") << 0u << QStringLiteral("org.tarvo.Tarvo") << summary << body

@@ -214,6 +214,8 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     m_period->addItems(Texts::historyPeriods);
     m_from = new QDateEdit(QDate::currentDate().addDays(-30), this);
     m_to = new QDateEdit(QDate::currentDate(), this);
+    m_from->setAccessibleName(Texts::accessibleFrom);
+    m_to->setAccessibleName(Texts::accessibleTo);
     for (QDateEdit *e : {m_from, m_to}) {
         e->setCalendarPopup(true);
         e->setEnabled(false);
@@ -227,6 +229,7 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
 
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("tbLaeufe"));
+    m_table->setAccessibleName(Texts::accessibleTable);
     m_table->setModel(m_model);
     m_table->setSortingEnabled(true);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -255,6 +258,7 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
 
     m_chart = new BarChart(this);
     m_chart->setObjectName(QStringLiteral("grBetrag"));
+    m_chart->setAccessibleName(Texts::accessibleChart);
     m_chart->setUnit(Texts::unitEuro);
     m_chart->setMinimumHeight(200);
 
@@ -277,7 +281,9 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     };
 
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(Texts::historyPeriodLabel, this));
+    auto *periodLabel = new QLabel(Texts::historyPeriodLabel, this);
+    periodLabel->setBuddy(m_period);
+    top->addWidget(periodLabel);
     top->addWidget(m_period);
     top->addWidget(m_from);
     top->addWidget(new QLabel(QStringLiteral("–"), this));

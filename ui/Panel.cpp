@@ -3,6 +3,7 @@
 
 #include "ui/CachedText.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -71,6 +72,12 @@ void TPanel::setCaption(const QString &caption)
         dirty = captionRect(m_caption) | captionRect(caption);
     m_caption = caption;
     update(dirty.intersected(rect().adjusted(1, 1, -1, -1)));
+    // A header's caption is its name: a screen reader hears it change (the overrun's). A readout's
+    // seconds are read when asked, never announced.
+    if (!spokenText && accessibleName().isEmpty() && QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void TPanel::setColor(const QColor &color)

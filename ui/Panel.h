@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 // A panel as the window uses it: an opaque background, an optional one-pixel raised bevel, and a
 // caption drawn on one line, centred. Tag holds a small integer of the window's (alarm state,
@@ -27,6 +28,10 @@ class TPanel : public QWidget
     void setRaisedBevel(bool on);
 
     std::int32_t Tag = 0;
+
+    // What a screen reader reads as the panel's text when it is not the caption (a readout that
+    // is not refitted while hidden); asked when read, so a running readout announces nothing.
+    std::function<QString()> spokenText;
 
   Q_SIGNALS:
     void clicked();

@@ -4,6 +4,7 @@
 // placement of the mode in force, and what the notification area shows of the run.
 #include "meter/MeterTexts.h"
 #include "resources/Texts.h"
+#include "statusbar/SMBar.h"
 #include "ui/FitReadout.h"
 #include "ui/NumberEdit.h"
 #include "ui/Panel.h"
@@ -142,6 +143,27 @@ void TForm1::showLook()
             readout->setFontColor(muted(readout->FontColor(), readout->Color()));
     }
     showInTray();
+    showAccessibleState();
+}
+
+void TForm1::showAccessibleState()
+{
+    // A readout is named as its header reads; names change with the mode and the overrun only.
+    for (const auto &[readout, header] : {std::pair{pCost, pCostHeader}, std::pair{pTime, pTimeHeader}}) {
+        QString name = header->Caption().trimmed();
+        if (name.endsWith(QLatin1Char(':')))
+            name.chop(1);
+        if (readout->accessibleName() != name)
+            readout->setAccessibleName(name);
+    }
+    // The state a screen reader announces as it changes: once, never the seconds.
+    const bool over = Meter.state().alarmState != AlarmNone;
+    const QString state = !running() ? (over ? Texts::accessibleOverrunWaiting : Texts::accessibleWaiting)
+                          : over     ? Texts::accessibleOverrun
+                          : Meter.inWarning() ? Texts::accessibleWarning
+                                              : Texts::accessibleRunning;
+    if (SysBar->accessibleName() != state)
+        SysBar->setAccessibleName(state);
 }
 
 void TForm1::showInTray()

@@ -2,9 +2,9 @@
 // The run commands: start, wait, new run, quit, start or wait by a click on a readout, and the
 // clock's tick with the alarm and the early warning it brings.
 #include "meter/MeterTexts.h"
-#include "ui/DesktopNotice.h"
 #include "resources/Texts.h"
 #include "statusbar/SMBar.h"
+#include "ui/DesktopNotice.h"
 #include "ui/Panel.h"
 #include "ui/TForm1.h"
 #include "ui/TrayIcon.h"
@@ -73,8 +73,9 @@ void TForm1::announceWarning()
     startChime();
     const Currency::Raw left = Meter.moneyLeft();
     notifyAway(Texts::noticeWarning,
-               Texts::noticeWarningBody.arg(MeterTexts::remainingTimeText(left, Meter.state().costPerSecond, m_locale),
-                                            MeterTexts::moneyText(left, m_locale)),
+               Texts::noticeWarningBody.arg(
+                   MeterTexts::remainingTimeText(left, Meter.state().costPerSecond, m_locale),
+                   MeterTexts::moneyText(left, m_locale)),
                false);
 }
 

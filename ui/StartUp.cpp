@@ -18,8 +18,8 @@ void TForm1::FormCreate(QObject *)
     lbVersionshinweis->adjustSize();
 
     // What was read the meter announces, also when the start could not store it.
-    const auto placeSplit = qScopeGuard(
-        [this] { setSizerHeight(moneyAreaHeight(outerHeight(), m_preferences.splitPercent())); });
+    const auto placeSplit =
+        qScopeGuard([this] { setSizerHeight(moneyAreaHeight(outerHeight(), m_preferences.splitPercent())); });
     try {
         // The window's own settings are read where the sequence reads them, in its replacement.
         Meter.startUp([this] { m_preferences.readAtStart(); });

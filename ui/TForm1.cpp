@@ -4,11 +4,12 @@
 #include "history/HistoryStore.h"
 #include "meter/AlarmSound.h"
 #include "meter/StoredMoney.h"
-#include "ui/FrameExtents.h"
 #include "resources/Pictures.h"
 #include "resources/Texts.h"
 #include "statusbar/SMBar.h"
+#include "ui/Accessibility.h"
 #include "ui/ErrorReport.h"
+#include "ui/FrameExtents.h"
 #include "ui/HistoryWindow.h"
 #include "ui/NumberEdit.h"
 #include "ui/Panel.h"
@@ -70,8 +71,7 @@ QFont tahoma(int pixelSize, bool bold)
 
 TForm1::TForm1(const QString &settingsPath, QWidget *parent)
     : QWidget(parent), Meter(settingsPath, QLocale()), timer(Meter.clock()), m_guard(this),
-      m_preferences(Meter.store()),
-      m_readoutFont(tahoma(67, true))
+      m_preferences(Meter.store()), m_readoutFont(tahoma(67, true))
 {
     startAlarm = startAlarmSoundThread;
     startChime = startWarningChimeThread;
@@ -80,6 +80,7 @@ TForm1::TForm1(const QString &settingsPath, QWidget *parent)
     setWindowIcon(Pictures::programIcon());
     setFont(tahoma(11, false));
     setAutoFillBackground(true);
+    Accessibility::install();
     createComponents();
     createMenus();
     connectMeter();
@@ -121,6 +122,8 @@ void TForm1::createComponents()
     imgOrlaLogo->setFixedSize(80, 15);
     imgOrlaLogo->setCursor(Qt::PointingHandCursor);
     imgOrlaLogo->setToolTip(Texts::logoHint);
+    imgOrlaLogo->setAccessibleName(Texts::accessibleLogo);
+    imgOrlaLogo->setAccessibleDescription(Texts::logoHint);
     imgOrlaLogo->installEventFilter(this);
 
     lbVersionshinweis = new QLabel(pCostHeader);
@@ -133,6 +136,7 @@ void TForm1::createComponents()
     pCost->setColor(QApplication::palette("QMenu").color(QPalette::Window));
     pCost->setFontColor(palette().color(QPalette::WindowText));
     connect(pCost, &TPanel::clicked, this, [this] { guarded([this] { clickstart(pCost); }); });
+    pCost->spokenText = [this] { return MoneyText(); };
 
     Splitter = new TSplitter(this);
     Splitter->setObjectName(QStringLiteral("Splitter"));
@@ -157,6 +161,7 @@ void TForm1::createComponents()
     pTime->setColor(pCost->Color());
     pTime->setFontColor(pCost->FontColor());
     connect(pTime, &TPanel::clicked, this, [this] { guarded([this] { clickstart(pTime); }); });
+    pTime->spokenText = [this] { return RemainingTimeText(); };
 
     createStrip();
 
@@ -168,6 +173,7 @@ void TForm1::createComponents()
     SysBar->setFormatTime(QStringLiteral("hh:nn:ss"));
     SysBar->setPanelModes({pmDate, pmTime});
     SysBar->setSimpleText(Texts::statusDesignHint);
+    SysBar->setAccessibleName(Texts::accessibleWaiting);
 }
 
 void TForm1::createStrip()
@@ -221,6 +227,9 @@ void TForm1::createStrip()
     AlarmLabel->setBuddy(edStunden);
     AlarmPlus->setBuddy(edMinuten);
     lbVorwarnung->setBuddy(edVorwarnung);
+    // Named by their labels; the alarm's two boxes share one, and "+" names nothing.
+    edStunden->setAccessibleName(Texts::accessibleHours);
+    edMinuten->setAccessibleName(Texts::accessibleMinutes);
     QWidget *const order[] = {edStunde,  edBudget,    edTeilnehmer, ckTimer,  ckTimeReset, edStunden,
                               edMinuten, cbCountDown, edVorwarnung, cbCloser, cbClickstart};
     for (std::size_t i = 1; i < std::size(order); ++i)
@@ -398,6 +407,7 @@ void TForm1::connectMeter()
     connect(&Meter, &MeterRun::runningChanged, this, [this](bool running) {
         Tray->setAnimate(running);
         setStatusWaiting(!running);
+        showAccessibleState();
     });
     // Seen also where nothing is heard: in the notification area and on the desktop.
     connect(&Meter, &MeterRun::overrun, this, [this] { announceOverrun(); });

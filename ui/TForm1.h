@@ -211,6 +211,8 @@ class TForm1 : public QWidget
     void showInputs();
     void showLimitMode();
     void showLook();
+    // What a screen reader hears: the readouts' names, and the state in the status bar's.
+    void showAccessibleState();
     void moveHeaderMarks(TPanel *header);
     // The readouts, unless the window is out of sight (they are fitted when it comes back), and
     // the notification area's tooltip.
