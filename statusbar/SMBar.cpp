@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "statusbar/SMBar.h"
 
-#include "statusbar/LockKeys.h"
 #include "platform/MemoryStatus.h"
 #include "statusbar/DateFormat.h"
+#include "statusbar/LockKeys.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -39,10 +39,7 @@ TSystembar::TSystembar(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_beating = false;
-        Tick();
-    });
+    connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
     scheduleTick();
 }
 
@@ -62,7 +59,8 @@ void TSystembar::scheduleTick()
     if (polled) {
         m_timer.start(200);
     } else if (m_modes.Contains(pmTime) || m_modes.Contains(pmDate)) {
-        m_timer.start(m_beating ? 1500 : 1000 - QTime::currentTime().msec());
+        // A millisecond past it, so that the clock read then is the new second's.
+        m_timer.start(1000 - QTime::currentTime().msec() + 1);
     } else {
         m_timer.stop();
     }
@@ -186,15 +184,6 @@ void TSystembar::Tick()
     scheduleTick();
 }
 
-void TSystembar::beat()
-{
-    // Hidden, nothing is made: showing the bar makes the texts afresh.
-    if (!isVisible())
-        return;
-    m_beating = true;
-    Tick();
-}
-
 QRect TSystembar::cellRect(int mode) const
 {
     const int x1 = m_lefts[mode] + 2;
@@ -215,7 +204,6 @@ void TSystembar::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     m_timer.stop();
-    m_beating = false;
 }
 
 void TSystembar::showEvent(QShowEvent *event)

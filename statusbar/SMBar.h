@@ -55,8 +55,8 @@ using TDrawPanelEvent = std::function<void(TSystembar *StatusBar, TPanelMode Pan
 // A status bar: a free text beside a row of cells of system information (memory figures, lock
 // keys, date, time). It refreshes the cell texts from its own timer, only when a shown text can
 // change: every 200 ms while memory or lock-key cells are shown, else on the next whole second for
-// date and time (or with its owner's beat); and repaints only what changed. It knows nothing of
-// the window that holds it.
+// date and time, whatever else the program does at other moments; and repaints only what changed.
+// Hidden, it does not wake. It knows nothing of the window that holds it.
 class TSystembar : public QWidget
 {
     Q_OBJECT
@@ -98,11 +98,6 @@ class TSystembar : public QWidget
 
     // The text update of one timer tick.
     void Tick();
-    // A once-a-second event of the owner (the meter's tick): while they come, the date and time
-    // are refreshed with them instead of on a wake-up of the bar's own, so the program wakes once
-    // a second, not twice; the time then changes with that event, within a second of the clock's
-    // second. A second and a half without one, the bar keeps to the whole seconds again.
-    void beat();
     // Milliseconds until the next refresh, -1 when none is due.
     int nextTickIn() const { return m_timer.isActive() ? m_timer.remainingTime() : -1; }
 
@@ -136,7 +131,6 @@ class TSystembar : public QWidget
     std::array<int, PanelModeCount> m_widths{};
     QPair<int, int> m_textRange{0, 0};
     QTimer m_timer;
-    bool m_beating = false;
     std::function<QDateTime()> m_clock;
     QPainter *m_canvas = nullptr;
     bool m_loading = false;

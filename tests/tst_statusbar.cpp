@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowFixture.h"
 #include "platform/MemoryStatus.h"
 #include "statusbar/SMBar.h"
 
@@ -75,7 +76,7 @@ class StatusBarTest : public QObject
     void shouldWakeOnlyWhenAShownTextCanChange_data();
     void shouldWakeOnlyWhenAShownTextCanChange();
     void shouldRefreshTheTimeOnTheSecond();
-    void shouldTakeItsSecondFromTheOwnersBeat();
+    void theClockShouldChangeOnTheWallClocksSecond();
 };
 
 void StatusBarTest::shouldStartWithItsDefaults()
@@ -446,32 +447,42 @@ void StatusBarTest::shouldRefreshTheTimeOnTheSecond()
     QTRY_COMPARE_WITH_TIMEOUT(bar.panelTexts()[pmTime], QStringLiteral("09:05:08"), 1100);
 }
 
-void StatusBarTest::shouldTakeItsSecondFromTheOwnersBeat()
+void StatusBarTest::theClockShouldChangeOnTheWallClocksSecond()
 {
+    // Whatever else wakes the program at other moments (the meter's tick, from the moment Start
+    // was pressed), the bar's next refresh is due just past the wall clock's next whole second.
     TSystembar bar;
     bar.resize(400, 19);
     bar.setPanelModes({pmDate, pmTime});
     bar.setFormatTime(QStringLiteral("hh:nn:ss"));
-    QDateTime now(QDate(2026, 12, 15), QTime(9, 5, 7));
-    bar.setClock([&] { return now; });
-    // Hidden, a beat makes no text.
-    bar.Tick();
-    now = now.addSecs(1);
-    bar.beat();
-    QCOMPARE(bar.panelTexts()[pmTime], QStringLiteral("09:05:07"));
     bar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
-    QCOMPARE(bar.panelTexts()[pmTime], QStringLiteral("09:05:08"));
-    // A beat refreshes the time at once, and the bar wakes for nothing before the next beat is due.
-    now = now.addSecs(1);
-    bar.beat();
-    QCOMPARE(bar.panelTexts()[pmTime], QStringLiteral("09:05:09"));
-    QVERIFY2(bar.nextTickIn() > 1000, qPrintable(QString::number(bar.nextTickIn())));
-    // When the beats stop, it keeps time itself again, on the whole second.
-    now = now.addSecs(2);
-    QTRY_COMPARE_WITH_TIMEOUT(bar.panelTexts()[pmTime], QStringLiteral("09:05:11"), 2000);
-    const int next = bar.nextTickIn();
-    QVERIFY2(next > 0 && next <= 1000, qPrintable(QString::number(next)));
+    for (int i = 0; i < 4; ++i) {
+        QTest::qWait(230 + 70 * i); // at some other phase each time
+        const int due = bar.nextTickIn();
+        const int toSecond = 1000 - QTime::currentTime().msec();
+        const int off = std::abs(due - toSecond) % 1000;
+        QVERIFY2(due >= 0 && std::min(off, 1000 - off) <= 30,
+                 qPrintable(QStringLiteral("due in %1 ms, the second in %2").arg(due).arg(toSecond)));
+    }
+    // Hidden, it wakes for nothing.
+    bar.hide();
+    QCOMPARE(bar.nextTickIn(), -1);
+
+    // The window's bar, while the meter ticks at its own phase.
+    WindowFixture::Window w(QByteArray("[Default]\nHourlyRate=36\n"), true);
+    auto *shown = w.form->findChild<TSystembar *>();
+    w.form->Start1Click(nullptr);
+    for (int i = 0; i < 3; ++i) {
+        QTest::qWait(170 + 90 * i);
+        w.form->timerTimer(nullptr);
+        const int due = shown->nextTickIn();
+        const int toSecond = 1000 - QTime::currentTime().msec();
+        const int off = std::abs(due - toSecond) % 1000;
+        QVERIFY2(due >= 0 && std::min(off, 1000 - off) <= 30,
+                 qPrintable(
+                     QStringLiteral("after a tick: due in %1 ms, the second in %2").arg(due).arg(toSecond)));
+    }
 }
 
 QTEST_MAIN(StatusBarTest)

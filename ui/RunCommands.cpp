@@ -55,9 +55,8 @@ void TForm1::timerTimer(QObject *)
 {
     // What it changed the meter announces: the readouts, the look, the alarm.
     Meter.tick();
-    // The status bar's clock and the icon's animation keep step with this second rather than
-    // waking the program on seconds of their own.
-    SysBar->beat();
+    // The icon's animation keeps step with this second rather than waking the program on seconds
+    // of its own. The status bar's clock keeps the wall clock's.
     Tray->beat();
 }
 
