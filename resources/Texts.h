@@ -40,6 +40,8 @@ inline const QString trayQuit = QStringLiteral("Beenden");
 inline const QString trayStart = QStringLiteral("Start");
 inline const QString trayStop = QStringLiteral("Stop");
 
+inline const QString noBrowser =
+    QStringLiteral("Es konnte kein Webbrowser gestartet werden, um das Handbuch zu zeigen:\n%1");
 inline const QString logoHint = QStringLiteral("Zur Webseite des Autors (Anleitung, Lizenz, Updates,...)");
 
 // Names a screen reader gives what has no text of its own.

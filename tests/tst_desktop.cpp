@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WindowParts.h"
 #include "TestPaths.h"
 #include "WindowFixture.h"
+#include "WindowParts.h"
 #include "app/QtTranslations.h"
 #include "history/HistoryStore.h"
 
@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <functional>
 
@@ -30,6 +32,9 @@ class DesktopTest : public QObject
     void theExportShouldLeaveWhatIsNoRegularFile();
     void theExportShouldReadTheHistoryAsItIs();
     void qtTextsShouldFollowTheUsersLanguage();
+    void theManualShouldBeTheProgramsOwn_data();
+    void theManualShouldBeTheProgramsOwn();
+    void noBrowserShouldBeSaid();
 };
 
 void DesktopTest::commandLine_data()
@@ -164,7 +169,11 @@ void DesktopTest::theExportShouldReadTheHistoryAsItIs()
         const char *err;
     };
     const Case cases[] = {
-        {"no database", [](const QString &h) { SettingsFixture::writeFile(h, QByteArray(4096, 'x')); return true; },
+        {"no database",
+         [](const QString &h) {
+             SettingsFixture::writeFile(h, QByteArray(4096, 'x'));
+             return true;
+         },
          1, "kann nicht gelesen werden"},
         {"a newer schema",
          [](const QString &h) {
@@ -179,8 +188,8 @@ void DesktopTest::theExportShouldReadTheHistoryAsItIs()
              return ok;
          },
          1, "neueren Version"},
-        {"the first schema, read as it is", [](const QString &h) { return HistoryStore::createVersion1(h); }, 0,
-         "0 Einträge"},
+        {"the first schema, read as it is", [](const QString &h) { return HistoryStore::createVersion1(h); },
+         0, "0 Einträge"},
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
@@ -193,9 +202,8 @@ void DesktopTest::theExportShouldReadTheHistoryAsItIs()
         p.start(program, {QStringLiteral("--export-csv"), dir.filePath(QStringLiteral("out.csv"))});
         QVERIFY(p.waitForFinished(10000));
         const QByteArray err = p.readAllStandardError();
-        QVERIFY2(p.exitCode() == c.exitCode && err.contains(c.err), qPrintable(QString::fromLatin1(c.name) +
-                                                                               QStringLiteral(": ") +
-                                                                               QString::fromUtf8(err)));
+        QVERIFY2(p.exitCode() == c.exitCode && err.contains(c.err),
+                 qPrintable(QString::fromLatin1(c.name) + QStringLiteral(": ") + QString::fromUtf8(err)));
         QVERIFY2(SettingsFixture::readFile(history) == before, c.name);
         QVERIFY2(QDir(dir.path()).entryList({QStringLiteral("*beschaedigt*")}).isEmpty(), c.name);
     }
@@ -210,6 +218,50 @@ void DesktopTest::qtTextsShouldFollowTheUsersLanguage()
     QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
     // Our own texts stay as they are.
     QCOMPARE(parts(w.form).Start1->text(), QStringLiteral("&Start"));
+}
+
+void DesktopTest::theManualShouldBeTheProgramsOwn_data()
+{
+    QTest::addColumn<QString>("program"); // the program's folder, within the test's
+    QTest::addColumn<QString>("manual");  // where its manual stands; none: the program alone
+    QTest::newRow("in its build folder") << QStringLiteral("build") << QStringLiteral("build/doc/index.html");
+    QTest::newRow("installed or unpacked")
+        << QStringLiteral("opt/bin") << QStringLiteral("opt/share/doc/tarvo/index.html");
+    QTest::newRow("copied alone") << QStringLiteral("elsewhere") << QString();
+}
+
+void DesktopTest::theManualShouldBeTheProgramsOwn()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, manual);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(program));
+    const QByteArray page = readFile(TestPaths::source(QStringLiteral("docs/index.html")));
+    QVERIFY(page.contains("<html"));
+    if (!manual.isEmpty()) {
+        QVERIFY(QDir(dir.path()).mkpath(QFileInfo(manual).path()));
+        writeFile(dir.filePath(manual), "<html>this program's own</html>");
+    }
+    const QUrl opened = TForm1::webPage(dir.filePath(program));
+    QVERIFY2(opened.isLocalFile() && QFileInfo::exists(opened.toLocalFile()), qPrintable(opened.toString()));
+    if (!manual.isEmpty())
+        QCOMPARE(opened.toLocalFile(), QFileInfo(dir.filePath(manual)).canonicalFilePath());
+    else if (!opened.toLocalFile().startsWith(QStringLiteral("/usr/"))) // an installed copy would do too
+        QCOMPARE(readFile(opened.toLocalFile()), page);                 // the one built in, written out
+}
+
+void DesktopTest::noBrowserShouldBeSaid()
+{
+    // Nothing that opens a web address: no handler, and no xdg-open on the way.
+    Window w;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    w.form->imgOrlaLogoClick(nullptr);
+    qputenv("PATH", path);
+    const QStringList told = takeMessages();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().startsWith(QStringLiteral("Es konnte kein Webbrowser gestartet werden")),
+             qPrintable(told.first()));
 }
 
 QTEST_MAIN(DesktopTest)

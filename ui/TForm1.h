@@ -5,6 +5,7 @@
 #include "ui/HandlerGuard.h"
 #include "ui/WindowPreferences.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QLocale>
 #include <QMargins>
@@ -103,9 +104,10 @@ class TForm1 : public QWidget
     void hideInTray();
     // The window back in front, from the notification area or minimised, with its size and state.
     void bringToFront();
-    // The address the logo opens: the build's setting, or, when that names a local file that is not
-    // there, the manual where a build folder or a package puts it beside the program.
-    static QUrl webPage();
+    // The address the logo opens: the manual of this program (beside it in a build folder, or where
+    // its package or an unpacked tree puts it relative to it), else the build's address, else the
+    // copy built into the program, written out to a temporary file.
+    static QUrl webPage(const QString &programDir = QCoreApplication::applicationDirPath());
 
     // The run history beside the settings file, opened when first needed.
     HistoryStore &history() { return Meter.store().history(); }

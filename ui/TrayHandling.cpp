@@ -3,6 +3,7 @@
 // there, a click on the icon brings it back. The window for a room: full screen, above the others.
 // And the logo's web link.
 #include "resources/Texts.h"
+#include "ui/ErrorReport.h"
 #include "ui/TForm1.h"
 #include "ui/TrayIcon.h"
 
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -100,23 +102,32 @@ void TForm1::applyOnTop()
         w->setFlag(Qt::WindowStaysOnTopHint, onTop);
 }
 
-QUrl TForm1::webPage()
+QUrl TForm1::webPage(const QString &programDir)
 {
-    const QUrl page(QStringLiteral(TARVO_WEB_PAGE));
-    if (!page.isLocalFile() || QFileInfo::exists(page.toLocalFile()))
-        return page;
-    // The manual beside a program run from its build folder, or where a package put it.
-    const QDir program(QCoreApplication::applicationDirPath());
+    // This program's own manual first: beside it in its build folder, or where its package or an
+    // unpacked tree put it relative to it.
+    const QDir program(programDir);
     for (const QString &candidate :
          {QStringLiteral("doc/index.html"), QStringLiteral("../share/doc/tarvo/index.html")}) {
         if (QFileInfo::exists(program.filePath(candidate)))
             return QUrl::fromLocalFile(QFileInfo(program.filePath(candidate)).canonicalFilePath());
     }
+    // The build's address: a web page, or the manual where it was to be installed.
+    const QUrl page(QStringLiteral(TARVO_WEB_PAGE));
+    if (!page.isLocalFile() || QFileInfo::exists(page.toLocalFile()))
+        return page;
+    // A program on its own: the copy built into it, written out once to a folder of the user's.
+    static QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("index.html"));
+    if (folder.isValid() &&
+        (QFileInfo::exists(copy) || QFile::copy(QStringLiteral(":/tarvo/index.html"), copy)))
+        return QUrl::fromLocalFile(copy);
     return page;
 }
 
 void TForm1::imgOrlaLogoClick(QObject *)
 {
-    // Without a browser nothing happens, and nothing is reported.
-    QDesktopServices::openUrl(webPage());
+    const QUrl page = webPage();
+    if (!QDesktopServices::openUrl(page))
+        ErrorReport::show(this, Texts::noBrowser.arg(page.toDisplayString()));
 }
