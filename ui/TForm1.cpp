@@ -341,7 +341,7 @@ void TForm1::createMenus()
 
     // The window's own icon, made once, as the others are.
     // The still picture is the installed icon: a panel that draws themed icons may use it.
-    Tray = new TTrayIcon(Pictures::themed(windowIcon(), QStringLiteral("tarvo")), Pictures::pencilIcon(),
+    Tray = new TTrayIcon(Pictures::themed(windowIcon(), QStringLiteral("org.tarvo.Tarvo")), Pictures::pencilIcon(),
                          Pictures::alarmIcon(), this);
     Tray->setObjectName(QStringLiteral("Tray"));
     Tray->setPopupMenu(pmTray);

@@ -9,15 +9,22 @@ build=$2
 prefix=$WORK/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 expected=(bin/tarvo share/applications/org.tarvo.Tarvo.desktop share/metainfo/org.tarvo.Tarvo.metainfo.xml
-  share/doc/tarvo/index.html share/man/man1/tarvo.1 share/icons/hicolor/scalable/apps/tarvo.svg)
-for size in $(cat "$(dirname "$0")/../../resources/icons/sizes"); do expected+=("share/icons/hicolor/${size}x$size/apps/tarvo.png"); done
+  share/doc/tarvo/index.html share/man/man1/tarvo.1 share/icons/hicolor/scalable/apps/org.tarvo.Tarvo.svg)
+for size in $(cat "$(dirname "$0")/../../resources/icons/sizes"); do expected+=("share/icons/hicolor/${size}x$size/apps/org.tarvo.Tarvo.png"); done
 for f in "${expected[@]}"; do [ -f "$prefix/$f" ] || fail "not installed: $f"; done
 [ -x "$prefix/bin/tarvo" ] || fail "the program is not executable"
 for size in 16 48 256; do
-  [ "$(identify -format '%wx%h' "$prefix/share/icons/hicolor/${size}x$size/apps/tarvo.png")" = "${size}x$size" ] ||
+  [ "$(identify -format '%wx%h' "$prefix/share/icons/hicolor/${size}x$size/apps/org.tarvo.Tarvo.png")" = "${size}x$size" ] ||
     fail "the ${size}px icon has another size"
 done
-pass "cmake --install: program, launcher, AppStream data, manual, man page and icons in place"
+# One icon name: the launcher's, the notifications', the notification area's.
+icon=$(sed -n 's/^Icon=//p' "$prefix/share/applications/org.tarvo.Tarvo.desktop")
+[ "$icon" = org.tarvo.Tarvo ] || fail "the launcher's icon is $icon"
+src=$(dirname "$0")/../..
+grep -q 'QStringLiteral("org.tarvo.Tarvo") << summary' "$src/ui/DesktopNotice.cpp" &&
+  grep -q 'themed(windowIcon(), QStringLiteral("org.tarvo.Tarvo"))' "$src/ui/TForm1.cpp" ||
+  fail "the notifications or the notification area ask for another icon than $icon"
+pass "cmake --install: program, launcher, AppStream data, manual, man page and icons in place, one icon name"
 
 desktop-file-validate "$prefix/share/applications/org.tarvo.Tarvo.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.tarvo.Tarvo.metainfo.xml" >"$WORK/as.log" 2>&1 ||

@@ -21,7 +21,7 @@ pass "lintian --pedantic: no error, no warning"
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./||' >"$WORK/contents"
 expected=(usr/bin/tarvo usr/share/applications/org.tarvo.Tarvo.desktop usr/share/metainfo/org.tarvo.Tarvo.metainfo.xml
   usr/share/doc/tarvo/index.html usr/share/doc/tarvo/copyright usr/share/doc/tarvo/changelog.gz
-  usr/share/man/man1/tarvo.1.gz usr/share/icons/hicolor/scalable/apps/tarvo.svg usr/share/doc-base/tarvo.tarvo)
+  usr/share/man/man1/tarvo.1.gz usr/share/icons/hicolor/scalable/apps/org.tarvo.Tarvo.svg usr/share/doc-base/tarvo.tarvo)
 for f in "${expected[@]}"; do grep -qx "$f" "$WORK/contents" || fail "not in the package: $f"; done
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6sql6-sqlite libasound2 libx11-6; do

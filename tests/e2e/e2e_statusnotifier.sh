@@ -25,7 +25,7 @@ read -r service path <"$WORK/items"
 item() { "$SNIWATCHER" show "$service" "$path" >"$WORK/item.txt" 2>&1; }
 says() { item && grep -qx "$1" "$WORK/item.txt"; }
 # The pictures alternate while the meter runs: the still one carries the theme's name.
-wait_for 3 says "IconName=tarvo" || fail "no themed icon name: $(cat "$WORK/item.txt")"
+wait_for 3 says "IconName=org.tarvo.Tarvo" || fail "no themed icon name: $(cat "$WORK/item.txt")"
 for line in "Title=Tarvo" "Id=Tarvo" "Status=Active" "IconPixmap=16x16,22x22,24x24,32x32,48x48,64x64"; do
   grep -qx "$line" "$WORK/item.txt" || fail "the item lacks $line: $(cat "$WORK/item.txt")"
 done
