@@ -88,11 +88,12 @@ std::optional<int> handle(int argc, char *argv[])
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::printf("Aufruf: tarvo [--help] [--version] [--export-csv DATEI [--from JJJJ-MM-TT] [--to "
-                        "JJJJ-MM-TT]]\n"
+                        "JJJJ-MM-TT] [--separator ';'|','|tab]]\n"
                         "Tarvo misst die laufenden Kosten von allem, was nach Stunden abgerechnet wird.\n"
                         "Bedienung: Rechtsklick ins Fenster; Anleitung: Klick auf das Logo.\n"
                         "--export-csv schreibt den Verlauf als CSV (\"-\": auf die Standardausgabe); eine\n"
-                        "vorhandene Datei wird ersetzt, in eine Pipe oder ein Gerät wird geschrieben.\n");
+                        "vorhandene Datei wird ersetzt, in eine Pipe oder ein Gerät wird geschrieben.\n"
+                        "Trennzeichen: ohne --separator ';' bei deutschem Dezimalkomma, sonst ','.\n");
             return 0;
         }
     }

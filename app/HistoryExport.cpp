@@ -30,15 +30,24 @@ int run(const QStringList &arguments, const QString &historyPath)
 {
     QString file;
     std::optional<QDate> from, to;
+    std::optional<QChar> separator;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
         if (a == QStringLiteral("--export-csv") || a == QStringLiteral("--from") ||
-            a == QStringLiteral("--to")) {
+            a == QStringLiteral("--to") || a == QStringLiteral("--separator")) {
             if (i + 1 >= arguments.size())
                 return wrong(QStringLiteral("%1 braucht einen Wert").arg(a));
             const QString value = arguments[++i];
             if (a == QStringLiteral("--export-csv")) {
                 file = value;
+                continue;
+            }
+            if (a == QStringLiteral("--separator")) {
+                separator = HistoryCsv::separatorNamed(value);
+                if (!separator)
+                    return wrong(
+                        QStringLiteral("ungültiges Trennzeichen: %1 (erwartet: \";\", \",\" oder tab)")
+                            .arg(value));
                 continue;
             }
             const QDate date = QDate::fromString(value, Qt::ISODate);
@@ -64,7 +73,7 @@ int run(const QStringList &arguments, const QString &historyPath)
         }
         rows = *read;
     }
-    const QByteArray csv = HistoryCsv::write(rows, QLocale::system());
+    const QByteArray csv = HistoryCsv::write(rows, QLocale::system(), separator);
     if (file == QStringLiteral("-")) {
         std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;

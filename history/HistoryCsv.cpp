@@ -44,11 +44,20 @@ QString exactMoney(std::int64_t raw, QChar decimalMark)
            fraction;
 }
 
-QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale)
+std::optional<QChar> separatorNamed(const QString &name)
+{
+    if (name == QStringLiteral(";") || name == QStringLiteral(","))
+        return name.front();
+    if (name == QStringLiteral("tab") || name == QStringLiteral("\t"))
+        return QLatin1Char('\t');
+    return std::nullopt;
+}
+
+QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale, std::optional<QChar> chosen)
 {
     const bool comma = locale.decimalPoint() == QStringLiteral(",");
-    const QChar separator = comma ? QLatin1Char(';') : QLatin1Char(',');
-    const QChar mark = comma ? QLatin1Char(',') : QLatin1Char('.');
+    const QChar separator = chosen.value_or(comma ? QLatin1Char(';') : QLatin1Char(','));
+    const QChar mark = comma && separator != QLatin1Char(',') ? QLatin1Char(',') : QLatin1Char('.');
     const QStringList header{
         QStringLiteral("Datum"),    QStringLiteral("Beginn"),         QStringLiteral("Ende"),
         QStringLiteral("Dauer"),    QStringLiteral("Sekunden"),       QStringLiteral("Modus"),

@@ -7,13 +7,19 @@
 #include <QLocale>
 #include <QVector>
 
+#include <optional>
+
 // The rows as a spreadsheet takes them: RFC 4180 quoting, a header row, UTF-8 with a byte-order
-// mark. Where the locale's decimal mark is a comma, the fields are separated by ';', else by ','.
-// Times in local time as yyyy-MM-dd and HH:mm:ss; money and rates exact, with as many decimals as
-// they have (at least two).
+// mark. Unless one is chosen, where the locale's decimal mark is a comma the fields are separated
+// by ';', else by ','. Numbers take the locale's decimal mark, a point where ',' separates. Times
+// in local time as yyyy-MM-dd and HH:mm:ss; money and rates exact, with as many decimals as they
+// have (at least two).
 namespace HistoryCsv {
 
-QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale);
+QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale, std::optional<QChar> separator = {});
+
+// The separator a user names: ";", "," or "tab"; nothing for any other.
+std::optional<QChar> separatorNamed(const QString &name);
 
 // Seconds as hh:mm:ss, the hours with two digits at least.
 QString durationText(std::int64_t seconds);

@@ -101,7 +101,10 @@ inline const QString historySums =
     QStringLiteral("%1 Einträge · Zeit %2 · Betrag %3 · Überschreitung: Zeit %4 · Betrag %5");
 inline const QString historyDelete = QStringLiteral("Löschen");
 inline const QString historyExport = QStringLiteral("Exportieren…");
-inline const QString historyCsvFilter = QStringLiteral("CSV-Dateien (*.csv)");
+// The export's kinds of file, each with its separator: the file dialog's choice.
+inline const QString historyCsvSemicolon = QStringLiteral("CSV mit Semikolon (*.csv)");
+inline const QString historyCsvComma = QStringLiteral("CSV mit Komma (*.csv)");
+inline const QString historyCsvTab = QStringLiteral("Text mit Tabulatoren (*.tsv *.txt)");
 inline QString historyConfirmDelete(int rows)
 {
     return rows == 1 ? QStringLiteral("1 ausgewählten Eintrag endgültig löschen?")

@@ -61,6 +61,15 @@ void DesktopTest::commandLine_data()
                        QStringLiteral("2026-13-01")}
         << QStringLiteral("-") << 2 << QString()
         << QStringLiteral("tarvo: ungültiges Datum: 2026-13-01 (erwartet: JJJJ-MM-TT)");
+    QTest::newRow("--export-csv with tabs")
+        << QStringList{QStringLiteral("--export-csv"), QStringLiteral("-"), QStringLiteral("--separator"),
+                       QStringLiteral("tab")}
+        << QStringLiteral("-") << 0 << QStringLiteral("\uFEFFDatum\tBeginn\tEnde\tDauer\t") << QString();
+    QTest::newRow("--export-csv with a separator that is none")
+        << QStringList{QStringLiteral("--export-csv"), QStringLiteral("-"), QStringLiteral("--separator"),
+                       QStringLiteral("|")}
+        << QStringLiteral("-") << 2 << QString()
+        << QStringLiteral("tarvo: ungültiges Trennzeichen: | (erwartet: \";\", \",\" oder tab)");
     QTest::newRow("--export-csv without a file")
         << QStringList{QStringLiteral("--export-csv")} << QStringLiteral("-") << 2 << QString()
         << QStringLiteral("tarvo: --export-csv braucht einen Wert");

@@ -152,6 +152,8 @@ class HistoryTest : public QObject
     void aReadOnlyFolderShouldWaitAndTell();
     void theCsvShouldMatchItsReference_data();
     void theCsvShouldMatchItsReference();
+    void aChosenSeparatorShouldSplitEveryRowIntoItsFields_data();
+    void aChosenSeparatorShouldSplitEveryRowIntoItsFields();
     void notesAndDeletionShouldBeStored();
 };
 
@@ -684,6 +686,86 @@ void HistoryTest::theCsvShouldMatchItsReference()
     const QByteArray csv = HistoryCsv::write(rows, QLocale(locale));
     const QByteArray expected = readFile(TestPaths::testData(reference));
     QCOMPARE(csv, expected);
+}
+
+namespace {
+
+// A spreadsheet's reading of the file: RFC 4180 fields by the separator, quotes undone.
+QList<QStringList> splitCsv(const QString &text, QChar separator)
+{
+    QList<QStringList> rows{{}};
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"'))
+                field += c, ++i;
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+            else
+                field += c;
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == separator) {
+            rows.back() << std::exchange(field, QString());
+        } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+            rows.back() << std::exchange(field, QString());
+            rows << QStringList();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    if (rows.back().isEmpty())
+        rows.removeLast();
+    return rows;
+}
+
+} // namespace
+
+void HistoryTest::aChosenSeparatorShouldSplitEveryRowIntoItsFields_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("chosen"); // as the command line names it; empty: the locale's rule
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QString>("money"); // the first row's amount as written
+    QTest::newRow("German, by its rule")
+        << QStringLiteral("de_DE") << QString() << QChar(u';') << QStringLiteral("600,00");
+    QTest::newRow("German, commas") << QStringLiteral("de_DE") << QStringLiteral(",") << QChar(u',')
+                                    << QStringLiteral("600.00");
+    QTest::newRow("German, tabs") << QStringLiteral("de_DE") << QStringLiteral("tab") << QChar(u'\t')
+                                  << QStringLiteral("600,00");
+    QTest::newRow("English, by its rule")
+        << QStringLiteral("en_US") << QString() << QChar(u',') << QStringLiteral("600.00");
+    QTest::newRow("English, semicolons")
+        << QStringLiteral("en_US") << QStringLiteral(";") << QChar(u';') << QStringLiteral("600.00");
+}
+
+void HistoryTest::aChosenSeparatorShouldSplitEveryRowIntoItsFields()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, chosen);
+    QFETCH(QChar, separator);
+    QFETCH(QString, money);
+    QVector<RunRecord> rows;
+    rows << row(5400, false, true, 800000, 5, 6000000, false, t0);
+    RunRecord noted = row(75, true, false, 250000, 1, 521, true, t0.addSecs(5400));
+    noted.note = QStringLiteral("Kunde \"Müller\"; Nachtrag,\tmit Tab\nund Zeile");
+    rows << noted;
+    const std::optional<QChar> named = chosen.isEmpty() ? std::nullopt : HistoryCsv::separatorNamed(chosen);
+    QVERIFY(chosen.isEmpty() || named);
+    const QByteArray csv = HistoryCsv::write(rows, QLocale(locale), named);
+    QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
+    const QList<QStringList> read = splitCsv(QString::fromUtf8(csv.mid(3)), separator);
+    QCOMPARE(read.size(), 3);
+    for (const QStringList &fields : read)
+        QCOMPARE(fields.size(), 12);
+    QCOMPARE(read[0][0], QStringLiteral("Datum"));
+    QCOMPARE(read[0][11], QStringLiteral("Notiz"));
+    QCOMPARE(read[1][9], money);
+    QCOMPARE(read[2][11], noted.note);
+    QVERIFY(!HistoryCsv::separatorNamed(QStringLiteral(":")));
 }
 
 void HistoryTest::notesAndDeletionShouldBeStored()

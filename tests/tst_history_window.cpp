@@ -347,13 +347,24 @@ void HistoryWindowTest::theExportShouldWriteThePeriodsRows()
     r.stretch(3);
     HistoryWindow *h = r.open();
     const QString file = r.w.dir.filePath(QStringLiteral("verlauf.csv"));
-    h->askExportFile = [&] { return file; };
+    h->askExportFile = [&](QChar *) { return file; };
     h->exportButton()->click();
     const QByteArray csv = readFile(file);
     QCOMPARE(csv, HistoryCsv::write(r.w.form->history().runs(), QLocale()));
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"
                            "Datum;Beginn;"));
     QCOMPARE(csv.count("\r\n"), 3);
+    // Another separator chosen in the dialog: the file has it, and points in its numbers.
+    QChar offered;
+    h->askExportFile = [&](QChar *separator) {
+        offered = std::exchange(*separator, QLatin1Char(','));
+        return file;
+    };
+    h->exportButton()->click();
+    QCOMPARE(offered, QChar(u';')); // the locale's rule
+    QVERIFY(readFile(file).startsWith("\xEF\xBB\xBF"
+                                      "Datum,Beginn,"));
+    QVERIFY(readFile(file).contains(",0.04,") || readFile(file).contains(",0.06,"));
 }
 
 void HistoryWindowTest::aHistoryThatCannotBeWrittenShouldBeToldOnce()

@@ -266,12 +266,31 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     m_export = new QPushButton(Texts::historyExport, this);
     connect(m_delete, &QPushButton::clicked, this, &HistoryWindow::deleteSelected);
     connect(m_export, &QPushButton::clicked, this, [this] {
-        const QString file =
-            askExportFile
-                ? askExportFile()
-                : QFileDialog::getSaveFileName(this, Texts::historyExport.chopped(1),
-                                               QStringLiteral("tarvo-verlauf.csv"), Texts::historyCsvFilter);
-        if (!file.isEmpty() && !exportTo(file))
+        // The separator with the kind of file: the locale's rule chosen unless the user picks another.
+        const std::pair<QString, QChar> kinds[] = {{Texts::historyCsvSemicolon, QLatin1Char(';')},
+                                                   {Texts::historyCsvComma, QLatin1Char(',')},
+                                                   {Texts::historyCsvTab, QLatin1Char('\t')}};
+        QChar separator =
+            m_locale.decimalPoint() == QStringLiteral(",") ? QLatin1Char(';') : QLatin1Char(',');
+        QString file;
+        if (askExportFile) {
+            file = askExportFile(&separator);
+        } else {
+            QStringList filters;
+            QString chosen;
+            for (const auto &[filter, s] : kinds) {
+                filters << filter;
+                if (s == separator)
+                    chosen = filter;
+            }
+            file = QFileDialog::getSaveFileName(this, Texts::historyExport.chopped(1),
+                                                QStringLiteral("tarvo-verlauf.csv"),
+                                                filters.join(QStringLiteral(";;")), &chosen);
+            for (const auto &[filter, s] : kinds)
+                if (filter == chosen)
+                    separator = s;
+        }
+        if (!file.isEmpty() && !exportTo(file, separator))
             QMessageBox::warning(this, Texts::historyTitle, Texts::cannotWrite.arg(file));
     });
 
@@ -491,7 +510,7 @@ void HistoryWindow::deleteSelected()
     refresh();
 }
 
-bool HistoryWindow::exportTo(const QString &file)
+bool HistoryWindow::exportTo(const QString &file, std::optional<QChar> separator)
 {
     if (!m_problem.isEmpty())
         return false;
@@ -501,6 +520,6 @@ bool HistoryWindow::exportTo(const QString &file)
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    out.write(HistoryCsv::write(rows, m_locale));
+    out.write(HistoryCsv::write(rows, m_locale, separator));
     return out.commit();
 }

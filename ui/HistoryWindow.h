@@ -88,8 +88,10 @@ class HistoryWindow : public QWidget
     // Runs before rows are deleted; false (it failed and said so) leaves them.
     std::function<bool()> beforeRemove;
     // Writes the period's rows to the file as CSV; false when it cannot be written.
-    bool exportTo(const QString &file);
-    std::function<QString()> askExportFile;
+    // The separator by the locale's rule unless one is given.
+    bool exportTo(const QString &file, std::optional<QChar> separator = {});
+    // Asks the file and the separator (set to the locale's rule when asked); a test may answer.
+    std::function<QString(QChar *separator)> askExportFile;
 
     // The chart's bars: one per day, week or month, as labelled.
     QStringList barLabels() const;
