@@ -83,6 +83,7 @@ inline const QString noticeWarningBody = QStringLiteral("Noch %1 · %2");
 inline const QString noticeBudgetExceeded = QStringLiteral("Budget überschritten");
 inline const QString noticeTimeExceeded = QStringLiteral("Zeit überschritten");
 inline const QString noticeExceededBody = QStringLiteral("Um %1 · %2");
+inline const QString noticeExceededNow = QStringLiteral("Soeben erreicht; die Überschreitung wird gezählt.");
 
 // The run history and its window.
 inline const QString menuHistory = QStringLiteral("&Verlauf");

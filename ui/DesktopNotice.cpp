@@ -5,13 +5,15 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QMetaObject>
 #include <QVariantMap>
 
 namespace DesktopNotice {
 
 void send(const QString &summary, const QString &body, Urgency urgency, QObject *context,
-          const std::function<void()> &otherwise)
+          const std::function<void()> &otherwise, unsigned replaces,
+          const std::function<void(unsigned id)> &shown)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
@@ -23,16 +25,31 @@ void send(const QString &summary, const QString &body, Urgency urgency, QObject 
         service, QStringLiteral("/org/freedesktop/Notifications"), service, QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(static_cast<uchar>(urgency))},
                             {QStringLiteral("desktop-entry"), QStringLiteral("org.tarvo.Tarvo")}};
-    call << QStringLiteral("Tarvo") << 0u << QStringLiteral("org.tarvo.Tarvo") << summary << body
+    call << QStringLiteral("Tarvo") << replaces << QStringLiteral("org.tarvo.Tarvo") << summary << body
          << QStringList() << hints << -1;
     // A service that is not running may still be started by the bus on this call; one that
     // cannot be is an error reply.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [watcher, otherwise] {
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [watcher, otherwise, shown] {
         if (watcher->isError())
             otherwise();
+        else if (shown)
+            shown(QDBusPendingReply<uint>(*watcher).value());
         watcher->deleteLater();
     });
+}
+
+void withdraw(unsigned id)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!id || !bus.isConnected())
+        return;
+    const QString service = QStringLiteral("org.freedesktop.Notifications");
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/Notifications"), service,
+                                       QStringLiteral("CloseNotification"));
+    call << id;
+    bus.send(call);
 }
 
 } // namespace DesktopNotice

@@ -15,7 +15,12 @@ namespace DesktopNotice {
 
 enum class Urgency : unsigned char { Normal = 1, Critical = 2 };
 
+// `replaces` names an earlier notification to be replaced in place (0: a new one); `shown` hears
+// the notification's id once the service has it.
 void send(const QString &summary, const QString &body, Urgency urgency, QObject *context,
-          const std::function<void()> &otherwise);
+          const std::function<void()> &otherwise, unsigned replaces = 0,
+          const std::function<void(unsigned id)> &shown = {});
+// Withdraws a notification that is still on screen; sent, not waited for.
+void withdraw(unsigned id);
 
 } // namespace DesktopNotice

@@ -55,6 +55,10 @@ void TForm1::timerTimer(QObject *)
 {
     // What it changed the meter announces: the readouts, the look, the alarm.
     Meter.tick();
+    // The overrun's notice grows with the excess, a few seconds apart, while no one looks.
+    if (m_overrunNoticeOut && Meter.state().alarmState != AlarmNone &&
+        m_overrunNoticeSent.hasExpired(OverrunNoticeEvery))
+        sendOverrunNotice();
     // The icon's animation keeps step with this second rather than waking the program on seconds
     // of its own. The status bar's clock keeps the wall clock's.
     Tray->beat();
@@ -63,8 +67,42 @@ void TForm1::timerTimer(QObject *)
 void TForm1::announceOverrun()
 {
     startAlarm();
-    notifyAway(Meter.timeLimitMode() ? Texts::noticeTimeExceeded : Texts::noticeBudgetExceeded,
-               Texts::noticeExceededBody.arg(MoneyText(), RemainingTimeText()), true);
+    sendOverrunNotice();
+}
+
+void TForm1::sendOverrunNotice()
+{
+    if (!isHidden() && isActiveWindow())
+        return;
+    // The excess so far; at the run-out tick there is none yet.
+    const bool excess = Meter.state().amount != 0;
+    const QString summary = Meter.timeLimitMode() ? Texts::noticeTimeExceeded : Texts::noticeBudgetExceeded;
+    const QString body =
+        excess ? Texts::noticeExceededBody.arg(MoneyText(), RemainingTimeText()) : Texts::noticeExceededNow;
+    m_overrunNoticeOut = true;
+    m_overrunNoticeSent.start();
+    DesktopNotice::send(
+        summary, body, DesktopNotice::Urgency::Normal, this,
+        [this, summary, body] {
+            if (Tray->Visible() && QSystemTrayIcon::supportsMessages())
+                Tray->icon()->showMessage(summary, body, QSystemTrayIcon::Information);
+        },
+        m_overrunNotice,
+        [this](unsigned id) {
+            // Withdrawn before the service named it: withdrawn now.
+            if (!m_overrunNoticeOut)
+                DesktopNotice::withdraw(id);
+            else
+                m_overrunNotice = id;
+        });
+}
+
+void TForm1::withdrawOverrunNotice()
+{
+    if (!m_overrunNoticeOut)
+        return;
+    m_overrunNoticeOut = false;
+    DesktopNotice::withdraw(std::exchange(m_overrunNotice, 0u));
 }
 
 void TForm1::announceWarning()

@@ -341,8 +341,8 @@ void TForm1::createMenus()
 
     // The window's own icon, made once, as the others are.
     // The still picture is the installed icon: a panel that draws themed icons may use it.
-    Tray = new TTrayIcon(Pictures::themed(windowIcon(), QStringLiteral("org.tarvo.Tarvo")), Pictures::pencilIcon(),
-                         Pictures::alarmIcon(), this);
+    Tray = new TTrayIcon(Pictures::themed(windowIcon(), QStringLiteral("org.tarvo.Tarvo")),
+                         Pictures::pencilIcon(), Pictures::alarmIcon(), this);
     Tray->setObjectName(QStringLiteral("Tray"));
     Tray->setPopupMenu(pmTray);
     Tray->setToolTip(Texts::applicationTitle);
@@ -402,7 +402,11 @@ void TForm1::connectMeter()
     // The boxes and the placement of the mode, before the readouts are fitted to it.
     connect(&Meter, &MeterRun::choicesChanged, this, [this] { showChoices(); });
     connect(&Meter, &MeterRun::inputsChanged, this, [this] { showInputs(); });
-    connect(&Meter, &MeterRun::lookChanged, this, [this] { showLook(); });
+    connect(&Meter, &MeterRun::lookChanged, this, [this] {
+        showLook();
+        if (Meter.state().alarmState == AlarmNone)
+            withdrawOverrunNotice(); // a new run
+    });
     connect(&Meter, &MeterRun::readoutsChanged, this, [this] { showReadouts(); });
     connect(&Meter, &MeterRun::runningChanged, this, [this](bool running) {
         Tray->setAnimate(running);

@@ -6,6 +6,7 @@
 #include "ui/WindowPreferences.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QLocale>
 #include <QMargins>
@@ -228,6 +229,14 @@ class TForm1 : public QWidget
     void showInTray();
     // A desktop notification, when the window is hidden or another one is active.
     void notifyAway(const QString &summary, const QString &body, bool critical);
+    // The overrun's notice: sent while the window is away, replaced as the excess grows, withdrawn
+    // when the window is back or the run starts anew.
+    void sendOverrunNotice();
+    void withdrawOverrunNotice();
+    static constexpr qint64 OverrunNoticeEvery = 5000; // ms
+    unsigned m_overrunNotice = 0;                      // the service's id, once it named one
+    bool m_overrunNoticeOut = false;
+    QElapsedTimer m_overrunNoticeSent;
     void applyOnTop();
     // Every number input of the strip.
     std::array<TNxNumberEdit *, 6> numberEdits() const;

@@ -50,6 +50,8 @@ void TForm1::bringToFront()
 void TForm1::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        withdrawOverrunNotice();
     if (event->type() == QEvent::WindowStateChange) {
         Vollbild1->setChecked(isFullScreen());
         VollbildAus1->setEnabled(isFullScreen());

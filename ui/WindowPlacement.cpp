@@ -13,6 +13,7 @@ using namespace WindowMetrics;
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    withdrawOverrunNotice(); // the window itself says it now
     // The readouts were left alone while the window was hidden: its first paint shows the run now.
     RefreshReadouts();
     // Under a window manager the frame is known only once the window is framed and shown.

@@ -93,14 +93,20 @@ red_icon() {
 }
 red_icon && fail "the icon is red before the overrun: $(icon_colour)"
 : >"$WORK/notices"
-wait_for 10 grep -q '^Budget überschritten|Um -\?0,[0-9][0-9] € · -\?00:00:0[0-9]|2$' "$WORK/notices" ||
+# A normal notice (it times out), said as the run runs out, then replaced as the excess grows.
+wait_for 10 grep -q '^Budget überschritten|\(Soeben erreicht; die Überschreitung wird gezählt.\|Um 0,[0-9][0-9] € · 00:00:0[0-9]\)|1$' "$WORK/notices" ||
   fail "no overrun notification: $(cat "$WORK/notices")"
 wait_for 5 red_icon || fail "the icon did not turn to the alarm picture: $(icon_colour)"
 pass "an overrun while hidden: \"$(head -n1 "$WORK/notices")\" and the alarm picture"
+wait_for 10 grep -q '^Budget überschritten|Um [0-9.]*[0-9],[0-9][0-9] € · 00:00:[0-9][0-9]|1|replaces [1-9][0-9]*$' "$WORK/notices" ||
+  fail "the overrun's notice was not replaced as the excess grew: $(cat "$WORK/notices")"
+pass "the notice replaced with the excess: \"$(tail -n1 "$WORK/notices")\""
 
 # Full screen with F11, the readouts fitted to it; F11 again leaves it.
 xdotool mousemove "$IX" "$IY" click 1
 wait_for 5 bash -c "xwininfo -id $wid | grep -q IsViewable" || fail "a click on the icon did not bring the window back"
+wait_for 5 grep -q '^closed|[1-9]' "$WORK/notices" || fail "the overrun's notice stayed with the window back: $(cat "$WORK/notices")"
+pass "the window back, the overrun's notice withdrawn"
 keys "$wid" ctrl+w
 keys "$wid" F11
 fullscreen() { xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A desktop notification service for the end-to-end tests: takes the name
 // org.freedesktop.Notifications on the session bus and appends each notification it gets to a
-// file, one line "summary|body|urgency". Prints "ready" once it holds the name.
+// file, one line "summary|body|urgency" (with "|replaces N" when it replaces notification N), and
+// "closed|N" for each one withdrawn. Prints "ready" once it holds the name.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QFile>
@@ -17,16 +18,13 @@ class Notifications : public QObject
     explicit Notifications(const QString &log) : m_log(log) {}
 
   public Q_SLOTS:
-    uint Notify(const QString &, uint, const QString &, const QString &summary, const QString &body,
+    uint Notify(const QString &, uint replaces, const QString &, const QString &summary, const QString &body,
                 const QStringList &, const QVariantMap &hints, int)
     {
-        QFile f(m_log);
-        if (f.open(QIODevice::Append)) {
-            f.write(QStringLiteral("%1|%2|%3\n")
-                        .arg(summary, body, QString::number(hints.value(QStringLiteral("urgency")).toInt()))
-                        .toUtf8());
-        }
-        return ++m_id;
+        write(QStringLiteral("%1|%2|%3%4")
+                  .arg(summary, body, QString::number(hints.value(QStringLiteral("urgency")).toInt()),
+                       replaces ? QStringLiteral("|replaces %1").arg(replaces) : QString()));
+        return replaces ? replaces : ++m_id;
     }
     QStringList GetCapabilities() { return {QStringLiteral("body")}; }
     QString GetServerInformation(QString &vendor, QString &version, QString &protocol)
@@ -36,9 +34,15 @@ class Notifications : public QObject
         protocol = QStringLiteral("1.2");
         return QStringLiteral("notifyserver");
     }
-    void CloseNotification(uint) {}
+    void CloseNotification(uint id) { write(QStringLiteral("closed|%1").arg(id)); }
 
   private:
+    void write(const QString &line)
+    {
+        QFile f(m_log);
+        if (f.open(QIODevice::Append))
+            f.write((line + QLatin1Char('\n')).toUtf8());
+    }
     QString m_log;
     uint m_id = 0;
 };
