@@ -261,6 +261,9 @@ class TForm1 : public QWidget
     bool m_userPlaced = false;             // moved by the user since: no more centring
     QHash<const TPanel *, int> m_fitHints;
     Qt::WindowStates m_stateBeforeFullScreen = Qt::WindowNoState;
+    // The window as it went into the notification area, to come back so.
+    Qt::WindowStates m_trayState = Qt::WindowNoState;
+    QRect m_trayGeometry;
     class HistoryWindow *m_historyWindow = nullptr;
     bool m_stripByKey = false; // the strip's shortcut, not the menu, is opening it
 };

@@ -28,6 +28,13 @@ void TForm1::hideInTray()
         throw TrayError(Texts::trayCannotCreate);
     Tray->setVisible(true);
     showInTray();
+    // What it comes back as: the state it had (a minimised window tells the one before), and a
+    // normal window its place and size. Taken now: the window manager's word on a window going
+    // away may come late, or not at all.
+    if (!(windowState() & Qt::WindowMinimized))
+        m_trayState = windowState();
+    if (m_trayState == Qt::WindowNoState)
+        m_trayGeometry = geometry();
     hide();
 }
 
@@ -39,8 +46,13 @@ void TForm1::TrayClick(QObject *)
 void TForm1::bringToFront()
 {
     // Back with the state, place, size and layout it had.
-    if (isMinimized())
+    if (isHidden()) {
+        setWindowState(m_trayState);
+        if (m_trayState == Qt::WindowNoState && m_trayGeometry.isValid())
+            setGeometry(m_trayGeometry);
+    } else if (isMinimized()) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
     show();
     raise();
     activateWindow();
@@ -63,12 +75,12 @@ void TForm1::changeEvent(QEvent *event)
     // Without a notification area the window minimises as usual.
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
-    // Not minimised after all: back to its state, then into the notification area. Done after
-    // this event, so the window system has settled the minimising first.
+    // Not minimised after all: into the notification area, to come back in the state it had.
+    // Done after this event, so the window system has settled the minimising first.
     const Qt::WindowStates before =
         static_cast<QWindowStateChangeEvent *>(event)->oldState() & ~Qt::WindowMinimized;
     QTimer::singleShot(0, this, [this, before] {
-        setWindowState(before);
+        m_trayState = before;
         guarded([this] { hideInTray(); });
     });
 }
