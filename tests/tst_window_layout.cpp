@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WindowParts.h"
 #include "WindowFixture.h"
+#include "WindowParts.h"
 #include "statusbar/SMBar.h"
 #include "ui/SplitterBar.h"
 
@@ -156,14 +156,19 @@ void WindowLayoutTest::configurationStripShouldTakeItsHeightFromTheTimeReadout()
     QVERIFY(parts(w.form).Settings->isVisible());
     const int strip = w.form->settingsHeight();
     QVERIFY(strip >= 108);
-    QCOMPARE(parts(w.form).Settings->geometry(), QRect(0, 410 - 23 - strip, 410, strip));
+    // The strip never hides a readout, nor leaves one too low to be fitted: the money area gives
+    // way, and the window grows as far as both readouts need.
+    const int h = w.form->height();
+    QVERIFY2(h >= 410, qPrintable(QString::number(h)));
+    QCOMPARE(parts(w.form).Settings->geometry(), QRect(0, h - 23 - strip, 410, strip));
     QCOMPARE(parts(w.form).Setup->geometry(), QRect(3, 3, 404, strip - 8));
-    // The strip never hides a readout: the money area gives way, down to its least height, so the
-    // time readout keeps its own above the strip.
-    QCOMPARE(parts(w.form).pTime->height(), std::max(50, time.height() - strip));
+    QVERIFY2(parts(w.form).pTime->height() >= 100,
+             qPrintable(QString::number(parts(w.form).pTime->height())));
+    QVERIFY2(parts(w.form).pCost->height() >= 100,
+             qPrintable(QString::number(parts(w.form).pCost->height())));
+    QVERIFY(parts(w.form).pTime->font().pixelSize() > 11); // fitted, not the face's default
     QCOMPARE(parts(w.form).pTime->geometry().bottom() + 1, parts(w.form).Settings->y());
     QVERIFY(parts(w.form).pCost->height() < money.height());
-    QVERIFY(parts(w.form).pCost->height() >= 50);
     QVERIFY(parts(w.form).pCost->font().pixelSize() <= moneyFont.pixelSize());
     // At its place, or moved right and down only as far as the font needs.
     const QRect countDown = parts(w.form).cbCountDown->geometry();
@@ -172,6 +177,7 @@ void WindowLayoutTest::configurationStripShouldTakeItsHeightFromTheTimeReadout()
     QCOMPARE(parts(w.form).cbCountDown->text(), QStringLiteral("Count Down"));
     parts(w.form).Konfiguration1->trigger();
     QVERIFY(parts(w.form).Settings->isHidden());
+    QCOMPARE(w.form->size(), QSize(410, 410)); // back to the size it had
     QCOMPARE(parts(w.form).pTime->geometry(), time);
 }
 
@@ -217,8 +223,8 @@ void WindowLayoutTest::readoutsShouldLookAsAFullRepaintAfterEachTick()
                 ++partial;
         // What the window shows, as the screen has it after the partial repaints...
         const QImage shown = w.form->screen()
-                                 ->grabWindow(w.form->winId(), parts(w.form).pCost->x(), parts(w.form).pCost->y(),
-                                              readout.width(), readout.height())
+                                 ->grabWindow(w.form->winId(), parts(w.form).pCost->x(),
+                                              parts(w.form).pCost->y(), readout.width(), readout.height())
                                  .toImage()
                                  .convertToFormat(QImage::Format_RGB32);
         // ...and the readout drawn whole.

@@ -7,10 +7,13 @@
 #include "ui/Panel.h"
 #include "ui/SplitterBar.h"
 #include "ui/TForm1.h"
+
 #include "ui/WindowMetrics.h"
+#include <QScreen>
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QScreen>
 
 #include <algorithm>
 #include <utility>
@@ -45,10 +48,11 @@ void TForm1::layoutChildren()
     const int h = height();
     int sizerHeight = m_sizerHeight;
     if (!Settings->isHidden()) {
-        // While the strip is shown the money area gives way, so the time readout keeps its least
-        // height; the minimum size keeps both.
+        // While the strip is shown the money area gives way first, so the time readout keeps the
+        // height it is fitted at (a window the screen keeps small: its least height); the minimum
+        // size keeps both.
         const int room = h - 2 * StatusBarMargin - StatusBarHeight - m_stripHeight - m_splitterHeight -
-                         HeaderHeight - MinReadoutHeight;
+                         HeaderHeight - std::min(FitLeastHeight, std::max(MinReadoutHeight, h / 4));
         sizerHeight = std::max(HeaderHeight + MinReadoutHeight, std::min(sizerHeight, room));
     }
     int y = 0;
@@ -98,8 +102,19 @@ void TForm1::SplitterMoved(QObject *)
 void TForm1::Konfiguration1Click(QObject *)
 {
     const bool byKey = std::exchange(m_stripByKey, false);
-    Settings->setVisible(Settings->isHidden());
+    const bool showing = Settings->isHidden();
+    if (showing)
+        m_sizeBeforeStrip = size();
+    Settings->setVisible(showing);
     layoutChildren();
+    if (showing) {
+        m_sizeWithStrip = size();
+    } else if (m_sizeBeforeStrip.isValid() && size() == m_sizeWithStrip &&
+               !(windowState() & ~Qt::WindowActive)) {
+        // Grown for the strip and left so: back to the size it had.
+        setMinimumSize(minimumSize().boundedTo(m_sizeBeforeStrip));
+        resize(m_sizeBeforeStrip);
+    }
     ShowTimeReadout();
     ShowMoneyReadout(); // the money area may have given way to the strip
     if (Settings->isHidden())
@@ -185,10 +200,13 @@ void TForm1::applyMinimumSize()
     const QMargins frame = m_placedFrame.value_or(QMargins());
     QSize least(MinOuterWidth - frame.left() - frame.right(), MinOuterHeight - frame.top() - frame.bottom());
     if (!Settings->isHidden()) {
-        // Both readouts at their least height above the strip: a window too small for it grows.
-        const int money = Sizer->isHidden() ? 0 : HeaderHeight + MinReadoutHeight + m_splitterHeight;
-        least = least.expandedTo(QSize(m_stripWidth, money + HeaderHeight + MinReadoutHeight + m_stripHeight +
-                                                         2 * StatusBarMargin + StatusBarHeight));
+        // Both readouts fitted above the strip: a window too small for it grows, within the screen.
+        const int money = Sizer->isHidden() ? 0 : HeaderHeight + FitLeastHeight + m_splitterHeight;
+        int height =
+            money + HeaderHeight + FitLeastHeight + m_stripHeight + 2 * StatusBarMargin + StatusBarHeight;
+        if (const QScreen *s = screen())
+            height = std::min(height, s->availableGeometry().height() - frame.top() - frame.bottom());
+        least = least.expandedTo(QSize(m_stripWidth, height));
     }
     if (least != minimumSize())
         setMinimumSize(least);

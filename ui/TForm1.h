@@ -254,6 +254,8 @@ class TForm1 : public QWidget
     int m_splitterHeight = SplitterHeight;
     int m_stripHeight = 108;
     int m_stripWidth = 0;
+    // The window's size before the strip grew it, and as grown: it goes back when the strip hides.
+    QSize m_sizeBeforeStrip, m_sizeWithStrip;
     bool m_limitModeShown = false;
     std::unique_ptr<FrameExtentsWatch> m_frameWatch;
     std::optional<QMargins> m_placedFrame; // the frame the window was last placed with
