@@ -18,6 +18,9 @@ class ReadOnlyText : public QAccessibleWidget, public QAccessibleTextInterface
 
     virtual QString shown() const = 0;
 
+    // Both: the name and the like, and a range of the text.
+    using QAccessibleWidget::text;
+
     void *interface_cast(QAccessible::InterfaceType t) override
     {
         return t == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface *>(this)
