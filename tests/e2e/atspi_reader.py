@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the running program over AT-SPI as a screen reader does, and drives it with keys.
 #   atspi_reader.py tree APP          the shown objects, one per line: role|name|text
+#   atspi_reader.py focus APP         the object that has the keyboard's focus: role|name
 #   atspi_reader.py listen APP WINDOW KEY SECONDS UNTIL
 #       presses KEY in the X window WINDOW, then writes each name change as "role|name" until a
 #       name containing UNTIL has come or the seconds are over
@@ -38,6 +39,19 @@ def tree(o):
             tree(child)
 
 
+def focused(o):
+    state = o.getState()
+    if state.contains(pyatspi.STATE_FOCUSED):
+        return o
+    if not state.contains(pyatspi.STATE_SHOWING) and o.getRole() != pyatspi.ROLE_APPLICATION:
+        return None
+    for child in o:
+        found = focused(child) if child is not None else None
+        if found:
+            return found
+    return None
+
+
 def listen(app_name, window, key, seconds, until):
     find_app(app_name)
     loop_seen = []
@@ -64,5 +78,8 @@ def listen(app_name, window, key, seconds, until):
 
 if sys.argv[1] == "tree":
     tree(find_app(sys.argv[2]))
+elif sys.argv[1] == "focus":
+    o = focused(find_app(sys.argv[2]))
+    print(f"{o.getRoleName()}|{o.name}" if o else "none|")
 else:
     listen(*sys.argv[2:7])
