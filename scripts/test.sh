@@ -9,11 +9,19 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 phases=()
 phase() { # name command...
-  local name=$1 start=$SECONDS
+  local name=$1 start=$SECONDS status=0
   shift
-  "$@"
-  phases+=("$(printf '%-24s %4d s' "$name" $((SECONDS - start)))")
+  "$@" || status=$?
+  phases+=("$(printf '%-24s %4d s' "$name" $((SECONDS - start)))$([ $status = 0 ] || echo "  (failed, exit $status)")")
+  return $status
 }
+# The times are printed however the run ends: a failed phase's too.
+print_times() {
+  echo "Time by phase:"
+  printf '  %s\n' "${phases[@]}"
+  command -v ccache >/dev/null && ccache --show-stats 2>/dev/null | grep -iE "hits|misses" | sed 's/^/  ccache: /' || true
+}
+trap print_times EXIT
 suite() { # build folder
   # Most tests wait (for a window, a file, the meter's second) far more than they compute: two
   # for each core keep the cores busy.
@@ -30,6 +38,3 @@ sanitize=$(bash "$here/scripts/configure.sh" sanitize)
 phase "sanitizer build" cmake --build "$sanitize" --parallel "$(nproc)"
 phase "sanitizer tests" suite "$sanitize"
 
-echo "Time by phase:"
-printf '  %s\n' "${phases[@]}"
-command -v ccache >/dev/null && ccache --show-stats 2>/dev/null | grep -iE "hits|misses" | sed 's/^/  ccache: /' || true
