@@ -44,6 +44,11 @@ QString exactMoney(std::int64_t raw, QChar decimalMark)
            fraction;
 }
 
+QChar defaultSeparator(const QLocale &locale)
+{
+    return locale.decimalPoint() == QStringLiteral(",") ? QLatin1Char(';') : QLatin1Char(',');
+}
+
 std::optional<QChar> separatorNamed(const QString &name)
 {
     if (name == QStringLiteral(";") || name == QStringLiteral(","))
@@ -55,8 +60,8 @@ std::optional<QChar> separatorNamed(const QString &name)
 
 QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale, std::optional<QChar> chosen)
 {
+    const QChar separator = chosen.value_or(defaultSeparator(locale));
     const bool comma = locale.decimalPoint() == QStringLiteral(",");
-    const QChar separator = chosen.value_or(comma ? QLatin1Char(';') : QLatin1Char(','));
     const QChar mark = comma && separator != QLatin1Char(',') ? QLatin1Char(',') : QLatin1Char('.');
     const QStringList header{
         QStringLiteral("Datum"),    QStringLiteral("Beginn"),         QStringLiteral("Ende"),

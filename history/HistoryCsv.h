@@ -18,6 +18,9 @@ namespace HistoryCsv {
 
 QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale, std::optional<QChar> separator = {});
 
+// The separator by the locale's rule: ';' where its decimal mark is a comma, else ','.
+QChar defaultSeparator(const QLocale &locale);
+
 // The separator a user names: ";", "," or "tab"; nothing for any other.
 std::optional<QChar> separatorNamed(const QString &name);
 

@@ -85,11 +85,6 @@ bool isOpenHere(const QString &path)
     return openHere.contains(path);
 }
 
-quint32 bigEndian32(const uchar *p)
-{
-    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
-}
-
 // Whether a -wal has frames SQLite would apply: a header with its magic, version and checksum, and
 // a first frame with the header's salt. Anything else SQLite ignores and starts afresh.
 bool walWouldApply(const QString &wal, int *pageSize)
@@ -101,22 +96,23 @@ bool walWouldApply(const QString &wal, int *pageSize)
     if (head.size() < 32 + 24)
         return false;
     const auto *h = reinterpret_cast<const uchar *>(head.constData());
-    const quint32 magic = bigEndian32(h);
-    if ((magic & ~1u) != 0x377f0682u || bigEndian32(h + 4) != 3007000u)
+    const quint32 magic = qFromBigEndian<quint32>(h);
+    if ((magic & ~1u) != 0x377f0682u || qFromBigEndian<quint32>(h + 4) != 3007000u)
         return false;
     // The checksum of the first 24 bytes, in words of the byte order the magic names.
     const bool big = magic & 1u;
     quint32 s0 = 0, s1 = 0;
     for (int i = 0; i < 24; i += 8) {
-        const quint32 x0 = big ? bigEndian32(h + i) : qFromLittleEndian<quint32>(h + i);
-        const quint32 x1 = big ? bigEndian32(h + i + 4) : qFromLittleEndian<quint32>(h + i + 4);
+        const quint32 x0 = big ? qFromBigEndian<quint32>(h + i) : qFromLittleEndian<quint32>(h + i);
+        const quint32 x1 = big ? qFromBigEndian<quint32>(h + i + 4) : qFromLittleEndian<quint32>(h + i + 4);
         s0 += x0 + s1;
         s1 += x1 + s0;
     }
-    if (s0 != bigEndian32(h + 24) || s1 != bigEndian32(h + 28))
+    if (s0 != qFromBigEndian<quint32>(h + 24) || s1 != qFromBigEndian<quint32>(h + 28))
         return false;
-    *pageSize = int(bigEndian32(h + 8));
-    return bigEndian32(h + 32 + 8) == bigEndian32(h + 16) && bigEndian32(h + 32 + 12) == bigEndian32(h + 20);
+    *pageSize = int(qFromBigEndian<quint32>(h + 8));
+    return qFromBigEndian<quint32>(h + 32 + 8) == qFromBigEndian<quint32>(h + 16) &&
+           qFromBigEndian<quint32>(h + 32 + 12) == qFromBigEndian<quint32>(h + 20);
 }
 
 // The database's page size from its header (1 stands for 65536); 0 when it has none.
@@ -128,7 +124,7 @@ int databasePageSize(const QString &path)
     const QByteArray head = f.read(100);
     if (head.size() < 100 || !head.startsWith(QByteArrayLiteral("SQLite format 3")))
         return 0;
-    const int size = (uchar(head[16]) << 8) | uchar(head[17]);
+    const int size = qFromBigEndian<quint16>(head.constData() + 16);
     return size == 1 ? 65536 : size;
 }
 
@@ -406,13 +402,19 @@ bool HistoryStore::migrate()
     return ok;
 }
 
-void HistoryStore::moveAside()
+QString HistoryStore::asideName(const QString &why, const QString &ending) const
 {
     const QFileInfo info(m_path);
-    const QString aside = info.dir().filePath(
-        QStringLiteral("%1-beschaedigt-%2.%3")
-            .arg(info.completeBaseName(),
-                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")), info.suffix()));
+    return info.dir().filePath(
+        QStringLiteral("%1-%2-%3.%4%5")
+            .arg(info.completeBaseName(), why,
+                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")), info.suffix(),
+                 ending));
+}
+
+void HistoryStore::moveAside()
+{
+    const QString aside = asideName(QStringLiteral("beschaedigt"), QString());
     QFile::rename(m_path, aside);
     for (const QString &companion : {QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::rename(m_path + companion, aside + companion);
@@ -421,11 +423,7 @@ void HistoryStore::moveAside()
 
 void HistoryStore::moveForeignWalAside()
 {
-    const QFileInfo info(m_path);
-    const QString aside = info.dir().filePath(
-        QStringLiteral("%1-fremd-%2.%3-wal")
-            .arg(info.completeBaseName(),
-                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")), info.suffix()));
+    const QString aside = asideName(QStringLiteral("fremd"), QStringLiteral("-wal"));
     if (!QFile::rename(m_path + QStringLiteral("-wal"), aside))
         return; // SQLite's own check decides then
     // The index of those frames goes with them; SQLite makes a new one.

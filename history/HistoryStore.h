@@ -74,6 +74,8 @@ class HistoryStore
     QSqlDatabase connection(const QString &options) const;
     bool migrate();
     void moveAside();
+    // A name beside the file for what goes aside: "<name>-<why>-<time>.<suffix><ending>".
+    QString asideName(const QString &why, const QString &ending) const;
     // A -wal beside the file that SQLite would apply is this database's: its page size, and the
     // file with it applied whole and of this program's schema.
     bool walBelongs() const;

@@ -48,7 +48,6 @@ inline const QString logoHint = QStringLiteral("Zur Webseite des Autors (Anleitu
 inline const QString accessibleLogo = QStringLiteral("Tarvo-Logo: Handbuch öffnen");
 inline const QString accessibleHours = QStringLiteral("Alarm nach Stunden");
 inline const QString accessibleMinutes = QStringLiteral("Alarm nach Minuten");
-inline const QString accessibleStatusBar = QStringLiteral("Status");
 inline const QString accessibleRunning = QStringLiteral("Status: läuft");
 inline const QString accessibleWaiting = QStringLiteral("Status: WARTE");
 inline const QString accessibleWarning = QStringLiteral("Status: Vorwarnung, läuft");

@@ -11,6 +11,17 @@
 
 namespace DesktopNotice {
 
+namespace {
+
+QDBusMessage serviceCall(const QString &method)
+{
+    const QString service = QStringLiteral("org.freedesktop.Notifications");
+    return QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/Notifications"), service,
+                                          method);
+}
+
+} // namespace
+
 void send(const QString &summary, const QString &body, Urgency urgency, QObject *context,
           const std::function<void()> &otherwise, unsigned replaces,
           const std::function<void(unsigned id)> &shown)
@@ -20,9 +31,7 @@ void send(const QString &summary, const QString &body, Urgency urgency, QObject 
         QMetaObject::invokeMethod(context, otherwise, Qt::QueuedConnection);
         return;
     }
-    const QString service = QStringLiteral("org.freedesktop.Notifications");
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        service, QStringLiteral("/org/freedesktop/Notifications"), service, QStringLiteral("Notify"));
+    QDBusMessage call = serviceCall(QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(static_cast<uchar>(urgency))},
                             {QStringLiteral("desktop-entry"), QStringLiteral("org.tarvo.Tarvo")}};
     call << QStringLiteral("Tarvo") << replaces << QStringLiteral("org.tarvo.Tarvo") << summary << body
@@ -44,10 +53,7 @@ void withdraw(unsigned id)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!id || !bus.isConnected())
         return;
-    const QString service = QStringLiteral("org.freedesktop.Notifications");
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/Notifications"), service,
-                                       QStringLiteral("CloseNotification"));
+    QDBusMessage call = serviceCall(QStringLiteral("CloseNotification"));
     call << id;
     bus.send(call);
 }

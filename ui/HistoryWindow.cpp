@@ -270,8 +270,7 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
         const std::pair<QString, QChar> kinds[] = {{Texts::historyCsvSemicolon, QLatin1Char(';')},
                                                    {Texts::historyCsvComma, QLatin1Char(',')},
                                                    {Texts::historyCsvTab, QLatin1Char('\t')}};
-        QChar separator =
-            m_locale.decimalPoint() == QStringLiteral(",") ? QLatin1Char(';') : QLatin1Char(',');
+        QChar separator = HistoryCsv::defaultSeparator(m_locale);
         QString file;
         if (askExportFile) {
             file = askExportFile(&separator);

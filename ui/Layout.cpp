@@ -7,9 +7,7 @@
 #include "ui/Panel.h"
 #include "ui/SplitterBar.h"
 #include "ui/TForm1.h"
-
 #include "ui/WindowMetrics.h"
-#include <QScreen>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -48,11 +46,13 @@ void TForm1::layoutChildren()
     const int h = height();
     int sizerHeight = m_sizerHeight;
     if (!Settings->isHidden()) {
-        // While the strip is shown the money area gives way first, so the time readout keeps the
-        // height it is fitted at (a window the screen keeps small: its least height); the minimum
-        // size keeps both.
-        const int room = h - 2 * StatusBarMargin - StatusBarHeight - m_stripHeight - m_splitterHeight -
-                         HeaderHeight - std::min(FitLeastHeight, std::max(MinReadoutHeight, h / 4));
+        // While the strip is shown the money area gives way first, down to its least height, so the
+        // time readout keeps the height it is fitted at as long as the window has it (one the screen
+        // keeps small: less, down to its least); the minimum size keeps both.
+        const int readouts =
+            h - 2 * StatusBarMargin - StatusBarHeight - m_stripHeight - m_splitterHeight - 2 * HeaderHeight;
+        const int time = std::clamp(readouts - MinReadoutHeight, MinReadoutHeight, FitLeastHeight);
+        const int room = readouts + HeaderHeight - time;
         sizerHeight = std::max(HeaderHeight + MinReadoutHeight, std::min(sizerHeight, room));
     }
     int y = 0;

@@ -72,29 +72,23 @@ void TForm1::announceOverrun()
 
 void TForm1::sendOverrunNotice()
 {
-    if (!isHidden() && isActiveWindow())
-        return;
     // The excess so far; at the run-out tick there is none yet.
     const bool excess = Meter.state().amount != 0;
-    const QString summary = Meter.timeLimitMode() ? Texts::noticeTimeExceeded : Texts::noticeBudgetExceeded;
     const QString body =
         excess ? Texts::noticeExceededBody.arg(MoneyText(), RemainingTimeText()) : Texts::noticeExceededNow;
-    m_overrunNoticeOut = true;
-    m_overrunNoticeSent.start();
-    DesktopNotice::send(
-        summary, body, DesktopNotice::Urgency::Normal, this,
-        [this, summary, body] {
-            if (Tray->Visible() && QSystemTrayIcon::supportsMessages())
-                Tray->icon()->showMessage(summary, body, QSystemTrayIcon::Information);
-        },
-        m_overrunNotice,
-        [this](unsigned id) {
-            // Withdrawn before the service named it: withdrawn now.
-            if (!m_overrunNoticeOut)
-                DesktopNotice::withdraw(id);
-            else
-                m_overrunNotice = id;
-        });
+    const bool sent =
+        notifyAway(Meter.timeLimitMode() ? Texts::noticeTimeExceeded : Texts::noticeBudgetExceeded, body,
+                   m_overrunNotice, [this](unsigned id) {
+                       // Withdrawn before the service named it: withdrawn now.
+                       if (!m_overrunNoticeOut)
+                           DesktopNotice::withdraw(id);
+                       else
+                           m_overrunNotice = id;
+                   });
+    if (sent) {
+        m_overrunNoticeOut = true;
+        m_overrunNoticeSent.start();
+    }
 }
 
 void TForm1::withdrawOverrunNotice()
@@ -112,21 +106,23 @@ void TForm1::announceWarning()
     notifyAway(Texts::noticeWarning,
                Texts::noticeWarningBody.arg(
                    MeterTexts::remainingTimeText(left, Meter.state().costPerSecond, m_locale),
-                   MeterTexts::moneyText(left, m_locale)),
-               false);
+                   MeterTexts::moneyText(left, m_locale)));
 }
 
-void TForm1::notifyAway(const QString &summary, const QString &body, bool critical)
+bool TForm1::notifyAway(const QString &summary, const QString &body, unsigned replaces,
+                        const std::function<void(unsigned id)> &shown)
 {
     if (!isHidden() && isActiveWindow())
-        return;
-    const auto urgency = critical ? DesktopNotice::Urgency::Critical : DesktopNotice::Urgency::Normal;
+        return false;
     // Where the desktop has no notification service, the icon's own message, if it is shown.
-    DesktopNotice::send(summary, body, urgency, this, [this, summary, body, critical] {
-        if (Tray->Visible() && QSystemTrayIcon::supportsMessages())
-            Tray->icon()->showMessage(summary, body,
-                                      critical ? QSystemTrayIcon::Critical : QSystemTrayIcon::Information);
-    });
+    DesktopNotice::send(
+        summary, body, DesktopNotice::Urgency::Normal, this,
+        [this, summary, body] {
+            if (Tray->Visible() && QSystemTrayIcon::supportsMessages())
+                Tray->icon()->showMessage(summary, body, QSystemTrayIcon::Information);
+        },
+        replaces, shown);
+    return true;
 }
 
 void TForm1::setStatusWaiting(bool waiting)

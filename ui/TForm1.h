@@ -228,7 +228,10 @@ class TForm1 : public QWidget
     // The notification area's picture and tooltip, while the icon is shown.
     void showInTray();
     // A desktop notification, when the window is hidden or another one is active.
-    void notifyAway(const QString &summary, const QString &body, bool critical);
+    // A normal one that times out; `replaces` and `shown` as DesktopNotice::send has them. False
+    // when the window is in front and nothing was sent.
+    bool notifyAway(const QString &summary, const QString &body, unsigned replaces = 0,
+                    const std::function<void(unsigned id)> &shown = {});
     // The overrun's notice: sent while the window is away, replaced as the excess grows, withdrawn
     // when the window is back or the run starts anew.
     void sendOverrunNotice();

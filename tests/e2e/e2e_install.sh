@@ -17,13 +17,10 @@ for size in 16 48 256; do
   [ "$(identify -format '%wx%h' "$prefix/share/icons/hicolor/${size}x$size/apps/org.tarvo.Tarvo.png")" = "${size}x$size" ] ||
     fail "the ${size}px icon has another size"
 done
-# One icon name: the launcher's, the notifications', the notification area's.
+# One icon name: the launcher's is the installed icon's (the notifications' and the notification
+# area's are checked where they are shown: e2e_meeting, e2e_statusnotifier).
 icon=$(sed -n 's/^Icon=//p' "$prefix/share/applications/org.tarvo.Tarvo.desktop")
 [ "$icon" = org.tarvo.Tarvo ] || fail "the launcher's icon is $icon"
-src=$(dirname "$0")/../..
-grep -q 'QStringLiteral("org.tarvo.Tarvo") << summary' "$src/ui/DesktopNotice.cpp" &&
-  grep -q 'themed(windowIcon(), QStringLiteral("org.tarvo.Tarvo"))' "$src/ui/TForm1.cpp" ||
-  fail "the notifications or the notification area ask for another icon than $icon"
 pass "cmake --install: program, launcher, AppStream data, manual, man page and icons in place, one icon name"
 
 desktop-file-validate "$prefix/share/applications/org.tarvo.Tarvo.desktop" || fail "desktop-file-validate"

@@ -4,13 +4,8 @@
 # inputs and boxes in turn, "Verlauf" left by Tab from its table to its buttons and back, closed
 # with Escape.
 source "$(dirname "$0")/lib.sh"
-launcher=/usr/libexec/at-spi-bus-launcher
-[ -x "$launcher" ] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "no AT-SPI here"; exit 77; }
-reader() { /usr/bin/python3 "$(dirname "$0")/atspi_reader.py" "$@"; }
 start_display
-"$launcher" --launch-immediately >/dev/null 2>&1 &
-PIDS+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_atspi
 
 dir=$WORK/tarvo
 install_copy "$dir" '[Default]\nHourlyRate=3600\nBudget=4\n'

@@ -101,6 +101,7 @@ pass "an overrun while hidden: \"$(head -n1 "$WORK/notices")\" and the alarm pic
 wait_for 10 grep -q '^Budget überschritten|Um [0-9.]*[0-9],[0-9][0-9] € · 00:00:[0-9][0-9]|1|replaces [1-9][0-9]*$' "$WORK/notices" ||
   fail "the overrun's notice was not replaced as the excess grew: $(cat "$WORK/notices")"
 pass "the notice replaced with the excess: \"$(tail -n1 "$WORK/notices")\""
+[ "$(sort -u "$WORK/notices.icons")" = org.tarvo.Tarvo ] || fail "the notices ask for the icons $(sort -u "$WORK/notices.icons")"
 
 # Full screen with F11, the readouts fitted to it; F11 again leaves it.
 xdotool mousemove "$IX" "$IY" click 1

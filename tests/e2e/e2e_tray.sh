@@ -12,7 +12,7 @@ start_tarvo "$dir"
 wid=$(wait_window '^Tarvo$') || fail "no window"
 wait_for 5 money_reads "$wid" "500,00 €" || fail "money readout at start"
 
-mapped() { xwininfo -id "$wid" | grep -q "IsViewable"; }
+mapped() { viewable "$wid"; }
 icon_image() { # a checksum of the icon's pixels
   import -window root "$WORK/root.png"
   convert "$WORK/root.png" -crop 16x16+$((IX - 8))+$((IY - 8)) +repage rgb:- | md5sum
@@ -28,18 +28,7 @@ wait_for 5 icon || fail "minimise showed no icon in the notification area"
 import -window root "$WORK/tray.png"
 pass "minimise: the window is hidden and the icon is in the notification area"
 
-# The icon's window may be in the panel a moment before it takes clicks: click again until the
-# window is back, or give up after three clicks.
-click_back() {
-  local n
-  for n in 1 2 3; do
-    icon || true
-    xdotool mousemove "$IX" "$IY" click 1
-    wait_for 3 mapped && return 0
-  done
-  return 1
-}
-click_back || fail "a click on the icon did not bring the window back"
+click_back "$wid" || fail "a click on the icon did not bring the window back"
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "${WIDTH}x$HEIGHT" = "$size" ] || fail "the window came back as ${WIDTH}x$HEIGHT, not $size"

@@ -11,27 +11,17 @@ start_tarvo "$dir"
 wid=$(wait_window '^Tarvo$') || fail "no window"
 wait_for 5 money_reads "$wid" "500,00 €" || fail "money readout at start"
 
-mapped() { xwininfo -id "$wid" | grep -q "IsViewable"; }
-unmapped() { ! mapped; }
+unmapped() { ! viewable "$wid"; }
 states() { xprop -id "$wid" _NET_WM_STATE 2>/dev/null | sed 's/.*= *//'; }
 has_state() { states | grep -q "$1"; }
 lacks_states() { ! states | grep -q 'MAXIMIZED\|FULLSCREEN'; }
 geometry() { xwininfo -id "$wid" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print w "x" h "+" x "+" y}'; }
-click_back() {
-  local n
-  for n in 1 2 3; do
-    icon || true
-    xdotool mousemove "$IX" "$IY" click 1
-    wait_for 3 mapped && return 0
-  done
-  return 1
-}
 away_and_back() { # what
   xdotool windowminimize "$wid"
   wait_for 5 unmapped || fail "$1: minimise left the window on the screen"
   wait_for 5 icon || fail "$1: no icon in the notification area"
   [ "${2:-}" = restart-wm ] && restart_wm
-  click_back || fail "$1: a click on the icon did not bring the window back"
+  click_back "$wid" || fail "$1: a click on the icon did not bring the window back"
 }
 restart_wm() {
   openbox --restart >/dev/null 2>&1 || fail "openbox --restart"

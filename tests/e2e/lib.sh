@@ -258,6 +258,33 @@ icon() {
   IX=$((IX + 11)) IY=$((IY + 11))
 }
 
+# True while the window is on the screen.
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"; } # window
+
+# The icon's window may be in the panel a moment before it takes clicks: click it until the window
+# is back, or give up after three clicks.
+click_back() { # window
+  local n
+  for n in 1 2 3; do
+    icon || true
+    xdotool mousemove "$IX" "$IY" click 1
+    wait_for 3 viewable "$1" && return 0
+  done
+  return 1
+}
+
+# The accessibility bus of the test's session, and Qt's bridge on it; a machine without AT-SPI
+# skips the test.
+start_atspi() {
+  local launcher=/usr/libexec/at-spi-bus-launcher
+  [ -x "$launcher" ] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "no AT-SPI here"; exit 77; }
+  "$launcher" --launch-immediately >/dev/null 2>&1 &
+  PIDS+=($!)
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+# The program as a screen reader reads it (atspi_reader.py).
+reader() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_reader.py" "$@"; }
+
 # The mean colour of a region as "r g b", 0..255 each.
 mean_colour() { # file geometry
   convert "$1" -crop "$2" +repage -scale 1x1\! -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:

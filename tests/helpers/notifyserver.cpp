@@ -2,7 +2,8 @@
 // A desktop notification service for the end-to-end tests: takes the name
 // org.freedesktop.Notifications on the session bus and appends each notification it gets to a
 // file, one line "summary|body|urgency" (with "|replaces N" when it replaces notification N), and
-// "closed|N" for each one withdrawn. Prints "ready" once it holds the name.
+// "closed|N" for each one withdrawn; the icon each one asks for goes to the same file's name with
+// ".icons" appended, a line each. Prints "ready" once it holds the name.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QFile>
@@ -18,9 +19,12 @@ class Notifications : public QObject
     explicit Notifications(const QString &log) : m_log(log) {}
 
   public Q_SLOTS:
-    uint Notify(const QString &, uint replaces, const QString &, const QString &summary, const QString &body,
-                const QStringList &, const QVariantMap &hints, int)
+    uint Notify(const QString &, uint replaces, const QString &icon, const QString &summary,
+                const QString &body, const QStringList &, const QVariantMap &hints, int)
     {
+        QFile icons(m_log + QStringLiteral(".icons"));
+        if (icons.open(QIODevice::Append))
+            icons.write((icon + QLatin1Char('\n')).toUtf8());
         write(QStringLiteral("%1|%2|%3%4")
                   .arg(summary, body, QString::number(hints.value(QStringLiteral("urgency")).toInt()),
                        replaces ? QStringLiteral("|replaces %1").arg(replaces) : QString()));
