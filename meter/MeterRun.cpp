@@ -144,6 +144,13 @@ bool MeterRun::inWarning() const
     return static_cast<long double>(moneyLeft()) <= perSecond * 60.0L * m_run.choices.warningMinutes;
 }
 
+MeterLook MeterRun::look() const
+{
+    if (m_run.state.alarmState != AlarmNone)
+        return MeterLook::Overrun;
+    return inWarning() ? MeterLook::Warning : MeterLook::Normal;
+}
+
 Currency::Raw MeterRun::timeLimitValue() const
 {
     return roundedTimeLimit(m_run.state, chargedRate()).value_or(m_run.state.limit);

@@ -63,6 +63,8 @@ class MeterRun : public QObject
     // counting up, the time still to the limit) is at most the warning, no overrun is on, and a
     // warning is set.
     bool inWarning() const;
+    // The overrun before the warning: the look every view of the meter shows.
+    MeterLook look() const;
     // The money still to be counted before the limit, and the time it lasts.
     Currency::Raw moneyLeft() const;
 

@@ -9,6 +9,9 @@
 // settings file was edited by hand.
 enum AlarmState : std::int32_t { AlarmNone = 0, AlarmGiven = 1, AlarmDue = 2, LimitReached = 3 };
 
+// How the readouts look: over the limit, within the early warning of it, or neither.
+enum class MeterLook { Normal, Warning, Overrun };
+
 // The record of the meter: the run and the numbers it is measured with.
 struct MeterState
 {

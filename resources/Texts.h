@@ -125,4 +125,26 @@ inline const QString historyForeignWalReason = QStringLiteral("%1 gehört nicht 
 inline const QString historyTooNew =
     QStringLiteral("Der Verlauf %1 stammt von einer neueren Version von Tarvo und wird nicht verändert.");
 
+// The live view: the page in a browser, its remote, and the second screen.
+inline const QString menuLiveView = QStringLiteral("&Live-Ansicht teilen…");
+inline const QString menuSecondScreen = QStringLiteral("&Zweite Anzeige");
+inline const QString liveTitle = QStringLiteral("Live-Ansicht teilen");
+inline const QString liveOn = QStringLiteral("Live-Ansicht &an");
+inline const QString liveLocal = QStringLiteral("Nur &dieser Rechner");
+inline const QString liveLan = QStringLiteral("Im &Netzwerk");
+inline const QString livePort = QStringLiteral("&Port:");
+inline const QString liveViewCaption = QStringLiteral("Ansicht – für alle:");
+inline const QString liveRemoteCaption = QStringLiteral("Fernbedienung – nur für die Leitung (mit Schlüssel):");
+inline const QString liveNewKey = QStringLiteral("Neuer &Schlüssel");
+inline const QString liveOff = QStringLiteral("Die Live-Ansicht ist aus.");
+inline const QString liveStarting = QStringLiteral("Wird gestartet …");
+inline const QString liveListening = QStringLiteral("Erreichbar unter %1 · verbunden: %2");
+inline const QString liveLanWarning =
+    QStringLiteral("Im Netzwerk kann jeder, der die Adresse kennt, Betrag und Zeit sehen; Stundensatz, Budget "
+                   "und Teilnehmer nie. Die Fernbedienung braucht den Schlüssel.");
+inline const QString livePortInUse =
+    QStringLiteral("Der Port %1 ist schon belegt. Bitte einen anderen Port wählen.");
+inline const QString liveCannotListen = QStringLiteral("Die Live-Ansicht kann nicht starten: %1");
+inline const QString liveCopy = QStringLiteral("Adresse &kopieren");
+
 } // namespace Texts

@@ -132,12 +132,11 @@ void TForm1::SetWarningLook()
 
 void TForm1::showLook()
 {
-    if (Meter.state().alarmState != AlarmNone)
-        SetOverrunLook();
-    else if (Meter.inWarning())
-        SetWarningLook();
-    else
-        SetNormalLook();
+    switch (Meter.look()) {
+    case MeterLook::Overrun: SetOverrunLook(); break;
+    case MeterLook::Warning: SetWarningLook(); break;
+    case MeterLook::Normal: SetNormalLook(); break;
+    }
     if (!running()) {
         for (TPanel *readout : {pCost, pTime})
             readout->setFontColor(muted(readout->FontColor(), readout->Color()));

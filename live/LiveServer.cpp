@@ -1,0 +1,405 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "live/LiveServer.h"
+
+#include "live/LiveWorker.h"
+#include "resources/Texts.h"
+
+#include <QAbstractHttpServer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QHostInfo>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QNetworkInterface>
+#include <QRandomGenerator>
+#include <QTcpSocket>
+#include <QWebSocket>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+using Status = QHttpServerResponder::StatusCode;
+
+// Every request goes through LiveWorker::handle: the checks come before any route.
+class HttpServer : public QAbstractHttpServer
+{
+  public:
+    explicit HttpServer(LiveWorker *worker) : QAbstractHttpServer(worker), m_worker(worker) {}
+
+  protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
+    {
+        return m_worker->handle(request, socket);
+    }
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override
+    {
+        makeResponder(request, socket).write(Status::NotFound);
+    }
+
+  private:
+    LiveWorker *m_worker;
+};
+
+// Refuses connections beyond the cap, and cuts a client that sends more than a request's worth
+// without an answer (a body without end, headers without end).
+class CappedTcpServer : public QTcpServer
+{
+  public:
+    CappedTcpServer(const LiveServer::Limits &limits, QObject *parent) : QTcpServer(parent), m_limits(limits) {}
+
+  protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        if (m_open >= m_limits.connections) {
+            socket->abort();
+            socket->deleteLater();
+            return;
+        }
+        ++m_open;
+        connect(socket, &QObject::destroyed, this, [this] { --m_open; });
+        // Connected before the HTTP server's own reader, which takes all there is each time.
+        auto unanswered = std::make_shared<std::int64_t>(0);
+        connect(socket, &QIODevice::readyRead, socket, [socket, unanswered, most = m_limits.unansweredBytes] {
+            *unanswered += socket->bytesAvailable();
+            if (*unanswered > most)
+                QMetaObject::invokeMethod(socket, &QAbstractSocket::abort, Qt::QueuedConnection);
+        });
+        connect(socket, &QIODevice::bytesWritten, socket, [unanswered] { *unanswered = 0; });
+        addPendingConnection(socket);
+    }
+
+  private:
+    LiveServer::Limits m_limits;
+    int m_open = 0;
+};
+
+const QByteArray WebSocketPath = QByteArrayLiteral("/live");
+
+QByteArray hostOf(const QHostAddress &address)
+{
+    QHostAddress plain = address;
+    plain.setScopeId(QString());
+    const QByteArray text = plain.toString().toLatin1();
+    return address.protocol() == QAbstractSocket::IPv6Protocol ? '[' + text + ']' : text;
+}
+
+} // namespace
+
+LiveWorker::~LiveWorker()
+{
+    close();
+}
+
+void LiveWorker::listen(bool lan, quint16 port, const QByteArray &key, const LiveServer::Limits &limits)
+{
+    close();
+    m_key = key;
+    m_limits = limits;
+    auto *tcp = new CappedTcpServer(limits, this);
+    if (!tcp->listen(lan ? QHostAddress::Any : QHostAddress::LocalHost, port)) {
+        const QString message = tcp->serverError() == QAbstractSocket::AddressInUseError
+                                    ? Texts::livePortInUse.arg(port)
+                                    : Texts::liveCannotListen.arg(tcp->errorString());
+        delete tcp;
+        Q_EMIT failed(message);
+        return;
+    }
+    m_tcp = tcp;
+    m_port = tcp->serverPort();
+    m_hosts.clear();
+    for (const QUrl &url : LiveServer::addresses(lan, m_port))
+        m_hosts.insert(url.host(QUrl::FullyEncoded).toLower());
+    m_hosts.insert(QStringLiteral("localhost"));
+    if (lan) {
+        const QString name = QHostInfo::localHostName().toLower();
+        m_hosts.insert(name);
+        m_hosts.insert(name + QStringLiteral(".local"));
+    }
+    m_http = new HttpServer(this);
+    connect(m_http, &QAbstractHttpServer::newWebSocketConnection, this, &LiveWorker::takeWebSockets);
+    m_http->bind(m_tcp);
+    Q_EMIT listening(m_port);
+}
+
+void LiveWorker::close()
+{
+    const bool wasOpen = m_http != nullptr;
+    for (QWebSocket *client : m_clients.keys())
+        delete client;
+    m_clients.clear();
+    delete m_http; // with the TCP server it was bound to, and its connections
+    m_http = nullptr;
+    m_tcp = nullptr;
+    m_port = 0;
+    if (wasOpen) {
+        Q_EMIT clientsChanged(0);
+        Q_EMIT stopped();
+    }
+}
+
+void LiveWorker::publish(const QByteArray &readouts)
+{
+    // Updates that come faster than they are sent go as one, the last: a page shows only the
+    // readouts of now.
+    m_readouts = readouts;
+    if (std::exchange(m_sendDue, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_sendDue = false;
+            for (QWebSocket *client : m_clients.keys())
+                send(client, m_readouts);
+        },
+        Qt::QueuedConnection);
+}
+
+void LiveWorker::send(QWebSocket *client, const QByteArray &message)
+{
+    // A page that stopped reading gets no more than the backlog: then it is let go, and reconnects
+    // when it reads again.
+    std::int64_t &waiting = m_clients[client];
+    waiting += message.size();
+    if (waiting > m_limits.backlogBytes) {
+        drop(client);
+        return;
+    }
+    client->sendTextMessage(QString::fromUtf8(message));
+}
+
+void LiveWorker::drop(QWebSocket *client)
+{
+    if (!m_clients.remove(client))
+        return;
+    client->abort();
+    client->deleteLater();
+    Q_EMIT clientsChanged(int(m_clients.size()));
+}
+
+void LiveWorker::takeWebSockets()
+{
+    while (m_http->hasPendingWebSocketConnections()) {
+        QWebSocket *client = m_http->nextPendingWebSocketConnection().release();
+        client->setParent(this);
+        const QNetworkRequest request = client->request();
+        if (client->requestUrl().path().toUtf8() != WebSocketPath || !knownHost(request.rawHeader("Host")) ||
+            !knownOrigin(request.rawHeader("Origin")) || m_clients.size() >= m_limits.connections) {
+            client->close(QWebSocketProtocol::CloseCodePolicyViolated);
+            client->deleteLater();
+            continue;
+        }
+        client->setMaxAllowedIncomingMessageSize(1024);
+        client->setMaxAllowedIncomingFrameSize(1024);
+        m_clients.insert(client, 0);
+        connect(client, &QWebSocket::bytesWritten, this, [this, client](qint64 bytes) {
+            if (auto it = m_clients.find(client); it != m_clients.end())
+                *it = std::max<std::int64_t>(0, *it - bytes);
+        });
+        connect(client, &QWebSocket::disconnected, this, [this, client] {
+            if (m_clients.remove(client))
+                Q_EMIT clientsChanged(int(m_clients.size()));
+            client->deleteLater();
+        });
+        send(client, m_readouts);
+        Q_EMIT clientsChanged(int(m_clients.size()));
+    }
+}
+
+bool LiveWorker::knownHost(const QByteArray &host) const
+{
+    const int colon = host.lastIndexOf(':');
+    if (colon < 0 || host.indexOf(']', colon) >= 0)
+        return false; // our port is never the default one
+    bool ok = false;
+    if (host.mid(colon + 1).toUShort(&ok) != m_port || !ok)
+        return false;
+    return m_hosts.contains(QString::fromLatin1(host.left(colon)).toLower());
+}
+
+bool LiveWorker::knownOrigin(const QByteArray &origin) const
+{
+    if (origin.isEmpty())
+        return true;
+    return origin.startsWith("http://") && knownHost(origin.mid(7));
+}
+
+bool LiveWorker::keyMatches(const QByteArray &authorization) const
+{
+    static const QByteArray scheme = QByteArrayLiteral("Bearer ");
+    if (m_key.isEmpty() || !authorization.startsWith(scheme))
+        return false;
+    // Digests of equal length, compared without an early end: the time tells nothing of the key.
+    const QByteArray given = QCryptographicHash::hash(authorization.mid(scheme.size()), QCryptographicHash::Sha256);
+    const QByteArray ours = QCryptographicHash::hash(m_key, QCryptographicHash::Sha256);
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < ours.size(); ++i)
+        difference |= static_cast<unsigned char>(given[i] ^ ours[i]);
+    return difference == 0;
+}
+
+QByteArray LiveWorker::page() const
+{
+    QFile file(QStringLiteral(":/tarvo/live.html"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // The readouts of now are in the page itself: its first picture is already the meter's.
+    QByteArray readouts = m_readouts;
+    readouts.replace('<', "\\u003c");
+    return file.readAll().replace("/*READOUTS*/null", readouts);
+}
+
+bool LiveWorker::handle(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    auto responder = [&] {
+        // makeResponder is protected: the request reaches it through a server of ours.
+        struct Maker : QAbstractHttpServer
+        {
+            using QAbstractHttpServer::makeResponder;
+        };
+        return Maker::makeResponder(request, socket);
+    };
+    const bool known = knownHost(request.value("Host")) && knownOrigin(request.value("Origin"));
+    // An upgrade to a WebSocket that is let through gets no answer here: the socket then goes to
+    // takeWebSockets(). One that is not is closed unanswered.
+    if (request.value("Upgrade").toLower() == "websocket")
+        return known && request.url().path().toUtf8() == WebSocketPath;
+    if (!known) {
+        responder().write(QByteArrayLiteral("Unbekannte Adresse\n"), "text/plain; charset=utf-8",
+                          Status::Forbidden);
+        return true;
+    }
+    const QByteArray path = request.url().path().toUtf8();
+    const auto method = request.method();
+    static const QHash<QByteArray, QString> commands{{"/api/start", QStringLiteral("start")},
+                                                     {"/api/pause", QStringLiteral("pause")},
+                                                     {"/api/restart", QStringLiteral("restart")},
+                                                     {"/api/key", QString()}};
+    if (path == "/" || path == "/index.html" || path == "/readouts") {
+        if (method != QHttpServerRequest::Method::Get) {
+            responder().write({{"Allow", "GET"}}, Status::MethodNotAllowed);
+            return true;
+        }
+        const bool html = path != "/readouts";
+        responder().write(html ? page() : m_readouts,
+                          {{"Content-Type", html ? "text/html; charset=utf-8" : "application/json"},
+                           {"Cache-Control", "no-store"},
+                           {"X-Content-Type-Options", "nosniff"},
+                           {"X-Frame-Options", "DENY"},
+                           {"Referrer-Policy", "no-referrer"},
+                           {"Content-Security-Policy",
+                            "default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; "
+                            "connect-src 'self'; img-src 'self' data:; frame-ancestors 'none'"}});
+        return true;
+    }
+    if (const auto it = commands.find(path); it != commands.end()) {
+        if (method != QHttpServerRequest::Method::Post) {
+            responder().write({{"Allow", "POST"}}, Status::MethodNotAllowed);
+            return true;
+        }
+        if (!keyMatches(request.value("Authorization"))) {
+            responder().write(Status::Forbidden);
+            return true;
+        }
+        if (!it->isEmpty())
+            Q_EMIT command(*it);
+        responder().write(Status::NoContent);
+        return true;
+    }
+    return false;
+}
+
+LiveServer::LiveServer(QObject *parent) : QObject(parent)
+{
+    m_thread.setObjectName(QStringLiteral("live view"));
+}
+
+LiveServer::~LiveServer()
+{
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void LiveServer::start(bool lan, quint16 port, const QByteArray &key, Limits limits)
+{
+    const bool first = !m_worker;
+    if (!m_worker) {
+        m_worker = new LiveWorker;
+        m_worker->moveToThread(&m_thread);
+        connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+        connect(m_worker, &LiveWorker::listening, this, [this](quint16 p) {
+            m_port = p;
+            Q_EMIT listening(p);
+        });
+        connect(m_worker, &LiveWorker::failed, this, [this](const QString &message) {
+            m_port = 0;
+            Q_EMIT failed(message);
+        });
+        connect(m_worker, &LiveWorker::stopped, this, [this] {
+            m_port = 0;
+            Q_EMIT stopped();
+        });
+        connect(m_worker, &LiveWorker::command, this, &LiveServer::command);
+        connect(m_worker, &LiveWorker::clientsChanged, this, &LiveServer::clientsChanged);
+        m_thread.start();
+    }
+    if (first && !m_readouts.isEmpty())
+        publish(m_readouts);
+    QMetaObject::invokeMethod(m_worker, [w = m_worker, lan, port, key, limits] { w->listen(lan, port, key, limits); });
+}
+
+void LiveServer::stop()
+{
+    if (m_worker)
+        QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->close(); });
+}
+
+void LiveServer::setKey(const QByteArray &key)
+{
+    if (m_worker)
+        QMetaObject::invokeMethod(m_worker, [w = m_worker, key] { w->setKey(key); });
+}
+
+void LiveServer::publish(const QByteArray &readouts)
+{
+    m_readouts = readouts;
+    if (m_worker)
+        QMetaObject::invokeMethod(m_worker, [w = m_worker, readouts] { w->publish(readouts); });
+}
+
+QList<QUrl> LiveServer::addresses(bool lan, quint16 port)
+{
+    QList<QHostAddress> hosts{QHostAddress(QHostAddress::LocalHost)};
+    if (lan) {
+        // The network's addresses first: those are the ones to give others.
+        hosts.clear();
+        for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
+            if (!a.isLoopback() && a.protocol() == QAbstractSocket::IPv4Protocol)
+                hosts.append(a);
+        }
+        for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
+            if (!a.isLoopback() && a.protocol() == QAbstractSocket::IPv6Protocol && !a.isLinkLocal())
+                hosts.append(a);
+        }
+        hosts.append(QHostAddress(QHostAddress::LocalHost));
+        hosts.append(QHostAddress(QHostAddress::LocalHostIPv6));
+    }
+    QList<QUrl> urls;
+    for (const QHostAddress &a : hosts)
+        urls.append(QUrl(QStringLiteral("http://%1:%2/").arg(QString::fromLatin1(hostOf(a))).arg(port)));
+    return urls;
+}
+
+QByteArray LiveServer::newKey()
+{
+    std::array<quint32, 6> bits; // 192 random bits
+    QRandomGenerator::system()->fillRange(bits.data(), bits.size());
+    return QByteArray(reinterpret_cast<const char *>(bits.data()), sizeof(bits))
+        .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}

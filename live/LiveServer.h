@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <QUrl>
+
+#include <cstdint>
+
+class LiveWorker;
+
+// What the server lets a client have: connections, bytes sent to it unanswered, and bytes waiting to
+// go to a page that does not read.
+struct LiveLimits
+{
+    int connections = 256;
+    std::int64_t unansweredBytes = 64 * 1024;
+    std::int64_t backlogBytes = 256 * 1024;
+};
+
+// The live view's web server: the page, its updates over a WebSocket, and the remote's commands.
+// It runs on a thread of its own, so no socket ever holds up the meter; this object is its face on
+// the caller's thread, where its signals arrive. Nothing starts before start().
+//
+// Safe by default: only 127.0.0.1 unless the network was chosen; only GET for the view and POST
+// for commands; a Host and Origin of the addresses it serves (a page of another site that renamed
+// itself to ours gets nothing); commands only with the remote key, compared in constant time and
+// never written anywhere; a cap on connections, on what a client sends unanswered, and on what
+// waits to be sent to a client that does not read.
+class LiveServer : public QObject
+{
+    Q_OBJECT
+  public:
+    using Limits = LiveLimits;
+
+    explicit LiveServer(QObject *parent = nullptr);
+    ~LiveServer() override;
+
+    // Listens on 127.0.0.1 or, with lan, on every address: listening() or failed() follows.
+    void start(bool lan, quint16 port, const QByteArray &key, Limits limits = Limits());
+    void stop();
+    void setKey(const QByteArray &key);
+    // The readouts as the page takes them (LiveReadouts::json()): sent to every page.
+    void publish(const QByteArray &readouts);
+
+    bool isListening() const { return m_port != 0; }
+    quint16 port() const { return m_port; }
+    // The addresses the page is opened at: 127.0.0.1, or this machine's addresses in the network.
+    static QList<QUrl> addresses(bool lan, quint16 port);
+    // A new remote key: random, fit for an address.
+    static QByteArray newKey();
+
+  Q_SIGNALS:
+    void listening(quint16 port);
+    void failed(const QString &message);
+    void stopped();
+    // "start", "pause" or "restart", from a remote with the key.
+    void command(const QString &name);
+    // Pages connected for updates.
+    void clientsChanged(int count);
+
+  private:
+    QThread m_thread;
+    LiveWorker *m_worker = nullptr;
+    quint16 m_port = 0;
+    QByteArray m_readouts;
+};

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "live/LiveServer.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QTcpServer>
+
+#include <memory>
+
+class QAbstractHttpServer;
+class QHttpServerRequest;
+class QTcpSocket;
+class QWebSocket;
+
+// The server's side of LiveServer: lives and works on its thread only.
+class LiveWorker : public QObject
+{
+    Q_OBJECT
+  public:
+    LiveWorker() = default;
+    ~LiveWorker() override;
+
+    void listen(bool lan, quint16 port, const QByteArray &key, const LiveServer::Limits &limits);
+    void close();
+    void setKey(const QByteArray &key) { m_key = key; }
+    void publish(const QByteArray &readouts);
+
+    // What the HTTP server hands on: true when answered.
+    bool handle(const QHttpServerRequest &request, QTcpSocket *socket);
+
+  Q_SIGNALS:
+    void listening(quint16 port);
+    void failed(const QString &message);
+    void stopped();
+    void command(const QString &name);
+    void clientsChanged(int count);
+
+  private:
+    void takeWebSockets();
+    void send(QWebSocket *client, const QByteArray &message);
+    void drop(QWebSocket *client);
+    // The Host a request names: one of the addresses served, with the port listened on.
+    bool knownHost(const QByteArray &host) const;
+    // No Origin (not a browser), or a page of ours.
+    bool knownOrigin(const QByteArray &origin) const;
+    bool keyMatches(const QByteArray &authorization) const;
+    QByteArray page() const;
+
+    QAbstractHttpServer *m_http = nullptr;
+    QTcpServer *m_tcp = nullptr;
+    LiveServer::Limits m_limits;
+    QByteArray m_key;
+    QByteArray m_readouts = QByteArrayLiteral("null");
+    QSet<QString> m_hosts;
+    quint16 m_port = 0;
+    bool m_sendDue = false;
+    // Each page's bytes still to go out.
+    QHash<QWebSocket *, std::int64_t> m_clients;
+};
