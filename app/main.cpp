@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -103,6 +104,8 @@ int main(int argc, char *argv[])
     }
 
     form.show();
+    // The views away from the window, once the window is up.
+    QTimer::singleShot(0, &form, [&form] { form.startLiveViews(); });
     const int code = app.exec();
     // A detached alarm thread may still be playing; end without unwinding under it.
     if (alarmSoundPlaying()) {

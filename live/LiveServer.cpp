@@ -47,7 +47,8 @@ class HttpServer : public QAbstractHttpServer
 class CappedTcpServer : public QTcpServer
 {
   public:
-    CappedTcpServer(const LiveServer::Limits &limits, QObject *parent) : QTcpServer(parent), m_limits(limits) {}
+    CappedTcpServer(const LiveServer::Limits &limits, QObject *parent) : QTcpServer(parent), m_limits(limits)
+    {}
 
   protected:
     void incomingConnection(qintptr descriptor) override
@@ -236,7 +237,8 @@ bool LiveWorker::keyMatches(const QByteArray &authorization) const
     if (m_key.isEmpty() || !authorization.startsWith(scheme))
         return false;
     // Digests of equal length, compared without an early end: the time tells nothing of the key.
-    const QByteArray given = QCryptographicHash::hash(authorization.mid(scheme.size()), QCryptographicHash::Sha256);
+    const QByteArray given =
+        QCryptographicHash::hash(authorization.mid(scheme.size()), QCryptographicHash::Sha256);
     const QByteArray ours = QCryptographicHash::hash(m_key, QCryptographicHash::Sha256);
     unsigned char difference = 0;
     for (qsizetype i = 0; i < ours.size(); ++i)
@@ -351,7 +353,8 @@ void LiveServer::start(bool lan, quint16 port, const QByteArray &key, Limits lim
     }
     if (first && !m_readouts.isEmpty())
         publish(m_readouts);
-    QMetaObject::invokeMethod(m_worker, [w = m_worker, lan, port, key, limits] { w->listen(lan, port, key, limits); });
+    QMetaObject::invokeMethod(m_worker,
+                              [w = m_worker, lan, port, key, limits] { w->listen(lan, port, key, limits); });
 }
 
 void LiveServer::stop()

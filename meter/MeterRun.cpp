@@ -130,7 +130,7 @@ Currency::Raw MeterRun::moneyLeft() const
     Currency::Raw left = 0;
     if (__builtin_sub_overflow(m_run.state.limit, m_run.state.amount, &left))
         return m_run.state.amount < 0 ? std::numeric_limits<Currency::Raw>::max()
-                                  : std::numeric_limits<Currency::Raw>::min();
+                                      : std::numeric_limits<Currency::Raw>::min();
     return left;
 }
 

@@ -4,6 +4,7 @@
 #include "meter/StoredMoney.h"
 #include "settings/KeyAccess.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
@@ -92,6 +93,40 @@ bool MeterStore::clickstart() const
 bool MeterStore::onTop() const
 {
     return Ini::readBool(m_file, Keys::OnTop);
+}
+
+MeterStore::LiveViewChoices MeterStore::liveView() const
+{
+    LiveViewChoices c;
+    c.on = Ini::readBool(m_file, Keys::LiveView);
+    c.lan = Ini::readBool(m_file, Keys::LiveViewLan);
+    // Port 0 would be any port, a new one each start: not an address to give out.
+    c.port = static_cast<quint16>(Ini::readInteger(m_file, Keys::LiveViewPort, 1, 65535));
+    // A key is letters, digits, '-' and '_' only: anything else is no key, and a new one is made.
+    const QString key = m_file.ReadString(Keys::Section, Keys::LiveViewKey.Name(), QString());
+    static const QRegularExpression keyForm(QStringLiteral("^[A-Za-z0-9_-]{16,128}$"));
+    if (keyForm.match(key).hasMatch())
+        c.key = key.toLatin1();
+    c.secondScreen = Ini::readBool(m_file, Keys::SecondScreen);
+    c.secondScreenName = m_file.ReadString(Keys::Section, Keys::SecondScreenName.Name(), QString());
+    return c;
+}
+
+void MeterStore::setLiveView(const LiveViewChoices &c)
+{
+    beginWrites();
+    try {
+        Ini::writeBool(m_file, Keys::LiveView, c.on);
+        Ini::writeBool(m_file, Keys::LiveViewLan, c.lan);
+        Ini::writeInteger(m_file, Keys::LiveViewPort, c.port);
+        m_file.WriteString(Keys::Section, Keys::LiveViewKey.Name(), QString::fromLatin1(c.key));
+        Ini::writeBool(m_file, Keys::SecondScreen, c.secondScreen);
+        m_file.WriteString(Keys::Section, Keys::SecondScreenName.Name(), c.secondScreenName);
+    } catch (...) {
+        dropWrites();
+        throw;
+    }
+    commitWrites();
 }
 
 void MeterStore::setSplit(std::int32_t percent)

@@ -52,6 +52,18 @@ class MeterStore
     bool trayClose() const;
     bool clickstart() const;
     bool onTop() const;
+    // The live view and the second screen: the window's, not the meter's.
+    struct LiveViewChoices
+    {
+        bool on = false;
+        bool lan = false;
+        quint16 port = 8733;
+        QByteArray key;
+        bool secondScreen = false;
+        QString secondScreenName;
+        bool operator==(const LiveViewChoices &) const = default;
+    };
+    LiveViewChoices liveView() const;
 
     void setSplit(std::int32_t percent);
     void setHourlyRate(Currency::Raw rate);
@@ -66,6 +78,8 @@ class MeterStore
     void setTrayClose(bool on);
     void setClickstart(bool on);
     void setOnTop(bool on);
+    // Every key of the live view and the second screen in one write.
+    void setLiveView(const LiveViewChoices &choices);
 
     // The stored run of a mode: its amount (the fallback when there is none, or none that fits)
     // and alarm state.

@@ -35,9 +35,18 @@ inline constexpr Key CountDown{u"CountDown", 1};
 inline constexpr Key Attendees{u"Attendees", 1};
 inline constexpr Key Warning{u"Warning", 0};
 inline constexpr Key OnTop{u"OnTop", 0};
+// The live view: on, on every address rather than this machine's only, its port and the remote's
+// key (text); the second screen, and the name of the screen it was on (text).
+inline constexpr Key LiveView{u"LiveView", 0};
+inline constexpr Key LiveViewLan{u"LiveViewLan", 0};
+inline constexpr Key LiveViewPort{u"LiveViewPort", 8733};
+inline constexpr Key LiveViewKey{u"LiveViewKey", 0};
+inline constexpr Key SecondScreen{u"SecondScreen", 0};
+inline constexpr Key SecondScreenName{u"SecondScreenName", 0};
 
-inline constexpr Key All[] = {Split,     HourlyRate, Budget,    TrayClose, Clickstart, Hour,
-                              Min,       Timestop,   Remain,    BAlarm,    RTime,      TAlarm,
-                              TimeReset, CountDown,  Attendees, Warning,   OnTop};
+inline constexpr Key All[] = {Split,       HourlyRate,   Budget,      TrayClose,    Clickstart,      Hour,
+                              Min,         Timestop,     Remain,      BAlarm,       RTime,           TAlarm,
+                              TimeReset,   CountDown,    Attendees,   Warning,      OnTop,           LiveView,
+                              LiveViewLan, LiveViewPort, LiveViewKey, SecondScreen, SecondScreenName};
 
 } // namespace Keys

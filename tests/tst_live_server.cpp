@@ -136,8 +136,8 @@ class TestLiveServer : public QObject
         QTest::newRow("another name") << QByteArray("attacker.example:%") << QByteArray() << 403;
         QTest::newRow("another port") << QByteArray("127.0.0.1:1") << QByteArray() << 403;
         QTest::newRow("no port") << QByteArray("127.0.0.1") << QByteArray() << 403;
-        QTest::newRow("another site's page") << QByteArray("127.0.0.1:%") << QByteArray("http://attacker.example")
-                                             << 403;
+        QTest::newRow("another site's page")
+            << QByteArray("127.0.0.1:%") << QByteArray("http://attacker.example") << 403;
         QTest::newRow("no host") << QByteArray("") << QByteArray() << 403;
     }
     void aRequestForAnotherHostShouldBeRefused()
@@ -146,7 +146,8 @@ class TestLiveServer : public QObject
         QFETCH(QByteArray, origin);
         QFETCH(int, status);
         const QByteArray port = QByteArray::number(m_port);
-        const QByteArray extra = origin.isEmpty() ? QByteArray() : "Origin: " + origin.replace('%', port) + "\r\n";
+        const QByteArray extra =
+            origin.isEmpty() ? QByteArray() : "Origin: " + origin.replace('%', port) + "\r\n";
         const Answer a = exchange(m_port, request("GET", "/", host.replace('%', port), extra));
         QCOMPARE(a.status, status);
         if (status != 200)
@@ -163,9 +164,11 @@ class TestLiveServer : public QObject
         const QByteArray ours = "Authorization: Bearer " + Key + "\r\n";
         QTest::newRow("start") << QByteArray("POST") << QByteArray("/api/start") << ours << 204 << "start";
         QTest::newRow("pause") << QByteArray("POST") << QByteArray("/api/pause") << ours << 204 << "pause";
-        QTest::newRow("restart") << QByteArray("POST") << QByteArray("/api/restart") << ours << 204 << "restart";
+        QTest::newRow("restart") << QByteArray("POST") << QByteArray("/api/restart") << ours << 204
+                                 << "restart";
         QTest::newRow("key check") << QByteArray("POST") << QByteArray("/api/key") << ours << 204 << "";
-        QTest::newRow("no key") << QByteArray("POST") << QByteArray("/api/start") << QByteArray() << 403 << "";
+        QTest::newRow("no key") << QByteArray("POST") << QByteArray("/api/start") << QByteArray() << 403
+                                << "";
         QTest::newRow("wrong key") << QByteArray("POST") << QByteArray("/api/start")
                                    << QByteArray("Authorization: Bearer the-remote-kez\r\n") << 403 << "";
         QTest::newRow("key as prefix") << QByteArray("POST") << QByteArray("/api/start")
@@ -202,10 +205,14 @@ class TestLiveServer : public QObject
     {
         m_server->setKey("a-new-key");
         QSignalSpy commands(m_server.get(), &LiveServer::command);
-        QCOMPARE(exchange(m_port, request("POST", "/api/start", m_host, "Authorization: Bearer " + Key + "\r\n")).status,
-                 403);
-        QCOMPARE(exchange(m_port, request("POST", "/api/start", m_host, "Authorization: Bearer a-new-key\r\n")).status,
-                 204);
+        QCOMPARE(
+            exchange(m_port, request("POST", "/api/start", m_host, "Authorization: Bearer " + Key + "\r\n"))
+                .status,
+            403);
+        QCOMPARE(
+            exchange(m_port, request("POST", "/api/start", m_host, "Authorization: Bearer a-new-key\r\n"))
+                .status,
+            204);
         QVERIFY(commands.size() == 1 || commands.wait(5000));
     }
 
@@ -214,8 +221,10 @@ class TestLiveServer : public QObject
         QStringList received;
         auto socket = page(&received, QStringLiteral("http://127.0.0.1:%1").arg(m_port));
         QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 5000);
-        QCOMPARE(received.at(0).toUtf8(), readouts(QStringLiteral("12,50 €"), QStringLiteral("00:30:00")).json());
-        const QByteArray over = readouts(QStringLiteral("0,01 €"), QStringLiteral("00:00:01"), MeterLook::Overrun).json();
+        QCOMPARE(received.at(0).toUtf8(),
+                 readouts(QStringLiteral("12,50 €"), QStringLiteral("00:30:00")).json());
+        const QByteArray over =
+            readouts(QStringLiteral("0,01 €"), QStringLiteral("00:00:01"), MeterLook::Overrun).json();
         m_server->publish(over);
         QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, 5000);
         QCOMPARE(received.at(1).toUtf8(), over);
@@ -226,8 +235,10 @@ class TestLiveServer : public QObject
     {
         QTest::addColumn<QString>("origin");
         QTest::addColumn<QString>("path");
-        QTest::newRow("another site's page") << "http://attacker.example" << "/live";
-        QTest::newRow("another path") << "" << "/other";
+        QTest::newRow("another site's page") << "http://attacker.example"
+                                             << "/live";
+        QTest::newRow("another path") << ""
+                                      << "/other";
     }
     void aSocketFromAnotherSiteOrPathShouldBeClosed()
     {
@@ -235,7 +246,8 @@ class TestLiveServer : public QObject
         QFETCH(QString, path);
         QWebSocket socket(origin);
         QStringList received;
-        connect(&socket, &QWebSocket::textMessageReceived, this, [&](const QString &m) { received.append(m); });
+        connect(&socket, &QWebSocket::textMessageReceived, this,
+                [&](const QString &m) { received.append(m); });
         QSignalSpy closed(&socket, &QWebSocket::disconnected);
         socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(m_port).arg(path)));
         QVERIFY(closed.wait(5000));
@@ -282,7 +294,8 @@ class TestLiveServer : public QObject
         endless.connectToHost(QHostAddress::LocalHost, m_port);
         QVERIFY(endless.waitForConnected(5000));
         QSignalSpy gone(&endless, &QTcpSocket::disconnected);
-        endless.write("POST /api/start HTTP/1.1\r\nHost: " + m_host + "\r\nContent-Length: 100000000\r\n\r\n");
+        endless.write("POST /api/start HTTP/1.1\r\nHost: " + m_host +
+                      "\r\nContent-Length: 100000000\r\n\r\n");
         const QByteArray chunk(16 * 1024, 'x');
         for (int i = 0; i < 64 && gone.isEmpty(); ++i) {
             endless.write(chunk);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WindowParts.h"
 #include "WindowFixture.h"
+#include "WindowParts.h"
 #include "resources/Texts.h"
 #include "statusbar/SMBar.h"
 #include "ui/SplitterBar.h"
@@ -51,11 +51,14 @@ void RunCommandsTest::shouldOfferCommandsInTheirOrder()
     for (QAction *a : parts(w.form).Menu->actions())
         items << (a->isSeparator() ? QStringLiteral("-")
                                    : a->text() + QLatin1Char('|') + a->shortcut().toString());
-    QCOMPARE(items, (QStringList{QStringLiteral("&Start|Ctrl+A"), QStringLiteral("&Warten|Ctrl+W"),
-                                 QStringLiteral("-"), QStringLiteral("&Konfiguration|Ctrl+K"),
-                                 QStringLiteral("&Neustart|Ctrl+N"), QStringLiteral("&Verlauf|Ctrl+H"),
-                                 QStringLiteral("-"), QStringLiteral("&Vollbild|F11"), QStringLiteral("&Immer im Vordergrund|"),
-                                 QStringLiteral("-"), QStringLiteral("Beenden|Ctrl+Q")}));
+    QCOMPARE(
+        items,
+        (QStringList{QStringLiteral("&Start|Ctrl+A"), QStringLiteral("&Warten|Ctrl+W"), QStringLiteral("-"),
+                     QStringLiteral("&Konfiguration|Ctrl+K"), QStringLiteral("&Neustart|Ctrl+N"),
+                     QStringLiteral("&Verlauf|Ctrl+H"), QStringLiteral("-"), QStringLiteral("&Vollbild|F11"),
+                     QStringLiteral("&Immer im Vordergrund|"), QStringLiteral("&Zweite Anzeige|F12"),
+                     QStringLiteral("&Live-Ansicht teilen…|"), QStringLiteral("-"),
+                     QStringLiteral("Beenden|Ctrl+Q")}));
     QStringList tray;
     for (QAction *a : parts(w.form).pmTray->actions())
         tray << (a->isSeparator() ? QStringLiteral("-")

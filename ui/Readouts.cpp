@@ -6,6 +6,7 @@
 #include "resources/Texts.h"
 #include "statusbar/SMBar.h"
 #include "ui/FitReadout.h"
+#include "ui/Looks.h"
 #include "ui/NumberEdit.h"
 #include "ui/Panel.h"
 #include "ui/TForm1.h"
@@ -73,74 +74,36 @@ void TForm1::showReadouts()
     showInTray();
 }
 
-namespace {
-
-QColor menuColor()
-{
-    return QApplication::palette("QMenu").color(QPalette::Window);
-}
-QColor menuTextColor()
-{
-    return QApplication::palette("QMenu").color(QPalette::WindowText);
-}
-
-// Amber with near-black: far from the light normal look and the dark overrun look alike, and
-// legible at any size.
-const QColor warningColor(0xff, 0xb3, 0x00);
-const QColor warningTextColor(0x1a, 0x1a, 0x1a);
-
-// A waiting meter's readouts: the text part-way into its background, in any look.
-QColor muted(const QColor &text, const QColor &background)
-{
-    constexpr float keep = 0.45f;
-    return QColor::fromRgbF(text.redF() * keep + background.redF() * (1 - keep),
-                            text.greenF() * keep + background.greenF() * (1 - keep),
-                            text.blueF() * keep + background.blueF() * (1 - keep));
-}
-
-} // namespace
-
 void TForm1::SetNormalLook()
 {
-    for (TPanel *readout : {pCost, pTime}) {
-        readout->setFontColor(menuTextColor());
-        readout->setColor(menuColor());
-    }
-    const bool down = Meter.choices().countDown;
-    pCostHeader->setCaption(down ? Texts::headerRemainingBudget : Texts::headerCost);
-    pTimeHeader->setCaption(down ? Texts::headerRemainingTime : Texts::headerDuration);
+    paintReadouts(MeterLook::Normal);
 }
 
 void TForm1::SetOverrunLook()
 {
-    for (TPanel *readout : {pCost, pTime}) {
-        readout->setFontColor(menuColor());
-        readout->setColor(menuTextColor());
-    }
-    pCostHeader->setCaption(Texts::headerBudgetExceeded);
-    pTimeHeader->setCaption(Texts::headerTimeExceeded);
+    paintReadouts(MeterLook::Overrun);
 }
 
 void TForm1::SetWarningLook()
 {
-    SetNormalLook(); // the headers of the direction
+    paintReadouts(MeterLook::Warning);
+}
+
+void TForm1::paintReadouts(MeterLook look, bool running)
+{
+    const Looks::Colors colors = Looks::colors(look, running);
     for (TPanel *readout : {pCost, pTime}) {
-        readout->setFontColor(warningTextColor);
-        readout->setColor(warningColor);
+        readout->setFontColor(colors.text);
+        readout->setColor(colors.background);
     }
+    const Looks::Headers headers = Looks::headers(look, Meter.choices().countDown);
+    pCostHeader->setCaption(headers.money);
+    pTimeHeader->setCaption(headers.time);
 }
 
 void TForm1::showLook()
 {
-    switch (Meter.look()) {
-    case MeterLook::Overrun: SetOverrunLook(); break;
-    case MeterLook::Warning: SetWarningLook(); break;
-    case MeterLook::Normal: SetNormalLook(); break;
-    }
-    if (!running()) {
-        for (TPanel *readout : {pCost, pTime})
-            readout->setFontColor(muted(readout->FontColor(), readout->Color()));
-    }
+    paintReadouts(Meter.look(), running());
     showInTray();
     showAccessibleState();
 }

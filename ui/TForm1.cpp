@@ -2,6 +2,7 @@
 #include "ui/TForm1.h"
 
 #include "history/HistoryStore.h"
+#include "live/LiveServer.h"
 #include "meter/AlarmSound.h"
 #include "meter/StoredMoney.h"
 #include "resources/Pictures.h"
@@ -94,6 +95,9 @@ TForm1::TForm1(const QString &settingsPath, QWidget *parent)
 TForm1::~TForm1()
 {
     disconnect(&Meter, nullptr, this, nullptr);
+    // The server's thread ends before the meter its commands reach.
+    delete m_live;
+    m_live = nullptr;
     // The inputs lose the focus while the window is taken apart; that is no exit to handle.
     for (QObject *edit : numberEdits())
         disconnect(edit, nullptr, this, nullptr);
@@ -298,6 +302,10 @@ void TForm1::createMenus()
     Vollbild1->setCheckable(true);
     Vordergrund1 = item(Texts::menuOnTop, "Vordergrund1", QKeySequence(), &TForm1::Vordergrund1Click);
     Vordergrund1->setCheckable(true);
+    ZweiteAnzeige1 = item(Texts::menuSecondScreen, "ZweiteAnzeige1", QKeySequence(Qt::Key_F12),
+                          &TForm1::ZweiteAnzeige1Click);
+    ZweiteAnzeige1->setCheckable(true);
+    LiveAnsicht1 = item(Texts::menuLiveView, "LiveAnsicht1", QKeySequence(), &TForm1::LiveAnsicht1Click);
     Menu->addSeparator()->setObjectName(QStringLiteral("N2"));
     Beenden1 = item(Texts::menuQuit, "Beenden1", QKeySequence(Qt::CTRL | Qt::Key_Q), &TForm1::Beenden1Click);
 
@@ -400,18 +408,26 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::connectMeter()
 {
     // The boxes and the placement of the mode, before the readouts are fitted to it.
-    connect(&Meter, &MeterRun::choicesChanged, this, [this] { showChoices(); });
+    connect(&Meter, &MeterRun::choicesChanged, this, [this] {
+        showChoices();
+        showLive();
+    });
     connect(&Meter, &MeterRun::inputsChanged, this, [this] { showInputs(); });
     connect(&Meter, &MeterRun::lookChanged, this, [this] {
         showLook();
+        showLive();
         if (Meter.state().alarmState == AlarmNone)
             withdrawOverrunNotice(); // a new run
     });
-    connect(&Meter, &MeterRun::readoutsChanged, this, [this] { showReadouts(); });
+    connect(&Meter, &MeterRun::readoutsChanged, this, [this] {
+        showReadouts();
+        showLive();
+    });
     connect(&Meter, &MeterRun::runningChanged, this, [this](bool running) {
         Tray->setAnimate(running);
         setStatusWaiting(!running);
         showAccessibleState();
+        showLive();
     });
     // Seen also where nothing is heard: in the notification area and on the desktop.
     connect(&Meter, &MeterRun::overrun, this, [this] { announceOverrun(); });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "live/LiveReadouts.h"
 #include "meter/MeterRun.h"
 #include "ui/HandlerGuard.h"
 #include "ui/WindowPreferences.h"
@@ -18,6 +19,9 @@
 #include <optional>
 
 class FrameExtentsWatch;
+class LiveServer;
+class LiveViewDialog;
+class SecondScreen;
 class QAction;
 class QUrl;
 class QCheckBox;
@@ -115,6 +119,21 @@ class TForm1 : public QWidget
     // The history window, made when first asked for, read anew each time it is asked for.
     void Verlauf1Click(QObject *Sender);
     class HistoryWindow *historyWindow() const { return m_historyWindow; }
+
+    // The live view in a browser and the second screen: what they show is what the readouts show.
+    void LiveAnsicht1Click(QObject *Sender);
+    void ZweiteAnzeige1Click(QObject *Sender);
+    LiveReadouts liveReadouts() const;
+    const MeterStore::LiveViewChoices &liveChoices() const { return m_liveChoices; }
+    // Stores the choices and puts them in force: the server started, moved or stopped, a new key
+    // handed to it. A write error leaves them as they were.
+    void setLiveChoices(const MeterStore::LiveViewChoices &choices);
+    LiveServer *liveServer() const { return m_live; }
+    SecondScreen *secondScreen() const { return m_secondScreen; }
+    // The live view and the second screen as stored: after the first frame.
+    void startLiveViews();
+    // What the live view tells: where it is reached, how many pages follow it, or why it is not.
+    QString liveStatus() const;
 
     // The window's own choices: split, above other windows, close to the tray, start by a click.
     const WindowPreferences &preferences() const { return m_preferences; }
@@ -214,6 +233,10 @@ class TForm1 : public QWidget
     void showInputs();
     void showLimitMode();
     void showLook();
+    void paintReadouts(MeterLook look, bool running = true);
+    // The views away from the window, when the readouts they show changed.
+    void showLive();
+    void openSecondScreen(bool open);
     // What a screen reader hears: the readouts' names, and the state in the status bar's.
     void showAccessibleState();
     void moveHeaderMarks(TPanel *header);
@@ -271,4 +294,13 @@ class TForm1 : public QWidget
     QRect m_trayGeometry;
     class HistoryWindow *m_historyWindow = nullptr;
     bool m_stripByKey = false; // the strip's shortcut, not the menu, is opening it
+    QAction *LiveAnsicht1 = nullptr;
+    QAction *ZweiteAnzeige1 = nullptr;
+    MeterStore::LiveViewChoices m_liveChoices;
+    LiveServer *m_live = nullptr;
+    QString m_liveProblem;
+    int m_liveClients = 0;
+    LiveViewDialog *m_liveDialog = nullptr;
+    SecondScreen *m_secondScreen = nullptr;
+    std::optional<LiveReadouts> m_liveShown;
 };

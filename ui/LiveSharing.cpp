@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The views of the meter away from the window: the live view in a browser, with its remote, and
+// the second screen. Both show what the window's readouts show, from the meter's signals; neither
+// waits on anything on this thread.
+#include "live/LiveServer.h"
+#include "resources/Texts.h"
+#include "ui/LiveViewDialog.h"
+#include "ui/Looks.h"
+#include "ui/SecondScreen.h"
+#include "ui/TForm1.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+LiveReadouts TForm1::liveReadouts() const
+{
+    LiveReadouts r;
+    r.look = Meter.look();
+    const Looks::Headers headers = Looks::headers(r.look, Meter.choices().countDown);
+    r.moneyHeader = headers.money;
+    r.timeHeader = headers.time;
+    r.money = MoneyText();
+    r.time = RemainingTimeText();
+    r.moneyShown = !(Meter.modeApplied() && Meter.appliedMode());
+    r.running = running();
+    return r;
+}
+
+void TForm1::showLive()
+{
+    if (!m_live && !m_secondScreen)
+        return;
+    LiveReadouts now = liveReadouts();
+    if (m_liveShown == now)
+        return;
+    if (m_live)
+        m_live->publish(now.json());
+    if (m_secondScreen)
+        m_secondScreen->showReadouts(now);
+    m_liveShown = std::move(now);
+}
+
+void TForm1::startLiveViews()
+{
+    if (m_liveChoices.on) {
+        // A view switched on in the file by hand gets its key here, stored.
+        MeterStore::LiveViewChoices c = m_liveChoices;
+        if (c.key.isEmpty())
+            c.key = LiveServer::newKey();
+        m_liveChoices.on = false;
+        guarded([&] { setLiveChoices(c); });
+    }
+    if (m_liveChoices.secondScreen)
+        openSecondScreen(true);
+}
+
+void TForm1::setLiveChoices(const MeterStore::LiveViewChoices &wanted)
+{
+    MeterStore::LiveViewChoices c = wanted;
+    if (c.on && c.key.isEmpty())
+        c.key = LiveServer::newKey(); // made when the view is first switched on
+    const MeterStore::LiveViewChoices was = m_liveChoices;
+    if (c != was)
+        Meter.store().setLiveView(c);
+    m_liveChoices = c;
+
+    if (!c.on) {
+        if (m_live)
+            m_live->stop();
+        m_liveProblem.clear();
+    } else {
+        if (!m_live) {
+            m_live = new LiveServer(this);
+            connect(m_live, &LiveServer::listening, this, [this] {
+                m_liveProblem.clear();
+                if (m_liveDialog)
+                    m_liveDialog->refresh();
+            });
+            connect(m_live, &LiveServer::failed, this, [this](const QString &message) {
+                m_liveProblem = message;
+                if (m_liveDialog)
+                    m_liveDialog->refresh();
+                else
+                    tellLater(message);
+            });
+            connect(m_live, &LiveServer::clientsChanged, this, [this](int count) {
+                m_liveClients = count;
+                if (m_liveDialog)
+                    m_liveDialog->refresh();
+            });
+            // The remote's commands are the menu's: the same writes, the same history.
+            connect(m_live, &LiveServer::command, this, [this](const QString &name) {
+                guarded([&] {
+                    if (name == QLatin1String("start"))
+                        Start1Click(m_live);
+                    else if (name == QLatin1String("pause"))
+                        Stop1Click(m_live);
+                    else if (name == QLatin1String("restart"))
+                        Neustart1Click(m_live);
+                });
+            });
+            m_liveShown.reset();
+            showLive();
+        }
+        if (!was.on || was.lan != c.lan || was.port != c.port || !m_live->isListening()) {
+            m_liveProblem.clear();
+            m_live->start(c.lan, c.port, c.key);
+        } else if (was.key != c.key) {
+            m_live->setKey(c.key);
+        }
+    }
+    if (m_liveDialog)
+        m_liveDialog->refresh();
+}
+
+QString TForm1::liveStatus() const
+{
+    if (!m_liveChoices.on)
+        return Texts::liveOff;
+    if (!m_liveProblem.isEmpty())
+        return m_liveProblem;
+    if (!m_live || !m_live->isListening())
+        return Texts::liveStarting;
+    return Texts::liveListening
+        .arg(LiveServer::addresses(m_liveChoices.lan, m_live->port()).value(0).toString())
+        .arg(m_liveClients);
+}
+
+void TForm1::LiveAnsicht1Click(QObject *)
+{
+    if (!m_liveDialog)
+        m_liveDialog = new LiveViewDialog(this);
+    m_liveDialog->refresh();
+    m_liveDialog->show();
+    m_liveDialog->raise();
+    m_liveDialog->activateWindow();
+}
+
+void TForm1::ZweiteAnzeige1Click(QObject *)
+{
+    openSecondScreen(!m_secondScreen);
+}
+
+void TForm1::openSecondScreen(bool open)
+{
+    QScreen *screen = nullptr;
+    if (open) {
+        // The screen the window is not on; with one screen, that one (beside the window is all
+        // there is).
+        QScreen *own = this->screen();
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        for (QScreen *s : screens) {
+            if (s->name() == m_liveChoices.secondScreenName && s != own)
+                screen = s;
+        }
+        for (QScreen *s : screens) {
+            if (!screen && s != own)
+                screen = s;
+        }
+        if (!screen)
+            screen = own ? own : QGuiApplication::primaryScreen();
+    }
+    MeterStore::LiveViewChoices c = m_liveChoices;
+    c.secondScreen = open;
+    if (screen)
+        c.secondScreenName = screen->name();
+    if (c != m_liveChoices)
+        Meter.store().setLiveView(c);
+    m_liveChoices = c;
+
+    if (!open) {
+        delete m_secondScreen;
+        m_secondScreen = nullptr;
+    } else {
+        if (!m_secondScreen) {
+            m_secondScreen = new SecondScreen(m_readoutFont, this);
+            connect(m_secondScreen, &SecondScreen::closeAsked, this,
+                    [this] { guarded([this] { openSecondScreen(false); }); });
+        }
+        m_secondScreen->placeOn(screen);
+        m_liveShown.reset();
+        showLive();
+    }
+    ZweiteAnzeige1->setChecked(open);
+}
