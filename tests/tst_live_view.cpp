@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The live view and the second screen on a real window: what they show is what the readouts show
+// in every look; the dialog switches the view, stores it, and shows addresses whose QR codes a
+// reader decodes; the remote's commands are the menu's; the second screen opens, follows and closes.
+#include "WindowFixture.h"
+#include "live/LiveServer.h"
+#include "ui/LiveViewDialog.h"
+#include "ui/SecondScreen.h"
+
+#include <QCheckBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QWebSocket>
+
+using namespace WindowFixture;
+
+namespace {
+
+// A port free at the moment.
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+QByteArray settings(quint16 port, const QByteArray &more = {})
+{
+    return "[Default]\nHourlyRate=3600\nBudget=100\nCountDown=0\nLiveViewPort=" + QByteArray::number(port) +
+           "\n" + more;
+}
+
+// What a QR reader makes of a label's picture.
+QString decoded(const QLabel *code, const QTemporaryDir &dir)
+{
+    const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (zbar.isEmpty())
+        return QStringLiteral("<no zbarimg: install zbar-tools>");
+    const QString file = dir.filePath(code->objectName() + QStringLiteral(".png"));
+    code->pixmap().save(file);
+    QProcess reader;
+    reader.start(zbar, {QStringLiteral("--raw"), QStringLiteral("-q"), file});
+    reader.waitForFinished(30000);
+    return QString::fromUtf8(reader.readAllStandardOutput()).trimmed();
+}
+
+QJsonObject readoutsOf(const QString &message)
+{
+    return QJsonDocument::fromJson(message.toUtf8()).object();
+}
+
+} // namespace
+
+class LiveViewTest : public QObject
+{
+    Q_OBJECT
+
+  private Q_SLOTS:
+    // Each look and mode: the view shows the window's headers and texts, and the money only where
+    // the window shows it.
+    void theViewShouldShowWhatTheReadoutsShow_data()
+    {
+        QTest::addColumn<QByteArray>("more");
+        QTest::addColumn<std::int32_t>("alarm");
+        QTest::addColumn<QString>("look");
+        QTest::addColumn<bool>("moneyShown");
+        QTest::newRow("counting up") << QByteArray() << 0 << "normal" << true;
+        QTest::newRow("counting down") << QByteArray("CountDown=1\n") << 0 << "normal" << true;
+        QTest::newRow("early warning")
+            << QByteArray("CountDown=1\nBudget=1\nWarning=5\n") << 0 << "warning" << true;
+        QTest::newRow("overrun") << QByteArray() << 1 << "overrun" << true;
+        QTest::newRow("time limit") << QByteArray("Timestop=1\nHour=1\nMin=0\n") << 0 << "normal" << false;
+    }
+    void theViewShouldShowWhatTheReadoutsShow()
+    {
+        QFETCH(QByteArray, more);
+        QFETCH(std::int32_t, alarm);
+        QFETCH(QString, look);
+        QFETCH(bool, moneyShown);
+        Window w(settings(freePort(), more), true);
+        if (alarm) {
+            w.form->Meter.setAlarmState(alarm);
+            w.form->Meter.announce();
+        }
+        const WindowParts &p = parts(*w.form);
+        const LiveReadouts r = w.form->liveReadouts();
+        QCOMPARE(r.moneyHeader, p.pCostHeader->Caption());
+        QCOMPARE(r.timeHeader, p.pTimeHeader->Caption());
+        QCOMPARE(r.money, w.money());
+        QCOMPARE(r.time, w.time());
+        QCOMPARE(LiveReadouts::lookName(r.look), look);
+        QCOMPARE(r.moneyShown, moneyShown);
+        QCOMPARE(r.moneyShown, p.Sizer->isVisible());
+        QVERIFY(!r.running);
+        // Nothing of the rate, the budget or the attendees goes out.
+        const QByteArray json = r.json();
+        for (const char *secret : {"3600", "rate", "Rate", "budget\"", "ttendees"})
+            QVERIFY2(!json.contains(secret), json.constData());
+    }
+
+    void theDialogShouldSwitchStoreAndShowTheAddresses()
+    {
+        const quint16 port = freePort();
+        Window w(settings(port), true);
+        parts(*w.form); // the menu exists
+        w.form->LiveAnsicht1Click(nullptr);
+        auto *dialog = w.form->findChild<LiveViewDialog *>();
+        QVERIFY(dialog && dialog->isVisible());
+        auto *on = dialog->findChild<QCheckBox *>(QStringLiteral("liveOn"));
+        QVERIFY(!on->isChecked());
+        on->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.form->liveServer() && w.form->liveServer()->isListening(), 5000);
+        QCOMPARE(w.value(QStringLiteral("LiveView")), QStringLiteral("1"));
+        QCOMPARE(w.value(QStringLiteral("LiveViewPort")), QString::number(port));
+        const QString key = w.value(QStringLiteral("LiveViewKey"));
+        QVERIFY2(key.size() >= 32, qPrintable(key));
+
+        // The addresses, in words and as QR codes a reader decodes.
+        const QString view = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+        auto *status = dialog->findChild<QLabel *>(QStringLiteral("liveStatus"));
+        QTRY_VERIFY(status->text().contains(view));
+        QTemporaryDir dir;
+        QCOMPARE(decoded(dialog->findChild<QLabel *>(QStringLiteral("liveViewCode")), dir), view);
+        QCOMPARE(decoded(dialog->findChild<QLabel *>(QStringLiteral("liveRemoteCode")), dir),
+                 view + QStringLiteral("#key=") + key);
+
+        // A new key: stored, shown, and the old one no longer commands.
+        dialog->findChild<QPushButton *>(QStringLiteral("liveNewKey"))->click();
+        const QString renewed = w.value(QStringLiteral("LiveViewKey"));
+        QVERIFY(renewed != key && renewed.size() >= 32);
+        QCOMPARE(decoded(dialog->findChild<QLabel *>(QStringLiteral("liveRemoteCode")), dir),
+                 view + QStringLiteral("#key=") + renewed);
+
+        // Off: stopped and stored; the key stays for the next time.
+        on->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.form->liveServer()->isListening(), 5000);
+        QCOMPARE(w.value(QStringLiteral("LiveView")), QStringLiteral("0"));
+        QCOMPARE(w.value(QStringLiteral("LiveViewKey")), renewed);
+        QVERIFY(status->text().contains(QStringLiteral("aus")));
+    }
+
+    // A page connected to the running program follows the meter: the start by the remote (the
+    // menu's own command, stored as the menu stores it), the seconds, the pause.
+    void thePageShouldFollowTheMeterAndTheRemoteDriveIt()
+    {
+        const quint16 port = freePort();
+        Window w(settings(port, "LiveView=1\n"), true);
+        w.form->startLiveViews();
+        QTRY_VERIFY_WITH_TIMEOUT(w.form->liveServer() && w.form->liveServer()->isListening(), 5000);
+        QStringList received;
+        QWebSocket page;
+        connect(&page, &QWebSocket::textMessageReceived, this, [&](const QString &m) { received << m; });
+        page.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(port)));
+        QTRY_VERIFY_WITH_TIMEOUT(!received.isEmpty(), 5000);
+        QCOMPARE(readoutsOf(received.last())[QStringLiteral("running")].toBool(), false);
+
+        Q_EMIT w.form->liveServer()->command(QStringLiteral("start"));
+        QVERIFY(w.form->running());
+        QTRY_VERIFY_WITH_TIMEOUT(readoutsOf(received.last())[QStringLiteral("running")].toBool(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            readoutsOf(received.last())[QStringLiteral("money")].toString() != QStringLiteral("0.00 €") &&
+                readoutsOf(received.last())[QStringLiteral("money")].toString() == w.money(),
+            5000);
+        Q_EMIT w.form->liveServer()->command(QStringLiteral("pause"));
+        QVERIFY(!w.form->running());
+        QTRY_VERIFY_WITH_TIMEOUT(!readoutsOf(received.last())[QStringLiteral("running")].toBool(), 5000);
+        QCOMPARE(readoutsOf(received.last())[QStringLiteral("money")].toString(), w.money());
+        QCOMPARE(readoutsOf(received.last())[QStringLiteral("time")].toString(), w.time());
+        // The stretch counted went into the history, as a pause from the menu puts it.
+        QCOMPARE(w.form->history().runs().size(), 1);
+    }
+
+    // Stored values that are no port or no key read as none: the default port, a new key.
+    void badStoredValuesShouldGiveDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("port");
+        QTest::newRow("port 0") << QByteArray("LiveViewPort=0\n") << "8733";
+        QTest::newRow("port too high") << QByteArray("LiveViewPort=70000\n") << "8733";
+        QTest::newRow("port no number") << QByteArray("LiveViewPort=abc\n") << "8733";
+        QTest::newRow("key with a quote")
+            << QByteArray("LiveViewKey=abc\"def<ghijklmnopqrstuvwxyz\n") << "8733";
+        QTest::newRow("key too short") << QByteArray("LiveViewKey=short\n") << "8733";
+    }
+    void badStoredValuesShouldGiveDefaults()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, port);
+        Window w("[Default]\n" + stored);
+        const MeterStore::LiveViewChoices c = w.form->liveChoices();
+        QCOMPARE(QString::number(c.port), port);
+        QVERIFY(c.key.isEmpty());
+        QVERIFY(!c.on);
+    }
+
+    void theSecondScreenShouldFollowTheMeterAndCloseByKey()
+    {
+        Window w(settings(freePort()), true);
+        parts(*w.form);
+        QVERIFY(!w.form->secondScreen());
+        QTest::keyClick(w.form.get(), Qt::Key_F12);
+        SecondScreen *second = w.form->secondScreen();
+        QVERIFY(second);
+        QVERIFY(QTest::qWaitForWindowExposed(second));
+        QVERIFY(second->isFullScreen());
+        QVERIFY(second->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(w.value(QStringLiteral("SecondScreen")), QStringLiteral("1"));
+        auto *money = second->findChild<TPanel *>(QStringLiteral("secondMoney"));
+        auto *time = second->findChild<TPanel *>(QStringLiteral("secondTime"));
+        QCOMPARE(money->Caption(), w.money());
+        QCOMPARE(time->Caption(), w.time());
+        // Fitted: the text fills most of the readout's width or height, and fits in it.
+        const int textWidth = QFontMetrics(time->font()).horizontalAdvance(time->Caption());
+        QVERIFY2(textWidth <= time->width() && textWidth > time->width() / 2,
+                 qPrintable(QStringLiteral("%1 of %2").arg(textWidth).arg(time->width())));
+
+        w.form->Meter.setAlarmState(AlarmGiven);
+        w.form->Meter.announce();
+        QCOMPARE(second->findChild<TPanel *>(QStringLiteral("secondMoneyHeader"))->Caption(),
+                 parts(*w.form).pCostHeader->Caption());
+        QCOMPARE(money->Color(), parts(*w.form).pCost->Color());
+        QCOMPARE(money->FontColor(), parts(*w.form).pCost->FontColor());
+
+        QTest::keyClick(second, Qt::Key_Escape);
+        QVERIFY(!w.form->secondScreen());
+        QCOMPARE(w.value(QStringLiteral("SecondScreen")), QStringLiteral("0"));
+
+        // Stored open, it opens again at the start.
+        Window again(w.file(), true);
+        again.form->startLiveViews();
+        QVERIFY(!again.form->secondScreen());
+        Window stored(settings(freePort(), "SecondScreen=1\n"), true);
+        stored.form->startLiveViews();
+        QVERIFY(stored.form->secondScreen());
+        QVERIFY(QTest::qWaitForWindowExposed(stored.form->secondScreen()));
+    }
+};
+
+QTEST_MAIN(LiveViewTest)
+#include "tst_live_view.moc"
