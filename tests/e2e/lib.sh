@@ -89,13 +89,20 @@ stop_tray() {
 start_display() { # [bare: no window manager, no notification area]
   start_session_bus
   # Xvfb picks a free display itself and names it once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$WORK/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" ${XVFB_MORE:-} -nolisten tcp -noreset 3>"$WORK/display" >/dev/null 2>&1 &
   PIDS+=($!)
   # A loaded machine (both cores busy with a sanitizer build) may take longer: PATIENCE stretches it.
   for _ in $(seq $((200 * PATIENCE))); do [ -s "$WORK/display" ] && break; sleep 0.05; done
   [ -s "$WORK/display" ] || fail "Xvfb did not start"
   export DISPLAY=:$(head -n1 "$WORK/display")
   [ "${1:-}" = bare ] && return 0
+  # Monitors of the display, "name:WxH+X+Y" each, before the window manager starts.
+  local m g
+  for m in ${XVFB_MONITORS:-}; do
+    g=${m#*:}
+    g=$(sed -E 's|^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$|\1/339x\2/271+\3+\4|' <<<"$g")
+    xrandr --setmonitor "${m%%:*}" "$g" none >/dev/null || fail "xrandr --setmonitor $m"
+  done
   openbox >/dev/null 2>&1 &
   PIDS+=($!)
   start_tray
