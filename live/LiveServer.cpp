@@ -156,13 +156,14 @@ void LiveWorker::publish(const QByteArray &readouts)
         this,
         [this] {
             m_sendDue = false;
+            const QString text = QString::fromUtf8(m_readouts);
             for (QWebSocket *client : m_clients.keys())
-                send(client, m_readouts);
+                send(client, text);
         },
         Qt::QueuedConnection);
 }
 
-void LiveWorker::send(QWebSocket *client, const QByteArray &message)
+void LiveWorker::send(QWebSocket *client, const QString &message)
 {
     // A page that stopped reading gets no more than the backlog: then it is let go, and reconnects
     // when it reads again.
@@ -172,7 +173,9 @@ void LiveWorker::send(QWebSocket *client, const QByteArray &message)
         drop(client);
         return;
     }
-    client->sendTextMessage(QString::fromUtf8(message));
+    client->sendTextMessage(message);
+    // Out now, in this turn of the loop, rather than each socket waiting for a turn of its own.
+    client->flush();
 }
 
 void LiveWorker::drop(QWebSocket *client)
@@ -208,7 +211,7 @@ void LiveWorker::takeWebSockets()
                 Q_EMIT clientsChanged(int(m_clients.size()));
             client->deleteLater();
         });
-        send(client, m_readouts);
+        send(client, QString::fromUtf8(m_readouts));
         Q_EMIT clientsChanged(int(m_clients.size()));
     }
 }

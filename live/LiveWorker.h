@@ -41,7 +41,7 @@ class LiveWorker : public QObject
 
   private:
     void takeWebSockets();
-    void send(QWebSocket *client, const QByteArray &message);
+    void send(QWebSocket *client, const QString &message);
     void drop(QWebSocket *client);
     // The Host a request names: one of the addresses served, with the port listened on.
     bool knownHost(const QByteArray &host) const;
