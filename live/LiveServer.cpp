@@ -115,8 +115,11 @@ void LiveWorker::listen(bool lan, quint16 port, const QByteArray &key, const Liv
     m_tcp = tcp;
     m_port = tcp->serverPort();
     m_hosts.clear();
-    for (const QUrl &url : LiveServer::addresses(lan, m_port))
-        m_hosts.insert(url.host(QUrl::FullyEncoded).toLower());
+    for (const QUrl &url : LiveServer::addresses(lan, m_port)) {
+        // As a Host header names it: an IPv6 address in brackets.
+        const QString host = url.host(QUrl::FullyEncoded).toLower();
+        m_hosts.insert(host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host);
+    }
     m_hosts.insert(QStringLiteral("localhost"));
     if (lan) {
         const QString name = QHostInfo::localHostName().toLower();

@@ -4,9 +4,12 @@
 #include "meter/StoredMoney.h"
 #include "settings/KeyAccess.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -114,6 +117,15 @@ MeterStore::LiveViewChoices MeterStore::liveView() const
 
 void MeterStore::setLiveView(const LiveViewChoices &c)
 {
+    // The remote's key commands the meter: the file that holds it is for its owner's eyes only,
+    // before the key is in it and after (a file made new by this write).
+    const auto ownerOnly = [this, &c] {
+        struct stat st = {};
+        const QByteArray path = QFile::encodeName(m_file.FileName());
+        if (!c.key.isEmpty() && ::stat(path.constData(), &st) == 0 && (st.st_mode & 077))
+            ::chmod(path.constData(), st.st_mode & 07700);
+    };
+    ownerOnly();
     beginWrites();
     try {
         Ini::writeBool(m_file, Keys::LiveView, c.on);
@@ -127,6 +139,7 @@ void MeterStore::setLiveView(const LiveViewChoices &c)
         throw;
     }
     commitWrites();
+    ownerOnly();
 }
 
 void MeterStore::setSplit(std::int32_t percent)

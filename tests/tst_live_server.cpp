@@ -132,6 +132,8 @@ class TestLiveServer : public QObject
         QTest::addColumn<int>("status");
         QTest::newRow("ours") << QByteArray("127.0.0.1:%") << QByteArray() << 200;
         QTest::newRow("localhost") << QByteArray("localhost:%") << QByteArray() << 200;
+        QTest::newRow("LOCALHOST") << QByteArray("LOCALHOST:%") << QByteArray() << 200;
+        QTest::newRow("IPv6 loopback, not served") << QByteArray("[::1]:%") << QByteArray() << 403;
         QTest::newRow("our own page") << QByteArray("127.0.0.1:%") << QByteArray("http://127.0.0.1:%") << 200;
         QTest::newRow("another name") << QByteArray("attacker.example:%") << QByteArray() << 403;
         QTest::newRow("another port") << QByteArray("127.0.0.1:1") << QByteArray() << 403;
@@ -152,6 +154,26 @@ class TestLiveServer : public QObject
         QCOMPARE(a.status, status);
         if (status != 200)
             QVERIFY(!a.body.contains("12,50"));
+    }
+
+    // "Im Netzwerk": each address the dialog gives out is served, IPv6 ones in brackets included.
+    void everyAddressOfTheNetworksModeShouldBeServed()
+    {
+        LiveServer lan;
+        QSignalSpy up(&lan, &LiveServer::listening);
+        lan.start(true, 0, Key);
+        QVERIFY(up.wait(5000));
+        const QList<QUrl> addresses = LiveServer::addresses(true, lan.port());
+        QVERIFY(addresses.contains(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(lan.port()))));
+        QVERIFY(addresses.contains(QUrl(QStringLiteral("http://[::1]:%1/").arg(lan.port()))));
+        for (const QUrl &url : addresses) {
+            const QByteArray host = url.authority(QUrl::FullyEncoded).toLatin1();
+            QCOMPARE(exchange(lan.port(), request("GET", "/readouts", host)).status, 200);
+        }
+        QCOMPARE(exchange(lan.port(),
+                          request("GET", "/readouts", "attacker.example:" + QByteArray::number(lan.port())))
+                     .status,
+                 403);
     }
 
     void commandsShouldNeedTheKey_data()
@@ -334,10 +356,12 @@ class TestLiveServer : public QObject
         // Each update waits for the reader, as the meter's seconds do; the silent one's share piles up.
         const QString filler(8000, QLatin1Char('0'));
         constexpr int updates = 2000;
+        QSignalSpy arrived(reader.get(), &QWebSocket::textMessageReceived);
         for (int i = 0; i < updates; ++i) {
             m_server->publish(readouts(filler, QString::number(i)).json());
             const QString mark = QStringLiteral("\"time\":\"%1\"").arg(i);
-            QTRY_VERIFY_WITH_TIMEOUT(received.last().contains(mark), 5000);
+            while (!received.last().contains(mark))
+                QVERIFY2(arrived.wait(5000), qPrintable(QStringLiteral("update %1 did not arrive").arg(i)));
         }
         QCOMPARE(received.size(), updates + 1);
         QCOMPARE(clients.last().at(0).toInt(), 1); // the silent one went; the reader stayed

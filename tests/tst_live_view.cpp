@@ -108,6 +108,7 @@ class LiveViewTest : public QObject
     {
         const quint16 port = freePort();
         Window w(settings(port), true);
+        QFile::setPermissions(w.path, QFile::permissions(w.path) | QFile::ReadGroup | QFile::ReadOther);
         parts(*w.form); // the menu exists
         w.form->LiveAnsicht1Click(nullptr);
         auto *dialog = w.form->findChild<LiveViewDialog *>();
@@ -120,6 +121,11 @@ class LiveViewTest : public QObject
         QCOMPARE(w.value(QStringLiteral("LiveViewPort")), QString::number(port));
         const QString key = w.value(QStringLiteral("LiveViewKey"));
         QVERIFY2(key.size() >= 32, qPrintable(key));
+        // The file with the key in it is its owner's alone.
+        QCOMPARE(QFile::permissions(w.path) &
+                     (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+        QVERIFY(QFile::permissions(w.path) & QFile::ReadOwner);
 
         // The addresses, in words and as QR codes a reader decodes.
         const QString view = QStringLiteral("http://127.0.0.1:%1/").arg(port);

@@ -55,20 +55,23 @@ int main(int argc, char **argv)
 
     std::vector<Reader> pages(readers);
     for (Reader &r : pages) {
-        QObject::connect(r.socket.get(), &QWebSocket::connected, r.socket.get(), [&r] { r.connected = true; });
+        QObject::connect(r.socket.get(), &QWebSocket::connected, r.socket.get(),
+                         [&r] { r.connected = true; });
         QObject::connect(r.socket.get(), &QWebSocket::disconnected, r.socket.get(), [&r] {
             if (r.connected)
                 r.dropped = true;
         });
-        QObject::connect(r.socket.get(), &QWebSocket::textMessageReceived, r.socket.get(), [&r](const QString &m) {
-            ++r.updates;
-            const long long now = seconds(QJsonDocument::fromJson(m.toUtf8())[QStringLiteral("time")].toString());
-            // Counting up, each update a second on; the first one sets where it starts.
-            if (r.last >= 0 && now >= 0 && std::llabs(now - r.last) > 1)
-                ++r.gaps;
-            if (now >= 0)
-                r.last = now;
-        });
+        QObject::connect(
+            r.socket.get(), &QWebSocket::textMessageReceived, r.socket.get(), [&r](const QString &m) {
+                ++r.updates;
+                const long long now =
+                    seconds(QJsonDocument::fromJson(m.toUtf8())[QStringLiteral("time")].toString());
+                // Counting up, each update a second on; the first one sets where it starts.
+                if (r.last >= 0 && now >= 0 && std::llabs(now - r.last) > 1)
+                    ++r.gaps;
+                if (now >= 0)
+                    r.last = now;
+            });
         r.socket->open(url);
     }
     std::vector<std::unique_ptr<QTcpSocket>> quiet;
@@ -98,8 +101,8 @@ int main(int argc, char **argv)
         int silentOpen = 0;
         for (const auto &s : quiet)
             silentOpen += s->state() == QAbstractSocket::ConnectedState;
-        std::printf("readers %d connected %d updates %d..%d gaps %d dropped %d silent %d\n", readers, connected,
-                    readers ? least : 0, most, gaps, dropped, silentOpen);
+        std::printf("readers %d connected %d updates %d..%d gaps %d dropped %d silent %d\n", readers,
+                    connected, readers ? least : 0, most, gaps, dropped, silentOpen);
         std::fflush(stdout);
         QCoreApplication::quit();
     });
