@@ -48,9 +48,9 @@ second_reads() {
 wait_for 5 second_reads || fail "the second screen does not read as the window"
 pass "it follows the meter: $(cat "$WORK/last-reading")"
 # Fitted: the money's digits fill most of the monitor's width.
-convert "$WORK/second.png" -crop 1280x440+0+60 +repage -threshold 50% -negate -trim "$WORK/ink.png"
+convert "$WORK/second.png" -crop 1260x400+10+80 +repage -colorspace Gray -threshold 75% -negate -trim "$WORK/ink.png"
 ink=$(identify -format '%w' "$WORK/ink.png")
-[ "$ink" -gt 900 ] && [ "$ink" -le 1280 ] || fail "the money's width on the second screen: $ink px of 1280"
+[ "$ink" -gt 900 ] && [ "$ink" -lt 1260 ] || fail "the money's width on the second screen: $ink px of 1280"
 cp "$WORK/second.png" "${SHOT_DIR:-$WORK}/second-screen.png" 2>/dev/null || true
 pass "fitted: the money $ink px wide of 1280"
 
