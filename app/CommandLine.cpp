@@ -6,7 +6,10 @@
 #include "settings/SettingsPath.h"
 
 #include <QCoreApplication>
-
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QScopeGuard>
 #include <QString>
 #include <QtGlobal>
 
@@ -70,11 +73,70 @@ void onConnectingMessage(QtMsgType type, const QMessageLogContext &context, cons
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
+bool startMeter = false;
+
+// A command to the running copy over the session bus: its meter's method, or its readouts for
+// --status. None runs: exit 1, except for --start, which then starts the program and its meter.
+std::optional<int> drive(int argc, char *argv[], const char *option)
+{
+    QCoreApplication app(argc, argv);
+    const QString service = QStringLiteral("org.tarvo.Tarvo"), path = QStringLiteral("/Meter"),
+                  interface = QStringLiteral("org.tarvo.Meter");
+    const bool status = std::strcmp(option, "--status") == 0;
+    // A connection of its own, closed before a window's program may go on in this process with the
+    // session bus of its own.
+    const QString name = QStringLiteral("tarvo-command");
+    const auto closed = qScopeGuard([&name] { QDBusConnection::disconnectFromBus(name); });
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+    QDBusMessage call;
+    if (status) {
+        call = QDBusMessage::createMethodCall(
+            service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+        call << interface;
+    } else {
+        const char *method = std::strcmp(option, "--start") == 0   ? "Start"
+                             : std::strcmp(option, "--pause") == 0 ? "Pause"
+                                                                   : "Restart";
+        call = QDBusMessage::createMethodCall(service, path, interface, QString::fromLatin1(method));
+    }
+    const QDBusMessage reply = bus.isConnected() ? bus.call(call, QDBus::Block, 10000) : QDBusMessage();
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        const char *noDisplay = nullptr;
+        if (std::strcmp(option, "--start") == 0 && displayNamed(&noDisplay)) {
+            startMeter = true;
+            return std::nullopt;
+        }
+        std::fprintf(stderr, "tarvo: %s\n",
+                     !bus.isConnected() ? "der Sitzungsbus ist nicht erreichbar; Tarvo läuft hier nicht"
+                     : reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+                             reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")
+                         ? "Tarvo läuft nicht"
+                         : qPrintable(reply.errorMessage()));
+        return 1;
+    }
+    if (status) {
+        const QVariantMap p = QDBusReply<QVariantMap>(reply).value();
+        std::printf("%s\t%s\t%s\n", qPrintable(p.value(QStringLiteral("Look")).toString()),
+                    qPrintable(p.value(QStringLiteral("Money")).toString()),
+                    qPrintable(p.value(QStringLiteral("Time")).toString()));
+    }
+    return 0;
+}
+
 } // namespace
+
+bool startMeterAsked()
+{
+    return startMeter;
+}
 
 std::optional<int> handle(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
+        for (const char *option : {"--start", "--pause", "--restart", "--status"}) {
+            if (std::strcmp(argv[i], option) == 0)
+                return drive(argc, argv, option);
+        }
         if (std::strcmp(argv[i], "--export-csv") == 0) {
             // No display: the core alone, with an application object for Qt SQL's driver.
             QCoreApplication app(argc, argv);
@@ -87,13 +149,17 @@ std::optional<int> handle(int argc, char *argv[])
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("Aufruf: tarvo [--help] [--version] [--export-csv DATEI [--from JJJJ-MM-TT] [--to "
-                        "JJJJ-MM-TT] [--separator ';'|','|tab]]\n"
-                        "Tarvo misst die laufenden Kosten von allem, was nach Stunden abgerechnet wird.\n"
-                        "Bedienung: Rechtsklick ins Fenster; Anleitung: Klick auf das Logo.\n"
-                        "--export-csv schreibt den Verlauf als CSV (\"-\": auf die Standardausgabe); eine\n"
-                        "vorhandene Datei wird ersetzt, in eine Pipe oder ein Gerät wird geschrieben.\n"
-                        "Trennzeichen: ohne --separator ';' bei deutschem Dezimalkomma, sonst ','.\n");
+            std::printf(
+                "Aufruf: tarvo [--help] [--version] [--export-csv DATEI [--from JJJJ-MM-TT] [--to "
+                "JJJJ-MM-TT] [--separator ';'|','|tab]]\n"
+                "       tarvo --start | --pause | --restart | --status\n"
+                "Tarvo misst die laufenden Kosten von allem, was nach Stunden abgerechnet wird.\n"
+                "Bedienung: Rechtsklick ins Fenster; Anleitung: Klick auf das Logo.\n"
+                "--export-csv schreibt den Verlauf als CSV (\"-\": auf die Standardausgabe); eine\n"
+                "vorhandene Datei wird ersetzt, in eine Pipe oder ein Gerät wird geschrieben.\n"
+                "Trennzeichen: ohne --separator ';' bei deutschem Dezimalkomma, sonst ','.\n"
+                "--start, --pause, --restart steuern das laufende Tarvo (--start startet es, wenn\n"
+                "keines läuft); --status zeigt Aussehen, Geld und Zeit (Ende mit 1: keines läuft).\n");
             return 0;
         }
     }

@@ -4,10 +4,14 @@
 #include <optional>
 
 // What the command line asks before any window: "--version" and "--help" print one short text and
-// end the program; without a display the program says so and ends. Other arguments are ignored.
+// end the program; "--start", "--pause", "--restart" and "--status" drive the running copy over the
+// session bus; without a display the program says so and ends. Other arguments are ignored.
 // Returns the exit code when the program is to end now.
 namespace CommandLine {
 std::optional<int> handle(int argc, char *argv[]);
+
+// "--start" found no running copy: this one starts, and its meter with it.
+bool startMeterAsked();
 
 // Switched on while the application connects to the display: a display that does not answer
 // ends the program with one clear line and the exit code 1.

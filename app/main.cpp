@@ -105,7 +105,11 @@ int main(int argc, char *argv[])
 
     form.show();
     // The views away from the window, once the window is up.
-    QTimer::singleShot(0, &form, [&form] { form.startLiveViews(); });
+    QTimer::singleShot(0, &form, [&form] {
+        form.startLiveViews();
+        if (CommandLine::startMeterAsked())
+            form.guarded([&form] { form.Start1Click(nullptr); });
+    });
     const int code = app.exec();
     // A detached alarm thread may still be playing; end without unwinding under it.
     if (alarmSoundPlaying()) {

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The views of the meter away from the window: the live view in a browser, with its remote, and
-// the second screen. Both show what the window's readouts show, from the meter's signals; neither
-// waits on anything on this thread.
+// The views of the meter away from the window: the live view in a browser, with its remote, the
+// second screen, and the meter on the session bus. Each shows what the window's readouts show,
+// from the meter's signals; none waits on anything on this thread.
 #include "live/LiveServer.h"
 #include "resources/Texts.h"
 #include "ui/LiveViewDialog.h"
 #include "ui/Looks.h"
+#include "ui/MeterBus.h"
 #include "ui/SecondScreen.h"
 #include "ui/TForm1.h"
 
@@ -30,7 +31,7 @@ LiveReadouts TForm1::liveReadouts() const
 
 void TForm1::showLive()
 {
-    if (!m_live && !m_secondScreen)
+    if (!m_live && !m_secondScreen && !m_bus)
         return;
     LiveReadouts now = liveReadouts();
     if (m_liveShown == now)
@@ -39,11 +40,25 @@ void TForm1::showLive()
         m_live->publish(now.json());
     if (m_secondScreen)
         m_secondScreen->showReadouts(now);
+    if (m_bus)
+        m_bus->show(now);
     m_liveShown = std::move(now);
 }
 
 void TForm1::startLiveViews()
 {
+    if (!m_bus) {
+        // The bus's commands are the menu's.
+        const auto command = [this](void (TForm1::*handler)(QObject *)) {
+            return [this, handler] { guarded([this, handler] { (this->*handler)(m_bus); }); };
+        };
+        m_bus = new MeterBus({command(&TForm1::Start1Click), command(&TForm1::Stop1Click),
+                              command(&TForm1::Neustart1Click), [this] { bringToFront(); }},
+                             this);
+        m_liveShown.reset();
+        showLive();
+        m_bus->publish();
+    }
     if (m_liveChoices.on) {
         // A view switched on in the file by hand gets its key here, stored.
         MeterStore::LiveViewChoices c = m_liveChoices;
@@ -53,7 +68,7 @@ void TForm1::startLiveViews()
         guarded([&] { setLiveChoices(c); });
     }
     if (m_liveChoices.secondScreen)
-        openSecondScreen(true);
+        guarded([this] { openSecondScreen(true); });
 }
 
 void TForm1::setLiveChoices(const MeterStore::LiveViewChoices &wanted)

@@ -20,6 +20,7 @@
 
 class FrameExtentsWatch;
 class LiveServer;
+class MeterBus;
 class LiveViewDialog;
 class SecondScreen;
 class QAction;
@@ -130,7 +131,9 @@ class TForm1 : public QWidget
     void setLiveChoices(const MeterStore::LiveViewChoices &choices);
     LiveServer *liveServer() const { return m_live; }
     SecondScreen *secondScreen() const { return m_secondScreen; }
-    // The live view and the second screen as stored: after the first frame.
+    MeterBus *meterBus() const { return m_bus; }
+    // The live view and the second screen as stored, and the meter on the session bus: after the
+    // first frame.
     void startLiveViews();
     // What the live view tells: where it is reached, how many pages follow it, or why it is not.
     QString liveStatus() const;
@@ -302,5 +305,6 @@ class TForm1 : public QWidget
     int m_liveClients = 0;
     LiveViewDialog *m_liveDialog = nullptr;
     SecondScreen *m_secondScreen = nullptr;
+    MeterBus *m_bus = nullptr;
     std::optional<LiveReadouts> m_liveShown;
 };

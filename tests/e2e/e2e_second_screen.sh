@@ -72,5 +72,9 @@ wait_exit "$TARVO_PID" 10
 grep -q '^SecondScreen=1' "$dir/tarvo.ini" || fail "open at the end, but not stored"
 start_tarvo "$dir"
 wid=$(wait_window '^Tarvo$') || fail "no window after the restart"
-wait_for 10 second_on 1280x1024+0+0 || wait_for 1 second_on 1280x1024+1280+0 || fail "the second screen did not open at the start"
+second_anywhere() { second_on 1280x1024+0+0 || second_on 1280x1024+1280+0; }
+if ! wait_for 10 second_anywhere; then
+  kill -0 "$TARVO_PID" 2>/dev/null && alive="still runs" || alive="ended"
+  fail "the second screen did not open at the start (the program $alive; window $(geometry "$wid" 2>&1); its output: $(tail -n 5 "$dir/out.log" | tr '\n' ' '))"
+fi
 pass "beside a window on the right it goes left; stored open, it opened again at the start"

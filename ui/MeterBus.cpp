@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/MeterBus.h"
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+
+namespace {
+
+// The interface as Qt exports it: its methods and properties are this class's slots and
+// properties.
+class MeterAdaptor : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.tarvo.Meter")
+    Q_PROPERTY(bool Running READ running)
+    Q_PROPERTY(QString Money READ money)
+    Q_PROPERTY(QString Time READ time)
+    Q_PROPERTY(QString Look READ look)
+
+  public:
+    explicit MeterAdaptor(MeterBus *bus) : QDBusAbstractAdaptor(bus), m_bus(bus) {}
+
+    bool running() const { return m_bus->current().value(QStringLiteral("Running")).toBool(); }
+    QString money() const { return m_bus->current().value(QStringLiteral("Money")).toString(); }
+    QString time() const { return m_bus->current().value(QStringLiteral("Time")).toString(); }
+    QString look() const { return m_bus->current().value(QStringLiteral("Look")).toString(); }
+
+  public Q_SLOTS:
+    void Start() { run(m_bus->commands().start); }
+    void Pause() { run(m_bus->commands().pause); }
+    void Restart() { run(m_bus->commands().restart); }
+    void Show() { run(m_bus->commands().show); }
+
+  private:
+    static void run(const std::function<void()> &command)
+    {
+        if (command)
+            command();
+    }
+
+    MeterBus *m_bus;
+};
+
+} // namespace
+
+MeterBus::MeterBus(Commands commands, QObject *parent) : QObject(parent), m_commands(std::move(commands))
+{
+    new MeterAdaptor(this);
+}
+
+QVariantMap MeterBus::properties(const LiveReadouts &r)
+{
+    return {{QStringLiteral("Running"), r.running},
+            {QStringLiteral("Money"), r.moneyShown ? r.money : QString()},
+            {QStringLiteral("Time"), r.time},
+            {QStringLiteral("Look"), r.running ? LiveReadouts::lookName(r.look) : QStringLiteral("waiting")}};
+}
+
+void MeterBus::publish()
+{
+    // After the first frame: the connection is the one the notification area and the notices
+    // share (made when first needed, as theirs is).
+    QMetaObject::invokeMethod(this, &MeterBus::registerObject, Qt::QueuedConnection);
+}
+
+void MeterBus::registerObject()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.registerObject(Path, this, QDBusConnection::ExportAdaptors))
+        return;
+    m_registered = true;
+    // Asked for, not waited for: one copy runs per user, so the name is free unless another
+    // program holds it.
+    QDBusMessage request = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
+    request << Service << 4u; // DO_NOT_QUEUE
+    bus.asyncCall(request);
+    Q_EMIT published();
+}
+
+void MeterBus::show(const LiveReadouts &readouts)
+{
+    const QVariantMap now = properties(readouts);
+    QVariantMap changed;
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (m_properties.value(it.key()) != it.value())
+            changed.insert(it.key(), it.value());
+    }
+    m_properties = now;
+    if (changed.isEmpty() || !m_registered)
+        return;
+    QDBusMessage signal = QDBusMessage::createSignal(Path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                     QStringLiteral("PropertiesChanged"));
+    signal << Interface << changed << QStringList();
+    QDBusConnection::sessionBus().send(signal);
+}
+
+#include "MeterBus.moc"

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "live/LiveReadouts.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+// The meter on the session bus, for scripts and other programs: service org.tarvo.Tarvo, object
+// /Meter, interface org.tarvo.Meter (docs/dbus/org.tarvo.Meter.xml). Its commands are the menu's;
+// its properties are the readouts as shown, each change announced with PropertiesChanged. Calls
+// are answered from what the window last showed; nothing here waits on the bus once connected: the
+// name is asked for without waiting for the answer, and changes are sent without one.
+class MeterBus : public QObject
+{
+    Q_OBJECT
+  public:
+    struct Commands
+    {
+        std::function<void()> start, pause, restart, show;
+    };
+
+    static inline const QString Service = QStringLiteral("org.tarvo.Tarvo");
+    static inline const QString Path = QStringLiteral("/Meter");
+    static inline const QString Interface = QStringLiteral("org.tarvo.Meter");
+
+    MeterBus(Commands commands, QObject *parent);
+
+    // Registers the object on the session bus and asks for the name, on the next turn of the loop.
+    void publish();
+    // The readouts as shown now: the properties, and PropertiesChanged for those that changed.
+    void show(const LiveReadouts &readouts);
+
+    // The properties of some readouts.
+    static QVariantMap properties(const LiveReadouts &readouts);
+
+    const Commands &commands() const { return m_commands; }
+    const QVariantMap &current() const { return m_properties; }
+
+  Q_SIGNALS:
+    // On the bus with its object (the name may follow a moment later).
+    void published();
+
+  private:
+    void registerObject();
+
+    Commands m_commands;
+    QVariantMap m_properties;
+    bool m_registered = false;
+};
