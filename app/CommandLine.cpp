@@ -9,6 +9,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QString>
 #include <QtGlobal>
@@ -74,13 +75,15 @@ void onConnectingMessage(QtMsgType type, const QMessageLogContext &context, cons
 }
 
 bool startMeter = false;
+QString calendar;
 
 // A command to the running copy over the session bus: its meter's method, or its readouts for
-// --status. None runs: exit 1, except for --start, which then starts the program and its meter.
-std::optional<int> drive(int argc, char *argv[], const char *option)
+// --status. None runs: exit 1, except for --start and a calendar, which then start the program
+// and go to it.
+std::optional<int> drive(int argc, char *argv[], const char *option, const QString &path = {})
 {
     QCoreApplication app(argc, argv);
-    const QString service = QStringLiteral("org.tarvo.Tarvo"), path = QStringLiteral("/Meter"),
+    const QString service = QStringLiteral("org.tarvo.Tarvo"), objectPath = QStringLiteral("/Meter"),
                   interface = QStringLiteral("org.tarvo.Meter");
     const bool status = std::strcmp(option, "--status") == 0;
     // A connection of its own, closed before a window's program may go on in this process with the
@@ -96,14 +99,21 @@ std::optional<int> drive(int argc, char *argv[], const char *option)
     } else {
         const char *method = std::strcmp(option, "--start") == 0   ? "Start"
                              : std::strcmp(option, "--pause") == 0 ? "Pause"
+                             : std::strcmp(option, "--ics") == 0   ? "OpenCalendar"
                                                                    : "Restart";
-        call = QDBusMessage::createMethodCall(service, path, interface, QString::fromLatin1(method));
+        call = QDBusMessage::createMethodCall(service, objectPath, interface, QString::fromLatin1(method));
+        if (!path.isEmpty())
+            call << QFileInfo(path).absoluteFilePath();
     }
     const QDBusMessage reply = bus.isConnected() ? bus.call(call, QDBus::Block, 10000) : QDBusMessage();
     if (reply.type() != QDBusMessage::ReplyMessage) {
         const char *noDisplay = nullptr;
         if (std::strcmp(option, "--start") == 0 && displayNamed(&noDisplay)) {
             startMeter = true;
+            return std::nullopt;
+        }
+        if (!path.isEmpty() && displayNamed(&noDisplay)) {
+            calendar = QFileInfo(path).absoluteFilePath();
             return std::nullopt;
         }
         std::fprintf(stderr, "tarvo: %s\n",
@@ -130,6 +140,11 @@ bool startMeterAsked()
     return startMeter;
 }
 
+QString calendarAsked()
+{
+    return calendar;
+}
+
 std::optional<int> handle(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
@@ -137,6 +152,13 @@ std::optional<int> handle(int argc, char *argv[])
             if (std::strcmp(argv[i], option) == 0)
                 return drive(argc, argv, option);
         }
+        // A meeting from a calendar file: "--ics FILE", or a file named *.ics.
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (std::strcmp(argv[i], "--ics") == 0 && i + 1 < argc)
+            return drive(argc, argv, "--ics", QString::fromLocal8Bit(argv[i + 1]));
+        if (!argument.startsWith(QLatin1Char('-')) &&
+            argument.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive))
+            return drive(argc, argv, "--ics", argument);
         if (std::strcmp(argv[i], "--export-csv") == 0) {
             // No display: the core alone, with an application object for Qt SQL's driver.
             QCoreApplication app(argc, argv);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
 #include <optional>
 
 // What the command line asks before any window: "--version" and "--help" print one short text and
@@ -12,6 +14,8 @@ std::optional<int> handle(int argc, char *argv[]);
 
 // "--start" found no running copy: this one starts, and its meter with it.
 bool startMeterAsked();
+// A calendar file named with no running copy: this one starts and takes its meeting.
+QString calendarAsked();
 
 // Switched on while the application connects to the display: a display that does not answer
 // ends the program with one clear line and the exit code 1.

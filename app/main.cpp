@@ -109,6 +109,8 @@ int main(int argc, char *argv[])
         form.startLiveViews();
         if (CommandLine::startMeterAsked())
             form.guarded([&form] { form.Start1Click(nullptr); });
+        if (!CommandLine::calendarAsked().isEmpty())
+            form.openCalendar(CommandLine::calendarAsked());
     });
     const int code = app.exec();
     // A detached alarm thread may still be playing; end without unwinding under it.

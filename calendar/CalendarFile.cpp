@@ -41,7 +41,9 @@ QDateTime instant(time_t t, bool isFloating)
 int invited(icalcomponent *event)
 {
     QSet<QString> people;
-    auto address = [](icalproperty *p) { return text(icalproperty_get_value_as_string(p)).trimmed().toLower(); };
+    auto address = [](icalproperty *p) {
+        return text(icalproperty_get_value_as_string(p)).trimmed().toLower();
+    };
     for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_ATTENDEE_PROPERTY); p;
          p = icalcomponent_get_next_property(event, ICAL_ATTENDEE_PROPERTY)) {
         if (icalparameter *kind = icalproperty_get_first_parameter(p, ICAL_CUTYPE_PARAMETER)) {

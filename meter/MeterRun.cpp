@@ -272,6 +272,7 @@ void MeterRun::startUp(const std::function<void()> &windowSettings)
     if (!chargedRate(s.hourlyRate, s.attendees))
         s.attendees = 1;
     c.warningMinutes = m_store.warningMinutes(MaxWarningMinutes);
+    c.note = m_store.note();
     s.limit = m_store.budget();
     c.budget = Currency::toUnits(s.limit);
 
@@ -365,6 +366,42 @@ void MeterRun::reset()
     op.commit();
 }
 
+void MeterRun::takeMeeting(double hours, double minutes, std::int32_t attendees, const QString &note)
+{
+    Operation op(*this);
+    if (!m_run.choices.timeLimit)
+        timeLimitClicked(true);
+    hoursEntered(hours);
+    minutesEntered(minutes);
+    attendeesEntered(attendees);
+    // The stretch counted so far ends under the old name in reset(); the new one begins under this.
+    const bool counting = running();
+    if (counting)
+        closeStretch();
+    m_run.choices.note = note;
+    m_store.setNote(note);
+    if (counting)
+        openStretch(false);
+    reset();
+    op.commit();
+}
+
+void MeterRun::newRun()
+{
+    Operation op(*this);
+    if (!m_run.choices.note.isEmpty()) {
+        const bool counting = running();
+        if (counting)
+            closeStretch();
+        m_run.choices.note.clear();
+        m_store.setNote(QString());
+        if (counting)
+            openStretch(false);
+    }
+    reset();
+    op.commit();
+}
+
 TickResult MeterRun::tickOneSecond()
 {
     MeterState &s = m_run.state;
@@ -422,6 +459,7 @@ RunRecord MeterRun::Stretch::row() const
     r.attendees = attendees;
     r.money = money;
     r.excess = excess;
+    r.note = note;
     return r;
 }
 
@@ -437,6 +475,7 @@ void MeterRun::openStretch(bool excess)
     st.countDown = m_run.choices.countDown;
     st.hourlyRate = m_run.state.hourlyRate;
     st.attendees = m_run.state.attendees;
+    st.note = m_run.choices.note;
 }
 
 void MeterRun::closeStretch()

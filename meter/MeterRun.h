@@ -107,6 +107,12 @@ class MeterRun : public QObject
     void start();
     void stop();
 
+    // A meeting taken from a calendar, in one write: time-limit mode with its length, its people as
+    // the attendees, a fresh run, and its name as the note of the rows the run counts.
+    void takeMeeting(double hours, double minutes, std::int32_t attendees, const QString &note);
+    // Neustart: a fresh run, for no meeting in particular.
+    void newRun();
+
     // Stores the mode, parks the run of a mode being left and resumes the one entered (from the
     // second call on).
     void applyLimitMode(bool timeLimit);
@@ -186,6 +192,7 @@ class MeterRun : public QObject
         bool countDown = false;
         Currency::Raw hourlyRate = 0;
         std::int32_t attendees = 1;
+        QString note;
 
         RunRecord row() const;
     };

@@ -3,6 +3,8 @@
 
 #include "meter/Currency.h"
 
+#include <QString>
+
 #include <cstdint>
 
 // The alarm states of a run. AlarmDue and LimitReached live only inside one tick, unless the
@@ -39,6 +41,7 @@ struct MeterChoices
     bool timeReset = false;          // "Zeit Reset": entering time-limit mode starts the full limit anew
     double budget = 0;               // the budget as entered, in currency units
     std::int32_t warningMinutes = 0; // "Vorwarnung": minutes before the limit; 0 is none
+    QString note;                    // the meeting the run counts (from a calendar): its rows' note
 
     bool operator==(const MeterChoices &) const = default;
 };

@@ -98,6 +98,18 @@ bool MeterStore::onTop() const
     return Ini::readBool(m_file, Keys::OnTop);
 }
 
+QString MeterStore::note() const
+{
+    // Percent-encoded: whatever the calendar named, it stays one value on one line.
+    return QUrl::fromPercentEncoding(
+        m_file.ReadString(Keys::Section, Keys::Note.Name(), QString()).toLatin1());
+}
+
+void MeterStore::setNote(const QString &note)
+{
+    m_file.WriteString(Keys::Section, Keys::Note.Name(), QString::fromLatin1(QUrl::toPercentEncoding(note)));
+}
+
 MeterStore::LiveViewChoices MeterStore::liveView() const
 {
     LiveViewChoices c;

@@ -52,6 +52,7 @@ class MeterStore
     bool trayClose() const;
     bool clickstart() const;
     bool onTop() const;
+    QString note() const;
     // The live view and the second screen: the window's, not the meter's.
     struct LiveViewChoices
     {
@@ -78,6 +79,7 @@ class MeterStore
     void setTrayClose(bool on);
     void setClickstart(bool on);
     void setOnTop(bool on);
+    void setNote(const QString &note);
     // Every key of the live view and the second screen in one write.
     void setLiveView(const LiveViewChoices &choices);
 

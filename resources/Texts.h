@@ -134,17 +134,39 @@ inline const QString liveLocal = QStringLiteral("Nur &dieser Rechner");
 inline const QString liveLan = QStringLiteral("Im &Netzwerk");
 inline const QString livePort = QStringLiteral("&Port:");
 inline const QString liveViewCaption = QStringLiteral("Ansicht – für alle:");
-inline const QString liveRemoteCaption = QStringLiteral("Fernbedienung – nur für die Leitung (mit Schlüssel):");
+inline const QString liveRemoteCaption =
+    QStringLiteral("Fernbedienung – nur für die Leitung (mit Schlüssel):");
 inline const QString liveNewKey = QStringLiteral("Neuer &Schlüssel");
 inline const QString liveOff = QStringLiteral("Die Live-Ansicht ist aus.");
 inline const QString liveStarting = QStringLiteral("Wird gestartet …");
 inline const QString liveListening = QStringLiteral("Erreichbar unter %1 · verbunden: %2");
-inline const QString liveLanWarning =
-    QStringLiteral("Im Netzwerk kann jeder, der die Adresse kennt, Betrag und Zeit sehen; Stundensatz, Budget "
-                   "und Teilnehmer nie. Die Fernbedienung braucht den Schlüssel.");
+inline const QString liveLanWarning = QStringLiteral(
+    "Im Netzwerk kann jeder, der die Adresse kennt, Betrag und Zeit sehen; Stundensatz, Budget "
+    "und Teilnehmer nie. Die Fernbedienung braucht den Schlüssel.");
 inline const QString livePortInUse =
     QStringLiteral("Der Port %1 ist schon belegt. Bitte einen anderen Port wählen.");
 inline const QString liveCannotListen = QStringLiteral("Die Live-Ansicht kann nicht starten: %1");
 inline const QString liveCopy = QStringLiteral("Adresse &kopieren");
+
+// A meeting from a calendar file.
+inline const QString menuCalendar = QStringLiteral("&Termin öffnen…");
+inline const QString calendarTitle = QStringLiteral("Termin öffnen");
+inline const QString calendarFilter = QStringLiteral("Kalender (*.ics *.ical *.ifb);;Alle Dateien (*)");
+inline const QString calendarUnreadable = QStringLiteral("Die Datei %1 kann nicht gelesen werden (%2).");
+inline const QString calendarNotACalendar =
+    QStringLiteral("Die Datei %1 ist keine Kalenderdatei (iCalendar) oder enthält keinen Termin.");
+inline const QString calendarTooLarge =
+    QStringLiteral("Die Datei %1 ist zu groß für eine Kalenderdatei (mehr als 16 MiB).");
+inline const QString calendarNoEvent = QStringLiteral("In %1 steht heute und morgen kein Termin.");
+inline const QString calendarChoose =
+    QStringLiteral("Jetzt läuft kein Termin, und heute folgt keiner mehr. Welchen übernehmen?");
+inline const QString calendarToday = QStringLiteral("Heute");
+inline const QString calendarTomorrow = QStringLiteral("Morgen");
+inline QString calendarPeople(int n)
+{
+    return n == 1 ? QStringLiteral("1 Person") : QStringLiteral("%1 Personen").arg(n);
+}
+inline const QString calendarAskRunning =
+    QStringLiteral("Der Zähler läuft. Den Termin „%1“ übernehmen und den Lauf neu beginnen?");
 
 } // namespace Texts

@@ -43,10 +43,13 @@ inline constexpr Key LiveViewPort{u"LiveViewPort", 8733};
 inline constexpr Key LiveViewKey{u"LiveViewKey", 0};
 inline constexpr Key SecondScreen{u"SecondScreen", 0};
 inline constexpr Key SecondScreenName{u"SecondScreenName", 0};
+// The meeting the run counts, taken from a calendar (text, percent-encoded): its rows' note.
+inline constexpr Key Note{u"Note", 0};
 
-inline constexpr Key All[] = {Split,       HourlyRate,   Budget,      TrayClose,    Clickstart,      Hour,
-                              Min,         Timestop,     Remain,      BAlarm,       RTime,           TAlarm,
-                              TimeReset,   CountDown,    Attendees,   Warning,      OnTop,           LiveView,
-                              LiveViewLan, LiveViewPort, LiveViewKey, SecondScreen, SecondScreenName};
+inline constexpr Key All[] = {Split,       HourlyRate,   Budget,           TrayClose,   Clickstart,
+                              Hour,        Min,          Timestop,         Remain,      BAlarm,
+                              RTime,       TAlarm,       TimeReset,        CountDown,   Attendees,
+                              Warning,     OnTop,        LiveView,         LiveViewLan, LiveViewPort,
+                              LiveViewKey, SecondScreen, SecondScreenName, Note};
 
 } // namespace Keys

@@ -30,8 +30,8 @@ QDateTime utc(const char *text)
 
 QByteArray calendar(const QByteArray &body, const QByteArray &zones = {})
 {
-    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n" + zones + body +
-                      "END:VCALENDAR\r\n";
+    QByteArray text =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n" + zones + body + "END:VCALENDAR\r\n";
     return text.replace("\r\n", "\n").replace("\n", "\r\n");
 }
 
@@ -46,11 +46,12 @@ const QByteArray NewYork = "BEGIN:VTIMEZONE\nTZID:America/New_York\nBEGIN:DAYLIG
                            "TZOFFSETFROM:-0400\nTZOFFSETTO:-0500\nTZNAME:EST\nDTSTART:19701101T020000\n"
                            "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\nEND:STANDARD\nEND:VTIMEZONE\n";
 // As Outlook names the zone.
-const QByteArray Outlook = "BEGIN:VTIMEZONE\nTZID:W. Europe Standard Time\nBEGIN:STANDARD\n"
-                           "DTSTART:16010101T030000\nTZOFFSETFROM:+0200\nTZOFFSETTO:+0100\n"
-                           "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=10\nEND:STANDARD\nBEGIN:DAYLIGHT\n"
-                           "DTSTART:16010101T020000\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\n"
-                           "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=3\nEND:DAYLIGHT\nEND:VTIMEZONE\n";
+const QByteArray Outlook =
+    "BEGIN:VTIMEZONE\nTZID:W. Europe Standard Time\nBEGIN:STANDARD\n"
+    "DTSTART:16010101T030000\nTZOFFSETFROM:+0200\nTZOFFSETTO:+0100\n"
+    "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=10\nEND:STANDARD\nBEGIN:DAYLIGHT\n"
+    "DTSTART:16010101T020000\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\n"
+    "RRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=3\nEND:DAYLIGHT\nEND:VTIMEZONE\n";
 
 QByteArray vevent(const QByteArray &uid, const QByteArray &lines)
 {
@@ -85,11 +86,13 @@ class CalendarTest : public QObject
         QTest::addColumn<int>("attendees");
 
         QTest::newRow("single event, in progress")
-            << calendar(vevent("a", "SUMMARY:Planung\nDTSTART:20261217T090000Z\nDTEND:20261217T094500Z\n" + people(6)))
+            << calendar(vevent("a", "SUMMARY:Planung\nDTSTART:20261217T090000Z\nDTEND:20261217T094500Z\n" +
+                                        people(6)))
             << utc("2026-12-17T09:10:00") << Found::InProgress << "Planung" << utc("2026-12-17T09:00:00")
             << qint64(2700) << 6;
         QTest::newRow("single event, later today")
-            << calendar(vevent("a", "SUMMARY:Planung\nDTSTART:20261217T150000Z\nDTEND:20261217T160000Z\n" + people(3)))
+            << calendar(vevent("a", "SUMMARY:Planung\nDTSTART:20261217T150000Z\nDTEND:20261217T160000Z\n" +
+                                        people(3)))
             << utc("2026-12-17T09:10:00") << Found::NextToday << "Planung" << utc("2026-12-17T15:00:00")
             << qint64(3600) << 3;
         QTest::newRow("length as a duration")
@@ -98,13 +101,14 @@ class CalendarTest : public QObject
             << qint64(1500) << 1;
         QTest::newRow("zone of its own, Berlin")
             << calendar(vevent("a", "SUMMARY:Team\nDTSTART;TZID=Europe/Berlin:20261217T100000\n"
-                                   "DTEND;TZID=Europe/Berlin:20261217T110000\n"),
+                                    "DTEND;TZID=Europe/Berlin:20261217T110000\n"),
                         Berlin)
             << utc("2026-12-17T09:30:00") << Found::InProgress << "Team" << utc("2026-12-17T09:00:00")
             << qint64(3600) << 1;
         QTest::newRow("Outlook's zone name")
-            << calendar(vevent("a", "SUMMARY:Jour fixe\nDTSTART;TZID=W. Europe Standard Time:20261217T100000\n"
-                                   "DTEND;TZID=W. Europe Standard Time:20261217T103000\n"),
+            << calendar(vevent("a",
+                               "SUMMARY:Jour fixe\nDTSTART;TZID=W. Europe Standard Time:20261217T100000\n"
+                               "DTEND;TZID=W. Europe Standard Time:20261217T103000\n"),
                         Outlook)
             << utc("2026-12-17T09:10:00") << Found::InProgress << "Jour fixe" << utc("2026-12-17T09:00:00")
             << qint64(1800) << 1;
@@ -115,35 +119,37 @@ class CalendarTest : public QObject
         // Weekly on Thursdays at 10:00 New York time since October (summer time); in December
         // (winter time) that is 15:00 UTC, not 14:00.
         QTest::newRow("weekly across the change of summer time")
-            << calendar(vevent("a", "SUMMARY:Weekly\nDTSTART;TZID=America/New_York:20261001T100000\n"
-                                   "DTEND;TZID=America/New_York:20261001T103000\nRRULE:FREQ=WEEKLY;BYDAY=TH\n"),
+            << calendar(vevent("a",
+                               "SUMMARY:Weekly\nDTSTART;TZID=America/New_York:20261001T100000\n"
+                               "DTEND;TZID=America/New_York:20261001T103000\nRRULE:FREQ=WEEKLY;BYDAY=TH\n"),
                         NewYork)
             << utc("2026-12-17T15:05:00") << Found::InProgress << "Weekly" << utc("2026-12-17T15:00:00")
             << qint64(1800) << 1;
         // Weekly at 10:00 Berlin; today's moved to 14:00 for an hour and a half, last week's left out.
         const QByteArray series =
             vevent("w", "SUMMARY:Runde\nDTSTART;TZID=Europe/Berlin:20261105T100000\n"
-                       "DTEND;TZID=Europe/Berlin:20261105T110000\nRRULE:FREQ=WEEKLY;BYDAY=TH\n"
-                       "EXDATE;TZID=Europe/Berlin:20261210T100000\n" +
-                           people(4)) +
-            vevent("w", "SUMMARY:Runde (verschoben)\nRECURRENCE-ID;TZID=Europe/Berlin:20261217T100000\n"
-                       "DTSTART;TZID=Europe/Berlin:20261217T140000\nDTEND;TZID=Europe/Berlin:20261217T153000\n" +
-                           people(5));
+                        "DTEND;TZID=Europe/Berlin:20261105T110000\nRRULE:FREQ=WEEKLY;BYDAY=TH\n"
+                        "EXDATE;TZID=Europe/Berlin:20261210T100000\n" +
+                            people(4)) +
+            vevent("w",
+                   "SUMMARY:Runde (verschoben)\nRECURRENCE-ID;TZID=Europe/Berlin:20261217T100000\n"
+                   "DTSTART;TZID=Europe/Berlin:20261217T140000\nDTEND;TZID=Europe/Berlin:20261217T153000\n" +
+                       people(5));
         QTest::newRow("weekly, today's moved: not at the old time")
-            << calendar(series, Berlin) << utc("2026-12-17T09:30:00") << Found::NextToday << "Runde (verschoben)"
-            << utc("2026-12-17T13:00:00") << qint64(5400) << 5;
+            << calendar(series, Berlin) << utc("2026-12-17T09:30:00") << Found::NextToday
+            << "Runde (verschoben)" << utc("2026-12-17T13:00:00") << qint64(5400) << 5;
         QTest::newRow("weekly, next week's at its time")
             << calendar(series, Berlin) << utc("2026-12-24T09:30:00") << Found::InProgress << "Runde"
             << utc("2026-12-24T09:00:00") << qint64(3600) << 4;
-        QTest::newRow("weekly, the week left out")
-            << calendar(series, Berlin) << utc("2026-12-10T09:30:00") << Found::NoEvent << "" << QDateTime()
-            << qint64(0) << 0;
+        QTest::newRow("weekly, the week left out") << calendar(series, Berlin) << utc("2026-12-10T09:30:00")
+                                                   << Found::NoEvent << "" << QDateTime() << qint64(0) << 0;
         QTest::newRow("all day: no meeting")
-            << calendar(vevent("a", "SUMMARY:Urlaub\nDTSTART;VALUE=DATE:20261217\nDTEND;VALUE=DATE:20261218\n"))
+            << calendar(
+                   vevent("a", "SUMMARY:Urlaub\nDTSTART;VALUE=DATE:20261217\nDTEND;VALUE=DATE:20261218\n"))
             << utc("2026-12-17T09:10:00") << Found::NoEvent << "" << QDateTime() << qint64(0) << 0;
         QTest::newRow("cancelled: no meeting")
             << calendar(vevent("a", "SUMMARY:Abgesagt\nSTATUS:CANCELLED\nDTSTART:20261217T090000Z\n"
-                                   "DTEND:20261217T100000Z\n"))
+                                    "DTEND:20261217T100000Z\n"))
             << utc("2026-12-17T09:10:00") << Found::NoEvent << "" << QDateTime() << qint64(0) << 0;
         QTest::newRow("a bare event, no calendar around it")
             << QByteArray("BEGIN:VEVENT\r\nUID:x\r\nSUMMARY:Nackt\r\nDTSTART:20261217T090000Z\r\n"
@@ -184,11 +190,13 @@ class CalendarTest : public QObject
             << 2;
         QTest::newRow("a room and a projector")
             << QByteArray("ORGANIZER:mailto:a@x.org\nATTENDEE;CUTYPE=ROOM:mailto:raum@x.org\n"
-                          "ATTENDEE;CUTYPE=RESOURCE:mailto:beamer@x.org\nATTENDEE;CUTYPE=INDIVIDUAL:mailto:b@x.org\n")
+                          "ATTENDEE;CUTYPE=RESOURCE:mailto:beamer@x.org\nATTENDEE;CUTYPE=INDIVIDUAL:mailto:b@"
+                          "x.org\n")
             << 2;
         QTest::newRow("declined, tentative, not answered")
             << QByteArray("ORGANIZER:mailto:a@x.org\nATTENDEE;PARTSTAT=DECLINED:mailto:b@x.org\n"
-                          "ATTENDEE;PARTSTAT=TENTATIVE:mailto:c@x.org\nATTENDEE;PARTSTAT=NEEDS-ACTION:mailto:d@x.org\n"
+                          "ATTENDEE;PARTSTAT=TENTATIVE:mailto:c@x.org\nATTENDEE;PARTSTAT=NEEDS-ACTION:mailto:"
+                          "d@x.org\n"
                           "ATTENDEE;RSVP=TRUE:mailto:e@x.org\n")
             << 4;
     }
@@ -206,11 +214,11 @@ class CalendarTest : public QObject
     // Nothing now or later today: today's past ones and tomorrow's, in order, to choose from.
     void withoutAMeetingNowOrLaterTodayTheUserShouldChoose()
     {
-        const QByteArray file =
-            calendar(vevent("t", "SUMMARY:Morgen\nDTSTART:20261218T080000Z\nDTEND:20261218T090000Z\n") +
-                     vevent("e", "SUMMARY:Früh\nDTSTART:20261217T070000Z\nDTEND:20261217T073000Z\n") +
-                     vevent("y", "SUMMARY:Gestern\nDTSTART:20261216T080000Z\nDTEND:20261216T090000Z\n") +
-                     vevent("n", "SUMMARY:Nächste Woche\nDTSTART:20261224T080000Z\nDTEND:20261224T090000Z\n"));
+        const QByteArray file = calendar(
+            vevent("t", "SUMMARY:Morgen\nDTSTART:20261218T080000Z\nDTEND:20261218T090000Z\n") +
+            vevent("e", "SUMMARY:Früh\nDTSTART:20261217T070000Z\nDTEND:20261217T073000Z\n") +
+            vevent("y", "SUMMARY:Gestern\nDTSTART:20261216T080000Z\nDTEND:20261216T090000Z\n") +
+            vevent("n", "SUMMARY:Nächste Woche\nDTSTART:20261224T080000Z\nDTEND:20261224T090000Z\n"));
         const CalendarReading r = CalendarFile::read(file, utc("2026-12-17T12:00:00"));
         QCOMPARE(r.found, Found::Choice);
         QStringList summaries;
@@ -229,7 +237,8 @@ class CalendarTest : public QObject
         QTest::newRow("a calendar without events")
             << calendar("BEGIN:VTODO\nUID:t\nSUMMARY:Aufgabe\nEND:VTODO\n") << Found::NotACalendar;
         QTest::newRow("cut off in the middle")
-            << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:x\r\nDTSTART:2026121") << Found::NotACalendar;
+            << QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:x\r\nDTSTART:2026121")
+            << Found::NotACalendar;
         QTest::newRow("too large") << QByteArray(CalendarFile::MaxBytes + 1, 'x') << Found::TooLarge;
     }
     void whatIsNoCalendarShouldBeSaid()
@@ -241,7 +250,8 @@ class CalendarTest : public QObject
 
     void aMissingFileShouldBeUnreadableWithItsReason()
     {
-        const CalendarReading r = CalendarFile::readFile(QStringLiteral("/nonexistent/termin.ics"), QDateTime::currentDateTimeUtc());
+        const CalendarReading r = CalendarFile::readFile(QStringLiteral("/nonexistent/termin.ics"),
+                                                         QDateTime::currentDateTimeUtc());
         QCOMPARE(r.found, Found::Unreadable);
         QVERIFY(!r.problem.isEmpty());
     }
@@ -254,10 +264,12 @@ class CalendarTest : public QObject
         for (int i = 0; i < 9999; ++i, t = t.addSecs(6 * 3600)) {
             const QByteArray stamp = t.toString(QStringLiteral("yyyyMMddTHHmmssZ")).toLatin1();
             const QByteArray end = t.addSecs(1800).toString(QStringLiteral("yyyyMMddTHHmmssZ")).toLatin1();
-            body += vevent("e" + QByteArray::number(i), "SUMMARY:Alt " + QByteArray::number(i) + "\nDTSTART:" + stamp +
-                                                           "\nDTEND:" + end + "\n" + people(3));
+            body += vevent("e" + QByteArray::number(i), "SUMMARY:Alt " + QByteArray::number(i) +
+                                                            "\nDTSTART:" + stamp + "\nDTEND:" + end + "\n" +
+                                                            people(3));
         }
-        body += vevent("now", "SUMMARY:Jetzt\nDTSTART:20261217T090000Z\nDTEND:20261217T100000Z\n" + people(7));
+        body +=
+            vevent("now", "SUMMARY:Jetzt\nDTSTART:20261217T090000Z\nDTEND:20261217T100000Z\n" + people(7));
         const QByteArray file = calendar(body);
         QElapsedTimer took;
         took.start();

@@ -53,7 +53,17 @@ void TForm1::startLiveViews()
             return [this, handler] { guarded([this, handler] { (this->*handler)(m_bus); }); };
         };
         m_bus = new MeterBus({command(&TForm1::Start1Click), command(&TForm1::Stop1Click),
-                              command(&TForm1::Neustart1Click), [this] { bringToFront(); }},
+                              command(&TForm1::Neustart1Click), [this] { bringToFront(); },
+                              [this](const QString &path) {
+                                  // Answered at once: the questions a calendar may ask come after.
+                                  QMetaObject::invokeMethod(
+                                      this,
+                                      [this, path] {
+                                          bringToFront();
+                                          openCalendar(path);
+                                      },
+                                      Qt::QueuedConnection);
+                              }},
                              this);
         m_liveShown.reset();
         showLive();

@@ -32,6 +32,11 @@ class MeterAdaptor : public QDBusAbstractAdaptor
     void Pause() { run(m_bus->commands().pause); }
     void Restart() { run(m_bus->commands().restart); }
     void Show() { run(m_bus->commands().show); }
+    void OpenCalendar(const QString &path)
+    {
+        if (m_bus->commands().openCalendar)
+            m_bus->commands().openCalendar(path);
+    }
 
   private:
     static void run(const std::function<void()> &command)

@@ -21,6 +21,7 @@ class MeterBus : public QObject
     struct Commands
     {
         std::function<void()> start, pause, restart, show;
+        std::function<void(const QString &path)> openCalendar;
     };
 
     static inline const QString Service = QStringLiteral("org.tarvo.Tarvo");

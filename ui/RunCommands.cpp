@@ -31,7 +31,7 @@ void TForm1::Stop1Click(QObject *)
 
 void TForm1::Neustart1Click(QObject *)
 {
-    ResetMeter();
+    Meter.newRun();
 }
 
 void TForm1::Beenden1Click(QObject *)

@@ -111,6 +111,7 @@ std::array<TNxNumberEdit *, 6> TForm1::numberEdits() const
 void TForm1::createComponents()
 {
     const QFont headerFont = tahoma(16, true);
+    setAcceptDrops(true); // a calendar file dropped on the window
 
     Sizer = panel(this, "Sizer");
     Sizer->setFont(headerFont);
@@ -297,6 +298,7 @@ void TForm1::createMenus()
         item(Texts::menuRestart, "Neustart1", QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::Neustart1Click);
     Verlauf1 =
         item(Texts::menuHistory, "Verlauf1", QKeySequence(Qt::CTRL | Qt::Key_H), &TForm1::Verlauf1Click);
+    Termin1 = item(Texts::menuCalendar, "Termin1", QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::Termin1Click);
     Menu->addSeparator()->setObjectName(QStringLiteral("N4"));
     Vollbild1 = item(Texts::menuFullScreen, "Vollbild1", QKeySequence(Qt::Key_F11), &TForm1::Vollbild1Click);
     Vollbild1->setCheckable(true);

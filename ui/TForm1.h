@@ -121,6 +121,10 @@ class TForm1 : public QWidget
     void Verlauf1Click(QObject *Sender);
     class HistoryWindow *historyWindow() const { return m_historyWindow; }
 
+    // A meeting from a calendar file: its length, its people, its name for the rows it counts.
+    void Termin1Click(QObject *Sender);
+    void openCalendar(const QString &path);
+
     // The live view in a browser and the second screen: what they show is what the readouts show.
     void LiveAnsicht1Click(QObject *Sender);
     void ZweiteAnzeige1Click(QObject *Sender);
@@ -165,6 +169,8 @@ class TForm1 : public QWidget
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
@@ -298,6 +304,7 @@ class TForm1 : public QWidget
     class HistoryWindow *m_historyWindow = nullptr;
     bool m_stripByKey = false; // the strip's shortcut, not the menu, is opening it
     QAction *LiveAnsicht1 = nullptr;
+    QAction *Termin1 = nullptr;
     QAction *ZweiteAnzeige1 = nullptr;
     MeterStore::LiveViewChoices m_liveChoices;
     LiveServer *m_live = nullptr;

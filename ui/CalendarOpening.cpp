@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A meeting from a calendar file, however it comes: the menu, a file dropped on the window, the
+// command line, another program over the bus. Its length becomes the time limit, its people the
+// attendees, its name the note of the rows it counts; a running meter is changed only when the
+// user says so.
+#include "calendar/CalendarFile.h"
+#include "resources/Texts.h"
+#include "ui/ErrorReport.h"
+#include "ui/TForm1.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QMimeData>
+
+namespace {
+
+bool isCalendarDrop(const QMimeData *data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return false;
+    const QUrl url = data->urls().constFirst();
+    return url.isLocalFile();
+}
+
+} // namespace
+
+void TForm1::Termin1Click(QObject *)
+{
+    const QString path =
+        QFileDialog::getOpenFileName(this, Texts::calendarTitle, QString(), Texts::calendarFilter);
+    if (!path.isEmpty())
+        openCalendar(path);
+}
+
+void TForm1::openCalendar(const QString &path)
+{
+    const QString shown = QFileInfo(path).fileName();
+    const CalendarReading r = CalendarFile::readFile(path, QDateTime::currentDateTimeUtc());
+    using Found = CalendarReading::Found;
+    QString problem;
+    switch (r.found) {
+    case Found::Unreadable:
+        problem = Texts::calendarUnreadable.arg(shown, r.problem);
+        break;
+    case Found::NotACalendar:
+        problem = Texts::calendarNotACalendar.arg(shown);
+        break;
+    case Found::TooLarge:
+        problem = Texts::calendarTooLarge.arg(shown);
+        break;
+    case Found::NoEvent:
+        problem = Texts::calendarNoEvent.arg(shown);
+        break;
+    case Found::InProgress:
+    case Found::NextToday:
+    case Found::Choice:
+        break;
+    }
+    if (!problem.isEmpty()) {
+        ErrorReport::show(this, problem);
+        return;
+    }
+    CalendarEvent chosen = r.events.constFirst();
+    if (r.found == Found::Choice) {
+        QStringList items;
+        const QDate today = QDate::currentDate();
+        for (const CalendarEvent &e : r.events) {
+            const QDateTime from = e.start.toLocalTime(), to = e.end.toLocalTime();
+            items << QStringLiteral("%1 %2–%3 · %4 · %5")
+                         .arg(from.date() == today ? Texts::calendarToday : Texts::calendarTomorrow,
+                              m_locale.toString(from.time(), QStringLiteral("HH:mm")),
+                              m_locale.toString(to.time(), QStringLiteral("HH:mm")), e.summary,
+                              Texts::calendarPeople(e.attendees));
+        }
+        bool ok = false;
+        const QString item =
+            QInputDialog::getItem(this, Texts::calendarTitle, Texts::calendarChoose, items, 0, false, &ok);
+        if (!ok)
+            return;
+        chosen = r.events.at(items.indexOf(item));
+    }
+    if (running() &&
+        QMessageBox::question(this, Texts::calendarTitle, Texts::calendarAskRunning.arg(chosen.summary),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    // The limit in whole minutes, as the strip takes it.
+    const qint64 minutes = (chosen.seconds() + 30) / 60;
+    guarded([&] {
+        Meter.takeMeeting(static_cast<double>(minutes / 60), static_cast<double>(minutes % 60),
+                          std::min<std::int32_t>(chosen.attendees, MeterRun::MaxAttendees), chosen.summary);
+    });
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (isCalendarDrop(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event)
+{
+    if (!isCalendarDrop(event->mimeData()))
+        return;
+    event->acceptProposedAction();
+    const QString path = event->mimeData()->urls().constFirst().toLocalFile();
+    // After the drop is done: the questions a calendar may ask are not asked inside it.
+    QMetaObject::invokeMethod(
+        this, [this, path] { openCalendar(path); }, Qt::QueuedConnection);
+}
