@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The core stays apart from the window: no file of meter/, settings/, history/ or platform/ includes
+# The core stays apart from the window: no file of meter/, settings/, calendar/, history/ or platform/ includes
 # anything of ui/, app/, the status bar or the pictures, nor a Qt Gui or Widgets header; and a logic test
 # built on the core alone loads neither library.
 #   check_layers.sh SOURCE-DIR CORE-TEST-PROGRAM
@@ -8,7 +8,7 @@ set -euo pipefail
 src=$1 core_test=$2
 status=0
 bad=$(grep -nE '^\s*#\s*include\s*[<"](ui/|app/|statusbar/|resources/Pictures|Q(Widget|Application|GuiApplication|Painter|Font|Color|Icon|Image|Pixmap|Window|Screen|Label|CheckBox|MessageBox|Menu|Action|LineEdit)\b|QtGui|QtWidgets)' \
-  "$src"/meter/*.h "$src"/meter/*.cpp "$src"/settings/*.h "$src"/settings/*.cpp "$src"/history/*.h \
+  "$src"/meter/*.h "$src"/meter/*.cpp "$src"/settings/*.h "$src"/settings/*.cpp "$src"/calendar/*.h "$src"/calendar/*.cpp "$src"/history/*.h \
   "$src"/history/*.cpp "$src"/platform/*.h "$src"/platform/*.cpp || true)
 if [ -n "$bad" ]; then
   echo "FAIL: the core includes window code:"; echo "$bad"; status=1

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Taking a meeting into a real window: the strip shows its limit and people; a running meter is
+// changed only when the user says yes, and then the stretch counted so far keeps its own note
+// while the meeting's rows carry the meeting's; Neustart ends the meeting's name.
+#include "WindowFixture.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+
+using namespace WindowFixture;
+
+namespace {
+
+QString stamp(const QDateTime &t)
+{
+    return t.toUTC().toString(QStringLiteral("yyyyMMddTHHmmssZ"));
+}
+
+// An event that began a minute ago: 45 minutes, the organizer and five more.
+QString meetingFile(const QTemporaryDir &dir)
+{
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-60);
+    QString text =
+        QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:m\r\nSUMMARY:Planung\r\n"
+                       "DTSTART:%1\r\nDTEND:%2\r\nORGANIZER:mailto:a@x.org\r\n")
+            .arg(stamp(start), stamp(start.addSecs(45 * 60)));
+    for (int i = 0; i < 5; ++i)
+        text += QStringLiteral("ATTENDEE:mailto:p%1@x.org\r\n").arg(i);
+    text += QStringLiteral("END:VEVENT\r\nEND:VCALENDAR\r\n");
+    const QString path = dir.filePath(QStringLiteral("planung.ics"));
+    writeFile(path, text.toUtf8());
+    return path;
+}
+
+// Answers the question that opens next with the given button.
+void answerNext(QMessageBox::StandardButton button)
+{
+    QTimer::singleShot(0, [button] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                box->button(button)->click();
+                return;
+            }
+        }
+    });
+}
+
+} // namespace
+
+class CalendarWindowTest : public QObject
+{
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void aWaitingMeterShouldTakeTheMeeting()
+    {
+        Window w("[Default]\nHourlyRate=600\nBudget=500\n", true);
+        QTemporaryDir dir;
+        w.form->openCalendar(meetingFile(dir));
+        QVERIFY(w.form->Meter.timeLimitMode());
+        const WindowParts &p = parts(*w.form);
+        QCOMPARE(p.edStunden->Value(), 0.0);
+        QCOMPARE(p.edMinuten->Value(), 45.0);
+        QCOMPARE(p.edTeilnehmer->Value(), 6.0);
+        QCOMPARE(w.time(), QStringLiteral("00:45:00"));
+        QCOMPARE(w.value(QStringLiteral("Note")), QStringLiteral("Planung"));
+        QVERIFY(!w.form->running());
+    }
+
+    void aRunningMeterShouldBeChangedOnlyWhenTheUserSaysSo()
+    {
+        Window w("[Default]\nHourlyRate=600\nBudget=500\nCountDown=1\n", true);
+        qint64 ms = 0;
+        w.form->Meter.setMonotonicSource([&ms] { return ms; });
+        QTemporaryDir dir;
+        const QString file = meetingFile(dir);
+        w.form->Start1Click(nullptr);
+        ms += 3000;
+        w.form->Meter.tick();
+        const QByteArray before = w.file();
+
+        answerNext(QMessageBox::No);
+        w.form->openCalendar(file);
+        QVERIFY(w.form->running());
+        QVERIFY(!w.form->Meter.timeLimitMode());
+        QCOMPARE(w.file(), before);
+
+        answerNext(QMessageBox::Yes);
+        w.form->openCalendar(file);
+        QVERIFY(w.form->running());
+        QVERIFY(w.form->Meter.timeLimitMode());
+        QCOMPARE(w.value(QStringLiteral("Note")), QStringLiteral("Planung"));
+        ms += 2000;
+        w.form->Meter.tick();
+        w.form->Stop1Click(nullptr);
+        // The budget's stretch under no name, the meeting's under its own.
+        const QVector<RunRecord> rows = w.form->history().runs();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].note, QString());
+        QVERIFY(!rows[0].timeLimit);
+        QCOMPARE(rows[1].note, QStringLiteral("Planung"));
+        QVERIFY(rows[1].timeLimit);
+        QCOMPARE(rows[1].attendees, 6);
+
+        // Neustart: no meeting in particular any more.
+        w.form->Neustart1Click(nullptr);
+        QCOMPARE(w.value(QStringLiteral("Note")), QString());
+        w.form->Start1Click(nullptr);
+        ms += 2000;
+        w.form->Meter.tick();
+        w.form->Stop1Click(nullptr);
+        QCOMPARE(w.form->history().runs().size(), 3);
+        QCOMPARE(w.form->history().runs().last().note, QString());
+    }
+};
+
+QTEST_MAIN(CalendarWindowTest)
+#include "tst_calendar_window.moc"
