@@ -146,7 +146,6 @@ inline const QString liveLanWarning = QStringLiteral(
 inline const QString livePortInUse =
     QStringLiteral("Der Port %1 ist schon belegt. Bitte einen anderen Port wählen.");
 inline const QString liveCannotListen = QStringLiteral("Die Live-Ansicht kann nicht starten: %1");
-inline const QString liveCopy = QStringLiteral("Adresse &kopieren");
 
 // A meeting from a calendar file.
 inline const QString menuCalendar = QStringLiteral("&Termin öffnen…");
