@@ -53,7 +53,23 @@ wait_for 5 bash -c "[ \$(cd '$dir' && ./tarvo --export-csv - 2>/dev/null | grep 
   fail "no history row named Planungsrunde: $(cd "$dir" && ./tarvo --export-csv - 2>&1 | tail -n 2)"
 pass "the row the meeting counted is named Planungsrunde in the history"
 
-# A running copy takes a file named on the command line: a later meeting, 30 minutes, three people.
+# No calendar: said in a message, the meter as it was.
+printf 'kein Kalender\n' >"$WORK/kaputt.ics"
+(cd "$dir" && timeout $((10 * PATIENCE)) ./tarvo --ics "$WORK/kaputt.ics") || fail "handing a broken file failed"
+box() { [ -n "$(message_boxes "$wid")" ]; }
+wait_for 5 box || fail "no message for a file that is no calendar"
+[ "$(ini_value "$dir" Note)" = Planungsrunde ] || fail "a broken file changed the meeting"
+pass "a file that is no calendar: a message, nothing changed"
+keys "$(message_boxes "$wid" | head -n1)" Return
+no_box() { [ -z "$(message_boxes "$wid")" ]; }
+wait_for 5 no_box || fail "the message did not close"
+
+# A running copy takes a file named on the command line: a later meeting, 30 minutes, three people
+# (later today: two minutes on, unless that is tomorrow already).
+if [ "$(date -d "@$((now + 600))" +%F)" != "$(date -d "@$now" +%F)" ]; then
+  echo "note: too close to midnight for a meeting later today; the hand-over left out"
+  exit 0
+fi
 meeting "$WORK/danach.ics" Danach $((now + 120)) 30 3
 (cd "$dir" && timeout $((10 * PATIENCE)) ./tarvo "$WORK/danach.ics") || fail "handing the file to the running copy failed"
 handed() { [ "$(ini_value "$dir" Note)" = Danach ] && grep -q '^Attendees=3' "$dir/tarvo.ini"; }
@@ -62,10 +78,3 @@ wait_for 10 handed || fail "the running copy did not take the file: $(grep -E 'M
 wait_for 5 time_reads "00:30:00" || fail "the window does not read 00:30:00"
 pass "tarvo FILE.ics with a copy running: taken by it (the next meeting today, 30 min, 3 people)"
 
-# No calendar: said in a message, the meter as it was.
-printf 'kein Kalender\n' >"$WORK/kaputt.ics"
-(cd "$dir" && timeout $((10 * PATIENCE)) ./tarvo --ics "$WORK/kaputt.ics") || fail "handing a broken file failed"
-box() { [ -n "$(message_boxes "$wid")" ]; }
-wait_for 5 box || fail "no message for a file that is no calendar"
-[ "$(ini_value "$dir" Note)" = Danach ] || fail "a broken file changed the meeting"
-pass "a file that is no calendar: a message, nothing changed"
