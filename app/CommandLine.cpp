@@ -94,7 +94,7 @@ std::optional<int> drive(int argc, char *argv[], const char *option, const QStri
     QDBusMessage call;
     if (status) {
         call = QDBusMessage::createMethodCall(
-            service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+            service, objectPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
         call << interface;
     } else {
         const char *method = std::strcmp(option, "--start") == 0   ? "Start"

@@ -51,14 +51,14 @@ void RunCommandsTest::shouldOfferCommandsInTheirOrder()
     for (QAction *a : parts(w.form).Menu->actions())
         items << (a->isSeparator() ? QStringLiteral("-")
                                    : a->text() + QLatin1Char('|') + a->shortcut().toString());
-    QCOMPARE(
-        items,
-        (QStringList{QStringLiteral("&Start|Ctrl+A"), QStringLiteral("&Warten|Ctrl+W"), QStringLiteral("-"),
-                     QStringLiteral("&Konfiguration|Ctrl+K"), QStringLiteral("&Neustart|Ctrl+N"),
-                     QStringLiteral("&Verlauf|Ctrl+H"), QStringLiteral("-"), QStringLiteral("&Vollbild|F11"),
-                     QStringLiteral("&Immer im Vordergrund|"), QStringLiteral("&Zweite Anzeige|F12"),
-                     QStringLiteral("&Live-Ansicht teilen…|"), QStringLiteral("-"),
-                     QStringLiteral("Beenden|Ctrl+Q")}));
+    QCOMPARE(items,
+             (QStringList{QStringLiteral("&Start|Ctrl+A"), QStringLiteral("&Warten|Ctrl+W"),
+                          QStringLiteral("-"), QStringLiteral("&Konfiguration|Ctrl+K"),
+                          QStringLiteral("&Neustart|Ctrl+N"), QStringLiteral("&Verlauf|Ctrl+H"),
+                          QStringLiteral("&Termin öffnen…|Ctrl+O"), QStringLiteral("-"),
+                          QStringLiteral("&Vollbild|F11"), QStringLiteral("&Immer im Vordergrund|"),
+                          QStringLiteral("&Zweite Anzeige|F12"), QStringLiteral("&Live-Ansicht teilen…|"),
+                          QStringLiteral("-"), QStringLiteral("Beenden|Ctrl+Q")}));
     QStringList tray;
     for (QAction *a : parts(w.form).pmTray->actions())
         tray << (a->isSeparator() ? QStringLiteral("-")
