@@ -63,9 +63,17 @@ pass "menu Start, then Ctrl+Q saves Remain=$remain and ends with 0"
 start_tarvo "$dir"
 wid=$(wait_window '^Tarvo$') || fail "no window at the next start"
 expected="$(echo "$remain" | sed 's/\..*//'),00 €"
-wait_for 10 money_reads "$wid" "$expected" || fail "next start does not show $expected"
-screenshot "$wid" "$WORK/next.png"
-pass "the next start shows the saved run, $expected"
+if [ "$(ini_value "$dir" BAlarm)" = 1 ]; then
+  # A slow machine (a sanitizer build, both cores busy) may count past the limit before the quit
+  # arrives: the next start then shows that overrun.
+  overrun_shown() { screenshot "$wid" "$WORK/next.png" && ocr "$WORK/next.png" 320x30+0+0 100% | grep -q "berschritten um"; }
+  wait_for 10 overrun_shown || fail "next start does not show the overrun it was quit in"
+  pass "the next start shows the saved run: the overrun it was quit in"
+else
+  wait_for 10 money_reads "$wid" "$expected" || fail "next start does not show $expected (Remain=$remain, BAlarm=$(ini_value "$dir" BAlarm))"
+  screenshot "$wid" "$WORK/next.png"
+  pass "the next start shows the saved run, $expected"
+fi
 
 wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
 wait_for 5 bash -c "[ \$(xdotool getwindowgeometry --shell $wid | sed -n 's/^WIDTH=//p') -gt 1000 ]" || fail "window not maximised"
