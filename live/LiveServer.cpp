@@ -12,6 +12,7 @@
 #include <QHttpServerResponder>
 #include <QNetworkInterface>
 #include <QRandomGenerator>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebSocket>
 
@@ -83,12 +84,34 @@ class CappedTcpServer : public QTcpServer
 
 const QByteArray WebSocketPath = QByteArrayLiteral("/live");
 
-QByteArray hostOf(const QHostAddress &address)
+// An address as a URL and a Host header name it: IPv6 in brackets.
+QString hostOf(const QHostAddress &address)
 {
     QHostAddress plain = address;
     plain.setScopeId(QString());
-    const QByteArray text = plain.toString().toLatin1();
-    return address.protocol() == QAbstractSocket::IPv6Protocol ? '[' + text + ']' : text;
+    const QString text = plain.toString().toLower();
+    return address.protocol() == QAbstractSocket::IPv6Protocol ? QLatin1Char('[') + text + QLatin1Char(']')
+                                                               : text;
+}
+
+// The addresses served: 127.0.0.1, or this machine's in the network first (those are the ones to
+// give others), then its loopback ones.
+QList<QHostAddress> served(bool lan)
+{
+    if (!lan)
+        return {QHostAddress(QHostAddress::LocalHost)};
+    QList<QHostAddress> hosts;
+    for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
+        if (!a.isLoopback() && a.protocol() == QAbstractSocket::IPv4Protocol)
+            hosts.append(a);
+    }
+    for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
+        if (!a.isLoopback() && a.protocol() == QAbstractSocket::IPv6Protocol && !a.isLinkLocal())
+            hosts.append(a);
+    }
+    hosts.append(QHostAddress(QHostAddress::LocalHost));
+    hosts.append(QHostAddress(QHostAddress::LocalHostIPv6));
+    return hosts;
 }
 
 } // namespace
@@ -112,14 +135,10 @@ void LiveWorker::listen(bool lan, quint16 port, const QByteArray &key, const Liv
         Q_EMIT failed(message);
         return;
     }
-    m_tcp = tcp;
     m_port = tcp->serverPort();
     m_hosts.clear();
-    for (const QUrl &url : LiveServer::addresses(lan, m_port)) {
-        // As a Host header names it: an IPv6 address in brackets.
-        const QString host = url.host(QUrl::FullyEncoded).toLower();
-        m_hosts.insert(host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host);
-    }
+    for (const QHostAddress &a : served(lan))
+        m_hosts.insert(hostOf(a));
     m_hosts.insert(QStringLiteral("localhost"));
     if (lan) {
         const QString name = QHostInfo::localHostName().toLower();
@@ -128,7 +147,7 @@ void LiveWorker::listen(bool lan, quint16 port, const QByteArray &key, const Liv
     }
     m_http = new HttpServer(this);
     connect(m_http, &QAbstractHttpServer::newWebSocketConnection, this, &LiveWorker::takeWebSockets);
-    m_http->bind(m_tcp);
+    m_http->bind(tcp);
     Q_EMIT listening(m_port);
 }
 
@@ -140,7 +159,6 @@ void LiveWorker::close()
     m_clients.clear();
     delete m_http; // with the TCP server it was bound to, and its connections
     m_http = nullptr;
-    m_tcp = nullptr;
     m_port = 0;
     if (wasOpen) {
         Q_EMIT clientsChanged(0);
@@ -171,7 +189,7 @@ void LiveWorker::send(QWebSocket *client, const QString &message)
     // A page that stopped reading gets no more than the backlog: then it is let go, and reconnects
     // when it reads again.
     std::int64_t &waiting = m_clients[client];
-    waiting += message.size();
+    waiting += m_readouts.size(); // the message is always the readouts
     if (waiting > m_limits.backlogBytes) {
         drop(client);
         return;
@@ -193,15 +211,10 @@ void LiveWorker::drop(QWebSocket *client)
 void LiveWorker::takeWebSockets()
 {
     while (m_http->hasPendingWebSocketConnections()) {
+        // Its path, Host and Origin were checked in handle(), before the upgrade; its connection is
+        // one of those the TCP server counts.
         QWebSocket *client = m_http->nextPendingWebSocketConnection().release();
         client->setParent(this);
-        const QNetworkRequest request = client->request();
-        if (client->requestUrl().path().toUtf8() != WebSocketPath || !knownHost(request.rawHeader("Host")) ||
-            !knownOrigin(request.rawHeader("Origin")) || m_clients.size() >= m_limits.connections) {
-            client->close(QWebSocketProtocol::CloseCodePolicyViolated);
-            client->deleteLater();
-            continue;
-        }
         client->setMaxAllowedIncomingMessageSize(1024);
         client->setMaxAllowedIncomingFrameSize(1024);
         m_clients.insert(client, 0);
@@ -254,13 +267,14 @@ bool LiveWorker::keyMatches(const QByteArray &authorization) const
 
 QByteArray LiveWorker::page() const
 {
-    QFile file(QStringLiteral(":/tarvo/live.html"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    static const QByteArray page = [] {
+        QFile file(QStringLiteral(":/tarvo/live.html"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
     // The readouts of now are in the page itself: its first picture is already the meter's.
     QByteArray readouts = m_readouts;
     readouts.replace('<', "\\u003c");
-    return file.readAll().replace("/*READOUTS*/null", readouts);
+    return QByteArray(page).replace("/*READOUTS*/null", readouts);
 }
 
 bool LiveWorker::handle(const QHttpServerRequest &request, QTcpSocket *socket)
@@ -349,10 +363,7 @@ void LiveServer::start(bool lan, quint16 port, const QByteArray &key, Limits lim
             m_port = 0;
             Q_EMIT failed(message);
         });
-        connect(m_worker, &LiveWorker::stopped, this, [this] {
-            m_port = 0;
-            Q_EMIT stopped();
-        });
+        connect(m_worker, &LiveWorker::stopped, this, [this] { m_port = 0; });
         connect(m_worker, &LiveWorker::command, this, &LiveServer::command);
         connect(m_worker, &LiveWorker::clientsChanged, this, &LiveServer::clientsChanged);
         m_thread.start();
@@ -384,24 +395,9 @@ void LiveServer::publish(const QByteArray &readouts)
 
 QList<QUrl> LiveServer::addresses(bool lan, quint16 port)
 {
-    QList<QHostAddress> hosts{QHostAddress(QHostAddress::LocalHost)};
-    if (lan) {
-        // The network's addresses first: those are the ones to give others.
-        hosts.clear();
-        for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
-            if (!a.isLoopback() && a.protocol() == QAbstractSocket::IPv4Protocol)
-                hosts.append(a);
-        }
-        for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
-            if (!a.isLoopback() && a.protocol() == QAbstractSocket::IPv6Protocol && !a.isLinkLocal())
-                hosts.append(a);
-        }
-        hosts.append(QHostAddress(QHostAddress::LocalHost));
-        hosts.append(QHostAddress(QHostAddress::LocalHostIPv6));
-    }
     QList<QUrl> urls;
-    for (const QHostAddress &a : hosts)
-        urls.append(QUrl(QStringLiteral("http://%1:%2/").arg(QString::fromLatin1(hostOf(a))).arg(port)));
+    for (const QHostAddress &a : served(lan))
+        urls.append(QUrl(QStringLiteral("http://%1:%2/").arg(hostOf(a)).arg(port)));
     return urls;
 }
 

@@ -55,7 +55,6 @@ class LiveServer : public QObject
   Q_SIGNALS:
     void listening(quint16 port);
     void failed(const QString &message);
-    void stopped();
     // "start", "pause" or "restart", from a remote with the key.
     void command(const QString &name);
     // Pages connected for updates.

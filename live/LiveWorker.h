@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QTcpServer>
 
 #include <memory>
 
@@ -51,7 +50,6 @@ class LiveWorker : public QObject
     QByteArray page() const;
 
     QAbstractHttpServer *m_http = nullptr;
-    QTcpServer *m_tcp = nullptr;
     LiveServer::Limits m_limits;
     QByteArray m_key;
     QByteArray m_readouts = QByteArrayLiteral("null");

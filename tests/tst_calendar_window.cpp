@@ -5,7 +5,11 @@
 #include "WindowFixture.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTimer>
 
 using namespace WindowFixture;
@@ -53,6 +57,52 @@ class CalendarWindowTest : public QObject
     Q_OBJECT
 
   private Q_SLOTS:
+    // A file dropped on the window is taken as the menu takes it.
+    void aDroppedFileShouldBeTaken()
+    {
+        Window w("[Default]\nHourlyRate=600\nBudget=500\n", true);
+        QTemporaryDir dir;
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(meetingFile(dir))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.form.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.form.get(), &drop);
+        QTRY_COMPARE(w.value(QStringLiteral("Note")), QStringLiteral("Planung"));
+        QVERIFY(w.form->Meter.timeLimitMode());
+    }
+
+    // Nothing now or later today: the one chosen from today's and tomorrow's is taken.
+    void aChosenMeetingShouldBeTaken()
+    {
+        Window w("[Default]\nHourlyRate=600\nBudget=500\n", true);
+        QTemporaryDir dir;
+        const QDate tomorrow = QDate::currentDate().addDays(1);
+        const QDateTime first(tomorrow, QTime(9, 0)), second(tomorrow, QTime(14, 0));
+        const QString path = dir.filePath(QStringLiteral("morgen.ics"));
+        writeFile(
+            path,
+            QStringLiteral("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Früh\r\nDTSTART:%1\r\n"
+                           "DTEND:%2\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:b\r\nSUMMARY:Spät\r\n"
+                           "DTSTART:%3\r\nDTEND:%4\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+                .arg(stamp(first), stamp(first.addSecs(1800)), stamp(second), stamp(second.addSecs(5400)))
+                .toUtf8());
+        QTimer::singleShot(0, [] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (auto *input = qobject_cast<QInputDialog *>(top); input && input->isVisible()) {
+                    input->findChild<QComboBox *>()->setCurrentIndex(1);
+                    input->accept();
+                }
+            }
+        });
+        w.form->openCalendar(path);
+        QCOMPARE(w.form->Meter.choices().note, QStringLiteral("Spät"));
+        QCOMPARE(w.value(QStringLiteral("Note")), QStringLiteral("Sp%C3%A4t")); // one value on one line
+        QCOMPARE(parts(*w.form).edStunden->Value(), 1.0);
+        QCOMPARE(parts(*w.form).edMinuten->Value(), 30.0);
+    }
+
     void aWaitingMeterShouldTakeTheMeeting()
     {
         Window w("[Default]\nHourlyRate=600\nBudget=500\n", true);

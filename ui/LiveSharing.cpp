@@ -70,10 +70,9 @@ void TForm1::startLiveViews()
         m_bus->publish();
     }
     if (m_liveChoices.on) {
-        // A view switched on in the file by hand gets its key here, stored.
-        MeterStore::LiveViewChoices c = m_liveChoices;
-        if (c.key.isEmpty())
-            c.key = LiveServer::newKey();
+        // Put in force as a switch in the dialog would be (a view switched on in the file by hand
+        // gets its key there).
+        const MeterStore::LiveViewChoices c = m_liveChoices;
         m_liveChoices.on = false;
         guarded([&] { setLiveChoices(c); });
     }

@@ -8,14 +8,7 @@ source "$(dirname "$0")/lib.sh"
 LIVECLIENTS=$7
 ip link set lo up 2>/dev/null || true
 start_display
-port=$((20000 + RANDOM % 20000))
-dir=$WORK/tarvo
-install_copy "$dir" "[Default]\nHourlyRate=3600\nBudget=100000\nCountDown=0\nLiveView=1\nLiveViewPort=$port\n"
-start_tarvo "$dir"
-wid=$(wait_window '^Tarvo$') || fail "no window"
-readouts() { curl -s --max-time 2 "http://127.0.0.1:$port/readouts"; }
-wait_for 10 readouts >/dev/null || fail "the live view does not answer on port $port"
-key=$(sed -n 's/^LiveViewKey=//p' "$dir/tarvo.ini")
+start_live_view 'HourlyRate=3600\nBudget=100000\nCountDown=0\n'
 rss() { awk '/VmRSS/ {print $2}' "/proc/$TARVO_PID/status"; }
 
 code=$(curl -s -o /dev/null -w '%{http_code}' -X POST -H "Authorization: Bearer $key" "http://127.0.0.1:$port/api/start")

@@ -19,15 +19,8 @@ if [ "${TARVO_OWN_NETNS:-}" = 1 ] && ip addr add 10.213.0.1/32 dev lo 2>/dev/nul
 fi
 
 start_display
-port=$((20000 + RANDOM % 20000))
-dir=$WORK/tarvo
 # 3600 €/h: one euro a second, counting up to a budget of 12 €.
-install_copy "$dir" "[Default]\nHourlyRate=3600\nBudget=12\nCountDown=0\nLiveView=1\nLiveViewPort=$port\n"
-start_tarvo "$dir"
-wid=$(wait_window '^Tarvo$') || fail "no window"
-readouts() { curl -s --max-time 2 "http://127.0.0.1:$port/readouts"; }
-wait_for 10 readouts >/dev/null || fail "the live view does not answer on port $port"
-key=$(sed -n 's/^LiveViewKey=//p' "$dir/tarvo.ini")
+start_live_view 'HourlyRate=3600\nBudget=12\nCountDown=0\n'
 [ ${#key} -ge 32 ] || fail "no remote key stored: '$key'"
 pass "the view listens on 127.0.0.1:$port, a key of ${#key} characters stored"
 

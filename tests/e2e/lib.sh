@@ -301,3 +301,16 @@ mean_colour() { # file geometry
 brightness() { # file geometry
   convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:
 }
+
+# A copy with the live view on at a port of its own, started: sets dir, port, wid and key, and
+# readouts() asks the view for them.
+start_live_view() { # settings after [Default] (the view's own keys are added)
+  port=$((20000 + RANDOM % 20000))
+  dir=$WORK/tarvo
+  install_copy "$dir" "[Default]\n$1LiveView=1\nLiveViewPort=$port\n"
+  start_tarvo "$dir"
+  wid=$(wait_window '^Tarvo$') || fail "no window"
+  wait_for 10 readouts >/dev/null || fail "the live view does not answer on port $port"
+  key=$(sed -n 's/^LiveViewKey=//p' "$dir/tarvo.ini")
+}
+readouts() { curl -s --max-time 2 "http://127.0.0.1:$port/readouts"; }
