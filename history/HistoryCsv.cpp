@@ -67,7 +67,9 @@ QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale, std::opt
         QStringLiteral("Datum"),    QStringLiteral("Beginn"),         QStringLiteral("Ende"),
         QStringLiteral("Dauer"),    QStringLiteral("Sekunden"),       QStringLiteral("Modus"),
         QStringLiteral("Richtung"), QStringLiteral("Stundensatz"),    QStringLiteral("Teilnehmer"),
-        QStringLiteral("Betrag"),   QStringLiteral("Überschreitung"), QStringLiteral("Notiz")};
+        QStringLiteral("Betrag"),   QStringLiteral("Überschreitung"), QStringLiteral("Notiz"),
+        // Last, so that every earlier column stays where readers of older exports look for it.
+        QStringLiteral("Stundensatz gesamt")};
     QString out;
     auto line = [&](const QStringList &fields) {
         QStringList cells;
@@ -82,8 +84,10 @@ QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale, std::opt
               end.toString(QStringLiteral("HH:mm:ss")), durationText(r.seconds), QString::number(r.seconds),
               r.timeLimit ? QStringLiteral("Zeitlimit") : QStringLiteral("Budget"),
               r.countDown ? QStringLiteral("abwärts") : QStringLiteral("aufwärts"),
-              exactMoney(r.hourlyRate, mark), QString::number(r.attendees), exactMoney(r.money, mark),
-              r.excess ? QStringLiteral("ja") : QStringLiteral("nein"), r.note});
+              // Charged by roles, a row has no one rate per attendee, and no role's is told.
+              r.rolesRate ? QString() : exactMoney(r.hourlyRate, mark), QString::number(r.attendees),
+              exactMoney(r.money, mark), r.excess ? QStringLiteral("ja") : QStringLiteral("nein"), r.note,
+              exactMoney(r.perHour(), mark)});
     }
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
 }

@@ -60,6 +60,11 @@ const char *const version3[] = {
     "CREATE UNIQUE INDEX runs_by_uid ON runs(uid)",
     "PRAGMA user_version = 3",
 };
+// Version 4: the rate of a row charged by roles, all its people together (none: rate × attendees).
+const char *const version4[] = {
+    "ALTER TABLE runs ADD COLUMN roles_rate INTEGER",
+    "PRAGMA user_version = 4",
+};
 
 // SQLite's "busy" and "locked", with their extended codes: another connection holds the file.
 bool busy(const QSqlError &error)
@@ -187,6 +192,8 @@ bool wholeAndOurs(const QString &path, const QString &wal)
                 needed << QStringLiteral("attendees");
             if (version >= 3)
                 needed << QStringLiteral("uid");
+            if (version >= 4)
+                needed << QStringLiteral("roles_rate");
             const bool known = version >= 1 && version <= HistoryStore::SchemaVersion &&
                                tables == QStringList{QStringLiteral("runs")} &&
                                std::all_of(needed.begin(), needed.end(),
@@ -397,6 +404,8 @@ bool HistoryStore::migrate()
         ok = apply(db, version2);
     if (ok && version < 3)
         ok = apply(db, version3);
+    if (ok && version < 4)
+        ok = apply(db, version4);
     if (!ok)
         report(Texts::historyCannotWrite.arg(m_path, db.lastError().text()));
     return ok;
@@ -496,7 +505,8 @@ bool HistoryStore::writeRows(const QVector<RunRecord> &rows)
     QSqlQuery q(db);
     q.prepare(
         QStringLiteral("INSERT OR IGNORE INTO runs(start_utc, end_utc, seconds, time_limit, count_down, "
-                       "rate, attendees, money, excess, note, uid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                       "rate, attendees, money, excess, note, uid, roles_rate) "
+                       "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const RunRecord &r : rows) {
         q.addBindValue(epochMs(r.start));
         q.addBindValue(epochMs(r.end));
@@ -509,6 +519,7 @@ bool HistoryStore::writeRows(const QVector<RunRecord> &rows)
         q.addBindValue(int(r.excess));
         q.addBindValue(r.note.isNull() ? QStringLiteral("") : r.note);
         q.addBindValue(r.uid.isEmpty() ? QVariant() : QVariant(r.uid));
+        q.addBindValue(r.rolesRate ? QVariant(qint64(*r.rolesRate)) : QVariant(QMetaType(QMetaType::LongLong)));
         if (!q.exec()) {
             m_error = q.lastError().text();
             db.rollback();
@@ -537,13 +548,14 @@ std::optional<QVector<RunRecord>> HistoryStore::read(const std::optional<QDateTi
         return std::nullopt;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    // An older file read as it is has no attendees (version 1) or no names of rows (2).
+    // An older file read as it is has no attendees (version 1), no names of rows (2) or no roles (3).
     const QString attendees = m_version >= 2 ? QStringLiteral("attendees") : QStringLiteral("1");
     const QString uid = m_version >= 3 ? QStringLiteral("uid") : QStringLiteral("NULL");
+    const QString roles = m_version >= 4 ? QStringLiteral("roles_rate") : QStringLiteral("NULL");
     q.prepare(QStringLiteral("SELECT id, start_utc, end_utc, seconds, time_limit, count_down, rate, %1, "
-                             "money, excess, note, %2 FROM runs WHERE start_utc >= ? AND start_utc < ? "
+                             "money, excess, note, %2, %3 FROM runs WHERE start_utc >= ? AND start_utc < ? "
                              "ORDER BY start_utc, id")
-                  .arg(attendees, uid));
+                  .arg(attendees, uid, roles));
     q.addBindValue(from ? epochMs(*from) : std::numeric_limits<qint64>::min());
     q.addBindValue(to ? epochMs(*to) : std::numeric_limits<qint64>::max());
     if (!q.exec()) {
@@ -565,6 +577,8 @@ std::optional<QVector<RunRecord>> HistoryStore::read(const std::optional<QDateTi
         r.excess = q.value(9).toInt() != 0;
         r.note = q.value(10).toString();
         r.uid = q.value(11).toString();
+        if (!q.isNull(12))
+            r.rolesRate = q.value(12).toLongLong();
         rows.push_back(std::move(r));
     }
     return rows;

@@ -23,7 +23,7 @@ class QSqlDatabase;
 class HistoryStore
 {
   public:
-    static constexpr int SchemaVersion = 3;
+    static constexpr int SchemaVersion = 4;
 
     // Read-only, the file is never changed: no migration, nothing moved aside, nothing written.
     enum class Access { ReadWrite, ReadOnly };

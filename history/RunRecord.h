@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 
 // One stretch of counting, as the history keeps it: from a start of the clock to its stop (or to
 // the overrun, whose excess is a stretch of its own).
@@ -17,11 +19,26 @@ struct RunRecord
     std::int64_t seconds = 0;    // ticks counted
     bool timeLimit = false;      // the mode: time limit, else budget
     bool countDown = false;      // the direction
-    std::int64_t hourlyRate = 0; // ten-thousandths, per attendee
-    std::int32_t attendees = 1;
+    std::int64_t hourlyRate = 0; // ten-thousandths, per attendee; 0 when charged by roles
+    std::int32_t attendees = 1;  // the people it charged
+    // Charged by roles: their rates times their people, summed, in ten-thousandths per hour. No
+    // person's rate is kept.
+    std::optional<std::int64_t> rolesRate;
     std::int64_t money = 0; // ten-thousandths counted in the stretch
     bool excess = false;    // counted past the limit
     QString note;
+
+    // What an hour cost with all its people (the largest amount where that leaves the range).
+    std::int64_t perHour() const
+    {
+        if (rolesRate)
+            return *rolesRate;
+        std::int64_t product = 0;
+        return __builtin_mul_overflow(hourlyRate, static_cast<std::int64_t>(attendees), &product)
+                   ? ((hourlyRate < 0) != (attendees < 0) ? std::numeric_limits<std::int64_t>::min()
+                                                          : std::numeric_limits<std::int64_t>::max())
+                   : product;
+    }
 
     bool operator==(const RunRecord &) const = default;
 };

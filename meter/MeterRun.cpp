@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -93,10 +94,46 @@ std::optional<Currency::Raw> MeterRun::chargedRate(Currency::Raw hourlyRate, std
     return product;
 }
 
+std::optional<Currency::Raw> MeterRun::chargedRate(const QVector<MeterRole> &roles)
+{
+    Currency::Raw sum = 0;
+    for (const MeterRole &role : roles) {
+        const auto product = chargedRate(role.hourlyRate, role.people);
+        if (!product || __builtin_add_overflow(sum, *product, &sum))
+            return std::nullopt;
+    }
+    return sum;
+}
+
 Currency::Raw MeterRun::chargedRate() const
 {
-    // Every way in keeps the product in range.
-    return chargedRate(m_run.state.hourlyRate, m_run.state.attendees).value_or(m_run.state.hourlyRate);
+    // Every way in keeps the charge in range.
+    const MeterState &s = m_run.state;
+    const auto rate = s.roles.isEmpty() ? chargedRate(s.hourlyRate, s.attendees) : chargedRate(s.roles);
+    return rate.value_or(s.hourlyRate);
+}
+
+std::int64_t MeterRun::people(const QVector<MeterRole> &roles)
+{
+    std::int64_t sum = 0;
+    for (const MeterRole &role : roles)
+        sum += role.people;
+    return sum;
+}
+
+std::int32_t MeterRun::people() const
+{
+    // Roles are taken with at most MaxAttendees people in all.
+    return chargedByRoles() ? static_cast<std::int32_t>(people(m_run.state.roles)) : m_run.state.attendees;
+}
+
+bool MeterRun::chargeFits(std::optional<Currency::Raw> rate) const
+{
+    if (!rate)
+        return false;
+    const auto limit =
+        Currency::roundRaw(Currency::timeLimitRaw(m_run.state.alarmHours, m_run.state.alarmMinutes, *rate));
+    return limit && Ini::storableMoney(Currency::toUnits(*limit));
 }
 
 bool MeterRun::rateFits(double units) const
@@ -110,12 +147,44 @@ bool MeterRun::attendeesFit(double attendees) const
     const auto n = wholeNumber(attendees, 1, MaxAttendees);
     if (!n)
         return false;
-    const auto rate = chargedRate(m_run.state.hourlyRate, *n);
-    if (!rate)
+    if (chargedByRoles()) {
+        QVector<MeterRole> roles = m_run.state.roles;
+        roles.front().people = *n;
+        return rolesFit(roles);
+    }
+    return chargeFits(chargedRate(m_run.state.hourlyRate, *n));
+}
+
+bool MeterRun::rolesFit(const QVector<MeterRole> &roles) const
+{
+    if (roles.isEmpty())
+        return true;
+    if (roles.size() > MaxRoles)
         return false;
-    const auto limit =
-        Currency::roundRaw(Currency::timeLimitRaw(m_run.state.alarmHours, m_run.state.alarmMinutes, *rate));
-    return limit && Ini::storableMoney(Currency::toUnits(*limit));
+    for (const MeterRole &role : roles) {
+        if (role.hourlyRate < 0 || !Ini::storableMoney(Currency::toUnits(role.hourlyRate)) || role.people < 0 ||
+            role.people > MaxAttendees)
+            return false;
+    }
+    const std::int64_t all = people(roles);
+    return all >= 1 && all <= MaxAttendees && chargeFits(chargedRate(roles));
+}
+
+QString MeterRun::roleName(const QString &typed)
+{
+    QString name;
+    for (const QChar c : typed)
+        name += c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+                        c == QChar::ParagraphSeparator
+                    ? QLatin1Char(' ')
+                    : c;
+    name = name.simplified();
+    if (name.size() > MaxRoleName) {
+        name.truncate(MaxRoleName);
+        if (name.back().isHighSurrogate())
+            name.chop(1); // not half a character
+    }
+    return name;
 }
 
 bool MeterRun::warningFits(double minutes)
@@ -179,6 +248,7 @@ QString MeterRun::remainingTimeText(const QLocale &locale) const
 
 void MeterRun::setRate(Currency::Raw hourlyRate)
 {
+    m_run.state.roles.clear();
     m_run.state.hourlyRate = hourlyRate;
     if (!chargedRate(hourlyRate, m_run.state.attendees))
         m_run.state.attendees = 1;
@@ -196,7 +266,8 @@ void MeterRun::announce()
     if (all || c.timeLimit != v.timeLimit || c.countDown != v.countDown || c.timeReset != v.timeReset ||
         now.modeApplied != was.modeApplied || now.appliedMode != was.appliedMode)
         Q_EMIT choicesChanged();
-    if (all || s.hourlyRate != w.hourlyRate || s.attendees != w.attendees || s.alarmHours != w.alarmHours ||
+    if (all || s.hourlyRate != w.hourlyRate || s.attendees != w.attendees || s.roles != w.roles ||
+        s.alarmHours != w.alarmHours ||
         s.alarmMinutes != w.alarmMinutes || c.budget != v.budget || c.warningMinutes != v.warningMinutes)
         Q_EMIT inputsChanged();
     if (all || (s.alarmState != AlarmNone) != (w.alarmState != AlarmNone) || now.warning != was.warning ||
@@ -271,6 +342,8 @@ void MeterRun::startUp(const std::function<void()> &windowSettings)
     s.attendees = m_store.attendees(MaxAttendees);
     if (!chargedRate(s.hourlyRate, s.attendees))
         s.attendees = 1;
+    // Roles that do not fit together read as none; the file keeps them until the user sets others.
+    s.roles = m_store.roles(MaxRoles, MaxAttendees);
     c.warningMinutes = m_store.warningMinutes(MaxWarningMinutes);
     c.note = m_store.note();
     s.limit = m_store.budget();
@@ -286,6 +359,8 @@ void MeterRun::startUp(const std::function<void()> &windowSettings)
         s.alarmHours = MeterStore::defaultHours();
     if (!Ini::storableMoney(s.alarmMinutes) || !timeLimitFits(s.alarmHours, s.alarmMinutes))
         s.alarmMinutes = MeterStore::defaultMinutes();
+    if (!rolesFit(s.roles))
+        s.roles.clear();
 
     if (m_store.timeLimit())
         timeLimitClicked(true);
@@ -455,8 +530,9 @@ RunRecord MeterRun::Stretch::row() const
     r.seconds = seconds;
     r.timeLimit = timeLimit;
     r.countDown = countDown;
-    r.hourlyRate = hourlyRate;
+    r.hourlyRate = rolesRate ? 0 : hourlyRate;
     r.attendees = attendees;
+    r.rolesRate = rolesRate;
     r.money = money;
     r.excess = excess;
     r.note = note;
@@ -474,7 +550,9 @@ void MeterRun::openStretch(bool excess)
     st.timeLimit = m_run.choices.timeLimit;
     st.countDown = m_run.choices.countDown;
     st.hourlyRate = m_run.state.hourlyRate;
-    st.attendees = m_run.state.attendees;
+    st.attendees = people();
+    if (chargedByRoles())
+        st.rolesRate = chargedRate();
     st.note = m_run.choices.note;
 }
 
@@ -634,12 +712,32 @@ void MeterRun::rateEntered(double units)
 
 void MeterRun::attendeesEntered(double attendees)
 {
+    if (chargedByRoles()) {
+        // The people of a meeting count into the first role.
+        QVector<MeterRole> roles = m_run.state.roles;
+        if (const auto n = wholeNumber(attendees, 1, MaxAttendees))
+            roles.front().people = *n;
+        return rolesEntered(roles);
+    }
     changeCharge(
         [&] {
             if (attendeesFit(attendees))
                 m_run.state.attendees = static_cast<std::int32_t>(attendees);
         },
         [&] { m_store.setAttendees(m_run.state.attendees); });
+}
+
+void MeterRun::rolesEntered(const QVector<MeterRole> &entered)
+{
+    QVector<MeterRole> roles = entered;
+    for (MeterRole &role : roles)
+        role.name = roleName(role.name);
+    changeCharge(
+        [&] {
+            if (rolesFit(roles))
+                m_run.state.roles = roles;
+        },
+        [&] { m_store.setRoles(m_run.state.roles); });
 }
 
 void MeterRun::changeCharge(const std::function<void()> &take, const std::function<void()> &store)
@@ -649,11 +747,16 @@ void MeterRun::changeCharge(const std::function<void()> &take, const std::functi
     if (counting)
         save(); // the reload below takes the amount from the file
     const Currency::Raw previousRate = storedChargedRate();
-    const Currency::Raw rateBefore = m_run.state.hourlyRate;
-    const std::int32_t attendeesBefore = m_run.state.attendees;
+    // What a stretch is counted with: with roles, the rate and attendees of the strip count for nothing.
+    const auto charge = [this] {
+        const MeterState &s = m_run.state;
+        using Charge = std::tuple<Currency::Raw, std::int32_t, QVector<MeterRole>>;
+        return s.roles.isEmpty() ? Charge(s.hourlyRate, s.attendees, {}) : Charge(0, 0, s.roles);
+    };
+    const auto before = charge();
     take();
-    // A stretch has one rate: a box left as it was ends nothing.
-    const bool changed = m_run.state.hourlyRate != rateBefore || m_run.state.attendees != attendeesBefore;
+    // A stretch has one charge: a box left as it was ends nothing.
+    const bool changed = charge() != before;
     if (counting && changed)
         closeStretch();
     rescaleTimeLimitRun(previousRate);
@@ -666,6 +769,9 @@ void MeterRun::changeCharge(const std::function<void()> &take, const std::functi
 
 Currency::Raw MeterRun::storedChargedRate() const
 {
+    const QVector<MeterRole> roles = m_store.roles(MaxRoles, MaxAttendees);
+    if (!roles.isEmpty() && rolesFit(roles))
+        return chargedRate(roles).value_or(0);
     return chargedRate(m_store.hourlyRate(), m_store.attendees(MaxAttendees)).value_or(0);
 }
 

@@ -48,16 +48,29 @@ class MeterRun : public QObject
 
     static constexpr std::int32_t MaxAttendees = 10000;
     static constexpr std::int32_t MaxWarningMinutes = 10000;
+    static constexpr int MaxRoles = 100;
+    static constexpr int MaxRoleName = 100;
 
-    // The rate the meter charges: the hourly rate times the attendees; nothing when the product
-    // leaves the raw range.
+    // The rate the meter charges: the hourly rate times the attendees, or with roles the sum of
+    // each role's rate times its people; nothing when it leaves the raw range.
     static std::optional<Currency::Raw> chargedRate(Currency::Raw hourlyRate, std::int32_t attendees);
+    static std::optional<Currency::Raw> chargedRate(const QVector<MeterRole> &roles);
     Currency::Raw chargedRate() const;
+    // The people charged: the attendees, or with roles the people of all roles.
+    static std::int64_t people(const QVector<MeterRole> &roles);
+    std::int32_t people() const;
+    bool chargedByRoles() const { return !m_run.state.roles.isEmpty(); }
     // Whether a rate (in units) or a number of attendees can be taken: the product and the time
-    // limit's money at it fit the meter.
+    // limit's money at it fit the meter. With roles the attendees are the first role's people.
     bool rateFits(double units) const;
     bool attendeesFit(double attendees) const;
     static bool warningFits(double minutes);
+    // Whether roles can be taken: at most MaxRoles, each rate money the file can hold and not
+    // below zero, each role's people whole and at most MaxAttendees, one to MaxAttendees people in
+    // all, and the charge and the time limit's money at it fit the meter. None is always taken.
+    bool rolesFit(const QVector<MeterRole> &roles) const;
+    // A role's name as it is kept: one line, no control characters, at most MaxRoleName long.
+    static QString roleName(const QString &typed);
 
     // Whether the run is within the early warning of its limit: the time the money left lasts (or,
     // counting up, the time still to the limit) is at most the warning, no overrun is on, and a
@@ -131,6 +144,9 @@ class MeterRun : public QObject
     // Whole numbers; one the meter cannot take leaves the value as it was.
     void attendeesEntered(double attendees);
     void warningEntered(double minutes);
+    // The roles dialog's table; roles the meter cannot take leave the roles as they were. None
+    // goes back to the single rate and its attendees.
+    void rolesEntered(const QVector<MeterRole> &roles);
 
     // Each stretch of counting, from a start of the clock to its stop, becomes a row of the
     // history when it ends: at Warten, Neustart, a switch of mode or direction, a rate or attendee
@@ -192,6 +208,7 @@ class MeterRun : public QObject
         bool countDown = false;
         Currency::Raw hourlyRate = 0;
         std::int32_t attendees = 1;
+        std::optional<Currency::Raw> rolesRate;
         QString note;
 
         RunRecord row() const;
@@ -228,7 +245,9 @@ class MeterRun : public QObject
     void readRun(bool timeLimit);
     void storeRun(bool timeLimit);
     void timeLimitEntered(double &part, bool hours, double value);
-    // A new rate or attendee count: take() puts it in the state, store() writes its key; the
+    // Whether the charge at this rate fits the meter with the time limit's money.
+    bool chargeFits(std::optional<Currency::Raw> rate) const;
+    // A new rate, attendee count or roles: take() puts it in the state, store() writes its key; the
     // stored time-limit run keeps its time, and a stretch being counted ends with the old charge.
     void changeCharge(const std::function<void()> &take, const std::function<void()> &store);
     // The charged rate the stored runs were counted at.

@@ -4,6 +4,7 @@
 #include "meter/Currency.h"
 
 #include <QString>
+#include <QVector>
 
 #include <cstdint>
 
@@ -14,6 +15,16 @@ enum AlarmState : std::int32_t { AlarmNone = 0, AlarmGiven = 1, AlarmDue = 2, Li
 // How the readouts look: over the limit, within the early warning of it, or neither.
 enum class MeterLook { Normal, Warning, Overrun };
 
+// A role of the people a run charges: each of them at the role's hourly rate.
+struct MeterRole
+{
+    QString name;
+    Currency::Raw hourlyRate = 0;
+    std::int32_t people = 0;
+
+    bool operator==(const MeterRole &) const = default;
+};
+
 // The record of the meter: the run and the numbers it is measured with.
 struct MeterState
 {
@@ -23,8 +34,10 @@ struct MeterState
     double alarmHours = 0;
     double alarmMinutes = 0;
     double costPerSecond = 0;
-    // The hourly rate is per attendee: the meter charges hourlyRate * attendees.
+    // The hourly rate is per attendee: the meter charges hourlyRate * attendees, unless roles are
+    // set, and then the sum of each role's rate times its people.
     std::int32_t attendees = 1;
+    QVector<MeterRole> roles;
     std::int32_t alarmState = AlarmNone;
     // Set by the tick that found a count-down at zero; never stored.
     std::int32_t countdownRanOut = 0;

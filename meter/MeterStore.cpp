@@ -3,8 +3,10 @@
 
 #include "meter/StoredMoney.h"
 #include "settings/KeyAccess.h"
+#include "settings/ValueForms.h"
 
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
@@ -14,6 +16,7 @@
 namespace {
 
 const QString PendingSection = QStringLiteral("PendingRuns");
+const QString RolesSection = QStringLiteral("Roles");
 
 // An integer that must lie in [least, most]; one outside reads as the key's default.
 std::int32_t bounded(const TIniFile &file, const Keys::Key &key, std::int32_t least, std::int32_t most)
@@ -108,6 +111,60 @@ QString MeterStore::note() const
 void MeterStore::setNote(const QString &note)
 {
     m_file.WriteString(Keys::Section, Keys::Note.Name(), QString::fromLatin1(QUrl::toPercentEncoding(note)));
+}
+
+QVector<MeterRole> MeterStore::roles(int mostRoles, std::int32_t mostPeople) const
+{
+    // Name<i>, Rate<i> and People<i> for the i-th role, from 1 on.
+    static const QRegularExpression keyForm(QStringLiteral("^(name|rate|people)([0-9]{1,9})$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    struct Read
+    {
+        std::optional<QString> name;
+        std::optional<QString> rate;
+        std::optional<QString> people;
+    };
+    QMap<int, Read> read;
+    for (const auto &[key, value] : m_file.ReadSection(RolesSection)) {
+        const auto m = keyForm.match(key);
+        if (!m.hasMatch())
+            continue;
+        const int index = m.captured(2).toInt();
+        if (index < 1 || index > mostRoles)
+            return {};
+        Read &r = read[index];
+        const QString what = m.captured(1).toLower();
+        // The first of a key written twice counts, as everywhere in the file.
+        auto &field = what == QStringLiteral("name") ? r.name : what == QStringLiteral("rate") ? r.rate : r.people;
+        if (!field)
+            field = value;
+    }
+    QVector<MeterRole> roles;
+    for (const Read &r : read) {
+        MeterRole role;
+        role.name = QUrl::fromPercentEncoding(r.name.value_or(QString()).toLatin1());
+        // -1 for what is missing or does not parse: no rate or count is below zero.
+        const double rate = ValueForms::parseNumber(r.rate.value_or(QString()), m_file.locale()).value_or(-1);
+        role.hourlyRate = Currency::fromUnits(rate).value_or(-1);
+        role.people = ValueForms::parseInteger(r.people.value_or(QString())).value_or(-1);
+        if (role.hourlyRate < 0 || role.people < 0 || role.people > mostPeople)
+            return {};
+        roles.push_back(role);
+    }
+    return roles;
+}
+
+void MeterStore::setRoles(const QVector<MeterRole> &roles)
+{
+    QList<std::pair<QString, QString>> values;
+    for (int i = 0; i < roles.size(); ++i) {
+        const QString n = QString::number(i + 1);
+        values.append({QStringLiteral("Name") + n, QString::fromLatin1(QUrl::toPercentEncoding(roles[i].name))});
+        values.append({QStringLiteral("Rate") + n,
+                       ValueForms::formatNumber(Currency::toUnits(roles[i].hourlyRate), m_file.locale())});
+        values.append({QStringLiteral("People") + n, ValueForms::formatInteger(roles[i].people)});
+    }
+    m_file.WriteSection(RolesSection, values);
 }
 
 MeterStore::LiveViewChoices MeterStore::liveView() const
@@ -240,8 +297,9 @@ void MeterStore::setTimeLimitAlarm(std::int32_t alarmState)
 
 QString MeterStore::rowText(const RunRecord &r)
 {
-    // Numbers only, and the note percent-encoded: nothing in it can end the line or the field.
-    return QStringList{QString::number(r.start.toMSecsSinceEpoch()),
+    // Numbers only, and the note percent-encoded: nothing in it can end the line or the field. A row
+    // charged by roles has their rate last, where a program that knows none leaves it alone.
+    QStringList fields{QString::number(r.start.toMSecsSinceEpoch()),
                        QString::number(r.end.toMSecsSinceEpoch()),
                        QString::number(r.seconds),
                        QString::number(int(r.timeLimit)),
@@ -250,14 +308,16 @@ QString MeterStore::rowText(const RunRecord &r)
                        QString::number(r.attendees),
                        QString::number(r.money),
                        QString::number(int(r.excess)),
-                       QString::fromLatin1(QUrl::toPercentEncoding(r.note))}
-        .join(QLatin1Char(';'));
+                       QString::fromLatin1(QUrl::toPercentEncoding(r.note))};
+    if (r.rolesRate)
+        fields << QString::number(*r.rolesRate);
+    return fields.join(QLatin1Char(';'));
 }
 
 std::optional<RunRecord> MeterStore::rowFromText(const QString &uid, const QString &text)
 {
     const QStringList f = text.split(QLatin1Char(';'));
-    if (f.size() != 10 || uid.isEmpty())
+    if ((f.size() != 10 && f.size() != 11) || uid.isEmpty())
         return std::nullopt;
     bool ok[9] = {};
     RunRecord r;
@@ -272,6 +332,12 @@ std::optional<RunRecord> MeterStore::rowFromText(const QString &uid, const QStri
     r.money = f[7].toLongLong(&ok[7]);
     r.excess = f[8].toInt(&ok[8]) != 0;
     r.note = QUrl::fromPercentEncoding(f[9].toLatin1());
+    if (f.size() == 11) {
+        bool rolesOk = false;
+        r.rolesRate = f[10].toLongLong(&rolesOk);
+        if (!rolesOk)
+            return std::nullopt;
+    }
     for (bool b : ok) {
         if (!b)
             return std::nullopt;

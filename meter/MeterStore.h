@@ -4,6 +4,7 @@
 #include "history/HistoryStore.h"
 #include "history/RunRecord.h"
 #include "meter/Currency.h"
+#include "meter/MeterState.h"
 #include "settings/IniFile.h"
 
 #include <QLocale>
@@ -53,6 +54,10 @@ class MeterStore
     bool clickstart() const;
     bool onTop() const;
     QString note() const;
+    // The roles a run charges, in their order: none when the file has none, or has one that is no
+    // role (no rate, a rate below zero, people that are no whole number up to mostPeople), or
+    // more than mostRoles.
+    QVector<MeterRole> roles(int mostRoles, std::int32_t mostPeople) const;
     // The live view and the second screen: the window's, not the meter's.
     struct LiveViewChoices
     {
@@ -80,6 +85,8 @@ class MeterStore
     void setClickstart(bool on);
     void setOnTop(bool on);
     void setNote(const QString &note);
+    // The roles' section written whole; removed for none.
+    void setRoles(const QVector<MeterRole> &roles);
     // Every key of the live view and the second screen in one write.
     void setLiveView(const LiveViewChoices &choices);
 

@@ -97,6 +97,7 @@ inline const QStringList historyColumns = {
     QStringLiteral("Dauer"),      QStringLiteral("Modus"),  QStringLiteral("Stundensatz"),
     QStringLiteral("Teilnehmer"), QStringLiteral("Betrag"), QStringLiteral("Notiz")};
 inline const QString historyExcessMark = QStringLiteral(" (Überschreitung)");
+inline const QString historyRolesRate = QStringLiteral("%1 nach Rollen");
 inline const QString historySums =
     QStringLiteral("%1 Einträge · Zeit %2 · Betrag %3 · Überschreitung: Zeit %4 · Betrag %5");
 inline const QString historyDelete = QStringLiteral("Löschen");
@@ -165,6 +166,30 @@ inline QString calendarPeople(int n)
 {
     return n == 1 ? QStringLiteral("1 Person") : QStringLiteral("%1 Personen").arg(n);
 }
+
+// Rates by role.
+inline const QString rolesButton = QStringLiteral("Rollen…");
+inline const QString rolesTitle = QStringLiteral("Rollen");
+inline const QStringList rolesColumns = {QStringLiteral("Rolle"), QStringLiteral("Stundensatz"),
+                                         QStringLiteral("Anzahl")};
+inline const QString rolesHint =
+    QStringLiteral("Jede Rolle zählt ihre Personen zu ihrem eigenen Stundensatz; der Zähler rechnet mit "
+                   "der Summe. Die Personen eines Termins zählen zur ersten Rolle. Ohne Rollen gilt "
+                   "der eine Stundensatz mal die Teilnehmer.");
+inline const QString rolesAdd = QStringLiteral("Rolle &hinzufügen");
+inline const QString rolesRemove = QStringLiteral("Rolle &entfernen");
+inline const QString rolesNewName = QStringLiteral("Neue Rolle");
+inline const QString rolesNone = QStringLiteral("Keine Rollen: es gilt der Stundensatz mal die Teilnehmer.");
+inline const QString rolesNobody = QStringLiteral("Mindestens eine Person muss gezählt werden.");
+inline const QString rolesTooMuch =
+    QStringLiteral("So viel kann der Zähler nicht zählen: bitte kleinere Sätze oder weniger Personen.");
+inline QString rolesSum(const QString &money, int people)
+{
+    return QStringLiteral("Zusammen: %1 pro Stunde für %2").arg(money, calendarPeople(people));
+}
+inline const QString labelRateByRoles = QStringLiteral("Pro Stunde:");
+inline const QString rateByRolesHint =
+    QStringLiteral("Nach Rollen: alle Personen zusammen pro Stunde. Zu ändern unter „Rollen…“.");
 inline const QString calendarAskRunning =
     QStringLiteral("Der Zähler läuft. Den Termin „%1“ übernehmen und den Lauf neu beginnen?");
 

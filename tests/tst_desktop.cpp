@@ -54,7 +54,7 @@ void DesktopTest::commandLine_data()
         << QStringList{QStringLiteral("--export-csv"), QStringLiteral("-")} << QStringLiteral("-") << 0
         << QStringLiteral(
                "\uFEFFDatum,Beginn,Ende,Dauer,Sekunden,Modus,Richtung,Stundensatz,Teilnehmer,Betrag,"
-               "Überschreitung,Notiz\r\n")
+               "Überschreitung,Notiz,Stundensatz gesamt\r\n")
         << QString();
     QTest::newRow("--export-csv with a date that is none")
         << QStringList{QStringLiteral("--export-csv"), QStringLiteral("-"), QStringLiteral("--from"),

@@ -683,6 +683,10 @@ void HistoryTest::theCsvShouldMatchItsReference()
     RunRecord odd = row(1, false, false, 1, 10000, -1234567, false, t0.addDays(1));
     odd.note = QStringLiteral("zwei\nZeilen, mit Komma");
     rows << odd;
+    // Charged by roles (3 × 80 and 2 × 120): no rate per attendee, the sum at the end.
+    RunRecord roles = row(1800, false, true, 0, 5, 2400000, false, t0.addDays(2));
+    roles.rolesRate = 4800000;
+    rows << roles;
     const QByteArray csv = HistoryCsv::write(rows, QLocale(locale));
     const QByteArray expected = readFile(TestPaths::testData(reference));
     QCOMPARE(csv, expected);
@@ -760,11 +764,12 @@ void HistoryTest::aChosenSeparatorShouldSplitEveryRowIntoItsFields()
     const QList<QStringList> read = splitCsv(QString::fromUtf8(csv.mid(3)), separator);
     QCOMPARE(read.size(), 3);
     for (const QStringList &fields : read)
-        QCOMPARE(fields.size(), 12);
+        QCOMPARE(fields.size(), 13);
     QCOMPARE(read[0][0], QStringLiteral("Datum"));
     QCOMPARE(read[0][11], QStringLiteral("Notiz"));
     QCOMPARE(read[1][9], money);
     QCOMPARE(read[2][11], noted.note);
+    QCOMPARE(read[1][12], QString(money).replace(QStringLiteral("600"), QStringLiteral("400")));
     QVERIFY(!HistoryCsv::separatorNamed(QStringLiteral(":")));
 }
 

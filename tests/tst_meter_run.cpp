@@ -655,6 +655,12 @@ const std::vector<Operation> &operations()
         {"attendees, time-limit run rescaled", timeLimitRun, nothing,
          [](MeterRun &m) { m.attendeesEntered(3); }},
         {"attendees while running", budgetRun, runATick, [](MeterRun &m) { m.attendeesEntered(5); }},
+        {"roles while counting, time-limit run rescaled", timeLimitRun, runATick,
+         [](MeterRun &m) { m.rolesEntered({{QStringLiteral("Entwicklung"), 800000, 3}, {QStringLiteral("Leitung"), 1200000, 2}}); }},
+        {"roles while running", budgetRun, runATick,
+         [](MeterRun &m) { m.rolesEntered({{QStringLiteral("Beratung"), 18000000, 2}}); }},
+        {"back to the one rate while running", QByteArray(budgetRun) + "[Roles]\nRate1=1800\nPeople1=2\n", runATick,
+         [](MeterRun &m) { m.rolesEntered({}); }},
     };
     return all;
 }

@@ -24,6 +24,8 @@ namespace {
 // 3600 per hour: a second costs exactly 1,00.
 const QByteArray counting =
     "[Default]\nHourlyRate=3600\nBudget=100\nRemain=100\nBAlarm=0\nCountDown=1\nTimestop=0\nTimeReset=1\n";
+// Two people at 1800 per hour: the same second, charged by roles.
+const QByteArray byRoles = counting + "[Roles]\nName1=A\nRate1=1800\nPeople1=2\n";
 const QByteArray nearTheLimit =
     "[Default]\nHourlyRate=3600\nBudget=2,5\nRemain=2,5\nBAlarm=0\nCountDown=1\nTimestop=0\nTimeReset=1\n";
 
@@ -43,6 +45,11 @@ const std::vector<Scenario> &scenarios()
         {"a new rate", counting, 1000000, 3, [](MeterRun &m) { m.rateEntered(7200); }},
         {"the rate left as it was", counting, 1000000, 3, [](MeterRun &m) { m.rateEntered(3600); }},
         {"a new attendee count", counting, 1000000, 3, [](MeterRun &m) { m.attendeesEntered(2); }},
+        {"roles instead of the rate", counting, 1000000, 3,
+         [](MeterRun &m) { m.rolesEntered({{QStringLiteral("A"), 18000000, 3}, {QStringLiteral("B"), 36000000, 1}}); }},
+        {"back from roles to the rate", byRoles, 1000000, 3, [](MeterRun &m) { m.rolesEntered({}); }},
+        {"a meeting's people into the first role", byRoles, 1000000, 3,
+         [](MeterRun &m) { m.attendeesEntered(4); }},
         {"the budget, saving the run", counting, 1000000, 3, [](MeterRun &m) { m.budgetEntered(200); }},
         {"into time-limit mode", counting, 1000000, 3, [](MeterRun &m) { m.timeLimitClicked(true); }},
         {"the overrun's tick", nearTheLimit, 25000, 2, [](MeterRun &m) { m.tick(); }},

@@ -122,7 +122,9 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
         return (r.timeLimit ? Texts::boxTimeLimit : Texts::labelBudget.chopped(1)) +
                (r.excess ? Texts::historyExcessMark : QString());
     case Rate:
-        return money(r.hourlyRate, m_locale);
+        // Charged by roles: what an hour of all of them cost, no role's own rate.
+        return r.rolesRate ? Texts::historyRolesRate.arg(money(*r.rolesRate, m_locale))
+                           : money(r.hourlyRate, m_locale);
     case Attendees:
         return m_locale.toString(r.attendees);
     case Money:
@@ -176,7 +178,7 @@ void HistoryModel::sort(int column, Qt::SortOrder order)
         case Mode:
             return std::pair(a.timeLimit, a.excess) < std::pair(b.timeLimit, b.excess);
         case Rate:
-            return a.hourlyRate < b.hourlyRate;
+            return (a.rolesRate ? a.perHour() : a.hourlyRate) < (b.rolesRate ? b.perHour() : b.hourlyRate);
         case Attendees:
             return a.attendees < b.attendees;
         case Money:

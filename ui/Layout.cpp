@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
@@ -185,12 +186,15 @@ void TForm1::layoutStrip()
     const QRect closer = place(cbCloser, 2, yBottom, need(cbCloser, 129, 17));
     const QRect click =
         place(cbClickstart, std::max(137, closer.right() + 1 + 6), yBottom, need(cbClickstart, 136, 17));
+    const QSize rolesSize = btRollen->sizeHint();
+    const QRect roles = place(btRollen, click.right() + 1 + 12, click.top() + (click.height() - rolesSize.height()) / 2,
+                              rolesSize);
 
-    const int setupHeight = std::max(SetupHeight, std::max(closer.bottom(), click.bottom()) + 1 + 3);
+    const int setupHeight = std::max(SetupHeight, std::max({closer.bottom(), click.bottom(), roles.bottom()}) + 1 + 3);
     m_stripHeight = setupHeight + 2 * SetupMargin + 2;
     // Wide enough for the rightmost control and a margin as wide as the left one.
-    const int right = std::max({minutesEdit.right(), click.right(), downBox.right(), resetBox.right(),
-                                warning.right(), attendees.right()});
+    const int right = std::max({minutesEdit.right(), click.right(), roles.right(), downBox.right(),
+                                resetBox.right(), warning.right(), attendees.right()});
     m_stripWidth = right + 1 + 2 + 2 * SetupMargin;
 }
 

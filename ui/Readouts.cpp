@@ -140,11 +140,23 @@ void TForm1::showInTray()
 void TForm1::showInputs()
 {
     const MeterState &s = Meter.state();
-    edStunde->setValue(Currency::toUnits(s.hourlyRate));
+    // Charged by roles, the strip shows what they come to; they are changed in their dialog.
+    const bool byRoles = Meter.chargedByRoles();
+    edStunde->setValue(Currency::toUnits(byRoles ? Meter.chargedRate() : s.hourlyRate));
     edBudget->setValue(Meter.choices().budget);
     edStunden->setValue(s.alarmHours);
     edMinuten->setValue(s.alarmMinutes);
-    edTeilnehmer->setValue(s.attendees);
+    edTeilnehmer->setValue(Meter.people());
+    const QString rateLabel = byRoles ? Texts::labelRateByRoles : Texts::labelRate;
+    if (Label1->text() != rateLabel) {
+        Label1->setText(rateLabel);
+        if (!Settings->isHidden())
+            layoutChildren();
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{edStunde, edTeilnehmer}) {
+        w->setEnabled(!byRoles);
+        w->setToolTip(byRoles ? Texts::rateByRolesHint : QString());
+    }
     edVorwarnung->setValue(Meter.choices().warningMinutes);
 }
 

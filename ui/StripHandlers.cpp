@@ -4,6 +4,7 @@
 // the meter; after a failed write the inputs go back to it too.
 #include "ui/NumberEdit.h"
 #include "ui/Panel.h"
+#include "ui/RolesDialog.h"
 #include "ui/TForm1.h"
 
 #include <QCheckBox>
@@ -86,4 +87,16 @@ void TForm1::edTeilnehmerExit(QObject *)
 void TForm1::edVorwarnungExit(QObject *)
 {
     Meter.warningEntered(edVorwarnung->Value());
+}
+
+void TForm1::btRollenClick(QObject *)
+{
+    // An input left with typed text takes it first: the dialog starts from what the meter has.
+    takePendingEntry();
+    if (!m_rolesDialog)
+        m_rolesDialog = new RolesDialog(this);
+    m_rolesDialog->refresh();
+    m_rolesDialog->show();
+    m_rolesDialog->raise();
+    m_rolesDialog->activateWindow();
 }

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QUrl>
@@ -226,6 +227,9 @@ void TForm1::createStrip()
     edTeilnehmer = edit("edTeilnehmer", QString(), 0, {73, 63, 79, 21});
     lbVorwarnung = label(Texts::labelWarning, "lbVorwarnung", {168, 73, 68, 13});
     edVorwarnung = edit("edVorwarnung", Texts::unitMinutes, 0, {286, 70, 44, 21});
+    btRollen = new QPushButton(Texts::rolesButton, Setup);
+    btRollen->setObjectName(QStringLiteral("btRollen"));
+    btRollen->setAutoDefault(false);
     Label1->setBuddy(edStunde);
     lbBudget->setBuddy(edBudget);
     lbTeilnehmer->setBuddy(edTeilnehmer);
@@ -236,7 +240,7 @@ void TForm1::createStrip()
     edStunden->setAccessibleName(Texts::accessibleHours);
     edMinuten->setAccessibleName(Texts::accessibleMinutes);
     QWidget *const order[] = {edStunde,  edBudget,    edTeilnehmer, ckTimer,  ckTimeReset, edStunden,
-                              edMinuten, cbCountDown, edVorwarnung, cbCloser, cbClickstart};
+                              edMinuten, cbCountDown, edVorwarnung, cbCloser, cbClickstart, btRollen};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -260,6 +264,7 @@ void TForm1::createStrip()
     onExit(edMinuten, &TForm1::edMinutenExit);
     onExit(edTeilnehmer, &TForm1::edTeilnehmerExit);
     onExit(edVorwarnung, &TForm1::edVorwarnungExit);
+    connect(btRollen, &QPushButton::clicked, this, [this] { guarded([this] { btRollenClick(btRollen); }); });
     // What the boxes take: money the meter and the file can hold, a time limit the meter can count.
     edBudget->setAccepts(&Ini::storableMoney);
     edStunden->setAccepts([this](double hours) {

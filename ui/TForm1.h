@@ -28,6 +28,7 @@ class QUrl;
 class QCheckBox;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QTimer;
 class TNxNumberEdit;
 class TPanel;
@@ -98,6 +99,9 @@ class TForm1 : public QWidget
     void cbClickstartClick(QObject *Sender);
     void edTeilnehmerExit(QObject *Sender);
     void edVorwarnungExit(QObject *Sender);
+    // "Rollen…": the rates by role, in a dialog of their own.
+    void btRollenClick(QObject *Sender);
+    class RolesDialog *rolesDialog() const { return m_rolesDialog; }
 
     // The window for a room: full screen, and above other windows.
     void Vollbild1Click(QObject *Sender);
@@ -204,6 +208,7 @@ class TForm1 : public QWidget
     TNxNumberEdit *edTeilnehmer = nullptr;
     QLabel *lbVorwarnung = nullptr;
     TNxNumberEdit *edVorwarnung = nullptr;
+    QPushButton *btRollen = nullptr;
 
     QMenu *Menu = nullptr;
     QAction *Start1 = nullptr;
@@ -313,5 +318,6 @@ class TForm1 : public QWidget
     LiveViewDialog *m_liveDialog = nullptr;
     SecondScreen *m_secondScreen = nullptr;
     MeterBus *m_bus = nullptr;
+    class RolesDialog *m_rolesDialog = nullptr;
     std::optional<LiveReadouts> m_liveShown;
 };
