@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -145,7 +146,11 @@ void RolesDialog::removeRole()
         row = m_table->rowCount() - 1;
     if (row < 0)
         return;
-    m_table->removeRow(row);
+    {
+        // The row's inputs go with it: nothing may read them while they do.
+        const QSignalBlocker quiet(m_table);
+        m_table->removeRow(row);
+    }
     m_add->setEnabled(m_table->rowCount() < MeterRun::MaxRoles);
     if (m_table->rowCount() > 0)
         m_table->selectRow(std::min(row, m_table->rowCount() - 1));
@@ -156,11 +161,15 @@ QVector<MeterRole> RolesDialog::roles() const
 {
     QVector<MeterRole> roles;
     for (int row = 0; row < m_table->rowCount(); ++row) {
+        const auto *name = qobject_cast<QLineEdit *>(m_table->cellWidget(row, NameColumn));
+        const auto *rate = qobject_cast<QDoubleSpinBox *>(m_table->cellWidget(row, RateColumn));
+        const auto *people = qobject_cast<QSpinBox *>(m_table->cellWidget(row, PeopleColumn));
+        if (!name || !rate || !people)
+            continue;
         MeterRole role;
-        role.name = static_cast<QLineEdit *>(m_table->cellWidget(row, NameColumn))->text();
-        const double rate = static_cast<QDoubleSpinBox *>(m_table->cellWidget(row, RateColumn))->value();
-        role.hourlyRate = Currency::fromUnits(rate).value_or(-1);
-        role.people = static_cast<QSpinBox *>(m_table->cellWidget(row, PeopleColumn))->value();
+        role.name = name->text();
+        role.hourlyRate = Currency::fromUnits(rate->value()).value_or(-1);
+        role.people = people->value();
         roles.push_back(role);
     }
     return roles;

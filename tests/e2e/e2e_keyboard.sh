@@ -24,7 +24,7 @@ for _ in $(seq 12); do
 done
 # (the time limit's boxes are off in budget mode, and skipped)
 for control in 'text|Budget:' 'text|Teilnehmer:' 'check box|Zeitlimit' 'check box|Count Down' \
-  'text|Vorwarnung:' 'check box|Start/Stop per Klick' 'text|Stundensatz:'; do
+  'text|Vorwarnung:' 'check box|Start/Stop per Klick' 'push button|Rollen…' 'text|Stundensatz:'; do
   grep -qxF "$control" "$WORK/strip" || fail "Tab did not reach $control: $(paste -sd ';' "$WORK/strip")"
 done
 pass "the strip by Tab: $(sort -u "$WORK/strip" | wc -l) controls, round to the rate again"
