@@ -4,6 +4,7 @@
 // dialog refuses what the meter cannot take; the views away from the window carry no role.
 #include "WindowFixture.h"
 #include "resources/Texts.h"
+#include "ui/HistoryWindow.h"
 #include "ui/RolesDialog.h"
 
 #include <QDialogButtonBox>
@@ -176,6 +177,14 @@ class RolesWindowTest : public QObject
         QCOMPARE(rows[1].attendees, 3);
         QCOMPARE(rows[1].money, Currency::Raw(15000));
         QCOMPARE(w.money(), QStringLiteral("997,50 €"));
+        // Verlauf shows what an hour of them all cost, the newest first.
+        w.form->Verlauf1Click(nullptr);
+        HistoryWindow *h = w.form->historyWindow();
+        QVERIFY(h && h->isVisible());
+        QCOMPARE(h->model()->rowCount(), 2);
+        QCOMPARE(h->model()->index(0, HistoryModel::Rate).data().toString(), QStringLiteral("5400,00 € nach Rollen"));
+        QCOMPARE(h->model()->index(0, HistoryModel::Attendees).data().toString(), QStringLiteral("3"));
+        QCOMPARE(h->model()->index(1, HistoryModel::Rate).data().toString(), QStringLiteral("3600,00 €"));
     }
 };
 
