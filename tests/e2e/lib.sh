@@ -88,12 +88,37 @@ stop_tray() {
 
 start_display() { # [bare: no window manager, no notification area]
   start_session_bus
-  # Xvfb picks a free display itself and names it once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" ${XVFB_MORE:-} -nolisten tcp -noreset 3>"$WORK/display" >/dev/null 2>&1 &
-  PIDS+=($!)
-  # A loaded machine (both cores busy with a sanitizer build) may take longer: PATIENCE stretches it.
-  for _ in $(seq $((200 * PATIENCE))); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-  [ -s "$WORK/display" ] || fail "Xvfb did not start"
+  # A display number of this test's own, held by a lock for as long as the test runs. Xvfb's own
+  # choice (-displayfd alone) cannot be used: in a network namespace of its own every test's server
+  # finds display 0 free, and servers of one number share the files under /tmp, the compiled
+  # keymap among them, so that a test may type with another one's keys.
+  local attempt=0 xvfb number
+  mkdir -p /tmp/tarvo-test-displays 2>/dev/null && chmod 1777 /tmp/tarvo-test-displays 2>/dev/null || true
+  for number in $(seq $((100 + RANDOM % 400)) 999) $(seq 100 999); do
+    exec {DISPLAY_LOCK}>>"/tmp/tarvo-test-displays/$number.lock" 2>/dev/null || continue
+    if ! flock -n "$DISPLAY_LOCK" || [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; then
+      exec {DISPLAY_LOCK}>&-
+      continue
+    fi
+    attempt=$((attempt + 1))
+    : >"$WORK/display"
+    # Named once it accepts clients.
+    Xvfb ":$number" -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" ${XVFB_MORE:-} -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    xvfb=$!
+    PIDS+=($xvfb)
+    # A loaded machine (both cores busy with a sanitizer build) may take longer: PATIENCE stretches it.
+    for _ in $(seq $((200 * PATIENCE))); do
+      [ -s "$WORK/display" ] && break
+      kill -0 "$xvfb" 2>/dev/null || break
+      sleep 0.05
+    done
+    [ -s "$WORK/display" ] && break
+    kill "$xvfb" 2>/dev/null || true
+    exec {DISPLAY_LOCK}>&-
+    echo "note: Xvfb did not start on :$number: $(tail -n 2 "$WORK/xvfb.log" | tr '\n' ' ')" >&2
+    [ "$attempt" -lt 5 ] || break
+  done
+  [ -s "$WORK/display" ] || fail "Xvfb did not start ($attempt tries): $(tail -n 3 "$WORK/xvfb.log" | tr '\n' ' ')"
   export DISPLAY=:$(head -n1 "$WORK/display")
   [ "${1:-}" = bare ] && return 0
   # Monitors of the display, "name:WxH+X+Y" each, before the window manager starts.
