@@ -12,6 +12,9 @@ WORK=$(mktemp -d)
 export XDG_RUNTIME_DIR=$WORK/runtime XDG_CONFIG_HOME=$WORK/config
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 export LANG=de_DE.UTF-8 LC_ALL= QT_QPA_PLATFORM=xcb
+# One thread for each reading of the screen: tesseract would take one per core, in each of the
+# tests that run side by side.
+export OMP_THREAD_LIMIT=1
 unset WAYLAND_DISPLAY
 PIDS=()
 
