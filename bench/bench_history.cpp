@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The run history's costs: writing one row (as a stop does) next to a meter tick, and the history
-// window opened and drawn over 100,000 rows next to an empty history. Prints figures; offscreen
-// unless QT_QPA_PLATFORM says otherwise.
+// The run history's costs: writing one row (as a stop does) next to a meter tick; the history
+// window opened and drawn over 100,000 rows (or as many as asked) next to an empty history and to a
+// bare SELECT of the same rows through the same driver; scrolling it to the end and a page at a
+// time, sorting it, and exporting every row. Prints figures; offscreen unless QT_QPA_PLATFORM says
+// otherwise.
 //   bench_history [rows]
 #include "BenchUtil.h"
+#include "history/HistoryCsv.h"
 #include "history/HistoryStore.h"
 #include "meter/MeterRun.h"
 #include "ui/HistoryWindow.h"
 
 #include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdio>
 
@@ -91,6 +98,30 @@ int main(int argc, char *argv[])
         std::printf("  reading the %lld rows: %.0f ms\n", static_cast<long long>(all.size()),
                     double(t.nsecsElapsed()) / 1e6);
     }
+    // The peer: every row of the history through the same driver, a bare SELECT, nothing kept.
+    auto bareSelect = [&](const char *columns) {
+        QElapsedTimer t;
+        t.start();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
+            db.setDatabaseName(dir.filePath(QStringLiteral("full.sqlite")));
+            db.open();
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.exec(QStringLiteral("SELECT %1 FROM runs").arg(QString::fromLatin1(columns)));
+            std::int64_t sum = 0;
+            while (q.next())
+                sum += q.value(0).toLongLong();
+            if (sum == 42)
+                std::printf(" ");
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    const double bareMoney = bareSelect("money");
+    const double bareAll = bareSelect("*");
+    std::printf("  a bare SELECT of every row through the same driver: one column %.0f ms, all %.0f ms\n",
+                bareMoney, bareAll);
     for (const bool all : {false, true}) {
         std::vector<double> e, f;
         for (int i = 0; i < 3; ++i) {
@@ -104,6 +135,48 @@ int main(int argc, char *argv[])
             "ratio %.2f\n",
             all ? "Alle" : "Dieser Monat", e[1], e[0], e[2], count, f[1], f[0], f[2],
             f[1] / std::max(e[1], 0.01));
+        std::printf("  %.2f times a bare SELECT of one column of every row\n", f[1] / std::max(bareMoney, 0.01));
+    }
+
+    // On "Alle": to the end of the table and back, a page at a time, and the export of every row.
+    {
+        HistoryWindow window(full);
+        window.setPeriod(HistoryWindow::All);
+        window.show();
+        window.grab();
+        QTableView *table = window.table();
+        QElapsedTimer t;
+        t.start();
+        table->scrollToBottom();
+        window.grab();
+        const double toEnd = double(t.nsecsElapsed()) / 1e6;
+        std::vector<double> steps;
+        for (int i = 0; i < 200; ++i) {
+            t.restart();
+            QTest::keyClick(table, i < 100 ? Qt::Key_PageUp : Qt::Key_PageDown);
+            table->viewport()->grab();
+            steps.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::sort(steps.begin(), steps.end());
+        std::printf("scrolling on Alle over %d rows: to the end %.0f ms; a page up or down: median %.1f ms, "
+                    "slowest %.1f ms (%d pages read)\n",
+                    count, toEnd, steps[steps.size() / 2], steps.back(), window.model()->pagesRead());
+        table->sortByColumn(HistoryModel::Money, Qt::DescendingOrder);
+        t.restart();
+        window.grab();
+        std::printf("  sorted by the money: %.0f ms (sorted once by the database)\n", double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        const bool written = window.exportTo(dir.filePath(QStringLiteral("export.csv")));
+        const double exported = double(t.nsecsElapsed()) / 1e6;
+        std::printf("the export of %d rows: %.0f ms%s, %.2f times the bare SELECT of all columns\n", count,
+                    exported, written ? "" : " (FAILED)", exported / std::max(bareAll, 0.01));
+        t.restart();
+        const QVector<RunRecord> rows = full.runs();
+        const double read = double(t.nsecsElapsed()) / 1e6;
+        t.restart();
+        const QByteArray csv = HistoryCsv::write(rows, QLocale());
+        std::printf("  of it: the rows read %.0f ms, made CSV %.0f ms (%lld MB)\n", read,
+                    double(t.nsecsElapsed()) / 1e6, static_cast<long long>(csv.size() >> 20));
     }
     return 0;
 }

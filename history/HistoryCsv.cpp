@@ -3,7 +3,13 @@
 
 #include "meter/Currency.h"
 
+#include <QDateTime>
 #include <QStringList>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
 
 namespace HistoryCsv {
 
@@ -58,6 +64,92 @@ std::optional<QChar> separatorNamed(const QString &name)
     return std::nullopt;
 }
 
+namespace {
+
+// Local time for many rows: the offset from UTC is asked once for each stretch between two of the
+// zone's transitions, by the same conversion a single time takes.
+class LocalClock
+{
+  public:
+    // The local date and time of a moment: yyyy-MM-dd and HH:mm:ss.
+    void put(qint64 utcMs, char *date, char *time)
+    {
+        if (utcMs < m_from || utcMs >= m_to)
+            learn(utcMs);
+        const qint64 local = utcMs + m_offsetMs;
+        qint64 days = local / 86400000;
+        qint64 ms = local % 86400000;
+        if (ms < 0)
+            ms += 86400000, --days;
+        civil(days, date);
+        const int secs = int(ms / 1000);
+        two(time, secs / 3600);
+        time[2] = ':';
+        two(time + 3, secs / 60 % 60);
+        time[5] = ':';
+        two(time + 6, secs % 60);
+    }
+
+  private:
+    void learn(qint64 utcMs)
+    {
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC);
+        m_offsetMs = qint64(at.toLocalTime().offsetFromUtc()) * 1000;
+        m_from = m_to = utcMs; // this moment alone, unless the zone tells its transitions
+        if (m_zone.isValid() && m_zone.hasTransitions()) {
+            const QTimeZone::OffsetData before = m_zone.previousTransition(at.addMSecs(1));
+            const QTimeZone::OffsetData after = m_zone.nextTransition(at);
+            m_from = before.atUtc.isValid() ? before.atUtc.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+            m_to = after.atUtc.isValid() ? after.atUtc.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+        } else if (m_zone.isValid()) {
+            m_from = std::numeric_limits<qint64>::min(), m_to = std::numeric_limits<qint64>::max();
+        }
+        // The zone and the conversion disagree (a zone Qt reads differently): each moment its own.
+        if (m_zone.isValid() && qint64(m_zone.offsetFromUtc(at)) * 1000 != m_offsetMs)
+            m_from = m_to = utcMs;
+        if (m_from == m_to)
+            m_to = utcMs + 1;
+    }
+    static void two(char *at, int value)
+    {
+        at[0] = char('0' + value / 10 % 10);
+        at[1] = char('0' + value % 10);
+    }
+    // Days since 1970-01-01 as yyyy-MM-dd (the proleptic Gregorian calendar).
+    static void civil(qint64 days, char *at)
+    {
+        days += 719468;
+        const qint64 era = (days >= 0 ? days : days - 146096) / 146097;
+        const qint64 doe = days - era * 146097;
+        const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+        const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+        const qint64 mp = (5 * doy + 2) / 153;
+        const int d = int(doy - (153 * mp + 2) / 5 + 1);
+        const int m = int(mp < 10 ? mp + 3 : mp - 9);
+        const qint64 y = yoe + era * 400 + (m <= 2);
+        const int year = int(std::clamp<qint64>(y, 0, 9999));
+        two(at, year / 100);
+        two(at + 2, year % 100);
+        at[4] = '-';
+        two(at + 5, m);
+        at[7] = '-';
+        two(at + 8, d);
+    }
+
+    QTimeZone m_zone = QTimeZone::systemTimeZone();
+    qint64 m_offsetMs = 0;
+    qint64 m_from = 0, m_to = 0; // [from, to): the offset holds
+};
+
+void appendNumber(QByteArray &out, std::int64_t value)
+{
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, int(end - digits));
+}
+
+} // namespace
+
 QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale, std::optional<QChar> chosen)
 {
     const QChar separator = chosen.value_or(defaultSeparator(locale));
@@ -70,26 +162,57 @@ QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale, std::opt
         QStringLiteral("Betrag"),   QStringLiteral("Überschreitung"), QStringLiteral("Notiz"),
         // Last, so that every earlier column stays where readers of older exports look for it.
         QStringLiteral("Stundensatz gesamt")};
-    QString out;
-    auto line = [&](const QStringList &fields) {
-        QStringList cells;
-        for (const QString &f : fields)
-            cells << quoted(f, separator);
-        out += cells.join(separator) + QStringLiteral("\r\n");
-    };
-    line(header);
-    for (const RunRecord &r : runs) {
-        const QDateTime start = r.start.toLocalTime(), end = r.end.toLocalTime();
-        line({start.toString(QStringLiteral("yyyy-MM-dd")), start.toString(QStringLiteral("HH:mm:ss")),
-              end.toString(QStringLiteral("HH:mm:ss")), durationText(r.seconds), QString::number(r.seconds),
-              r.timeLimit ? QStringLiteral("Zeitlimit") : QStringLiteral("Budget"),
-              r.countDown ? QStringLiteral("abwärts") : QStringLiteral("aufwärts"),
-              // Charged by roles, a row has no one rate per attendee, and no role's is told.
-              r.rolesRate ? QString() : exactMoney(r.hourlyRate, mark), QString::number(r.attendees),
-              exactMoney(r.money, mark), r.excess ? QStringLiteral("ja") : QStringLiteral("nein"), r.note,
-              exactMoney(r.perHour(), mark)});
+    // Every field but the note is made of digits, marks and fixed words that hold no separator,
+    // quote or line break: written as they are, straight as UTF-8.
+    const QByteArray sep = QString(separator).toUtf8();
+    const QByteArray timeLimit = QByteArrayLiteral("Zeitlimit"), budget = QByteArrayLiteral("Budget");
+    const QByteArray down = QStringLiteral("abwärts").toUtf8(), up = QStringLiteral("aufwärts").toUtf8();
+    const QByteArray yes = QByteArrayLiteral("ja"), no = QByteArrayLiteral("nein");
+    QByteArray out;
+    out.reserve(int(std::min<qsizetype>(qsizetype(runs.size()) * 110 + 256, 1 << 30)));
+    out += "\xEF\xBB\xBF";
+    for (qsizetype i = 0; i < header.size(); ++i) {
+        if (i)
+            out += sep;
+        out += quoted(header[i], separator).toUtf8();
     }
-    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+    out += "\r\n";
+    LocalClock clock;
+    char startDate[10], startTime[8], endDate[10], endTime[8];
+    for (const RunRecord &r : runs) {
+        clock.put(r.start.toMSecsSinceEpoch(), startDate, startTime);
+        clock.put(r.end.toMSecsSinceEpoch(), endDate, endTime);
+        out.append(startDate, 10);
+        out += sep;
+        out.append(startTime, 8);
+        out += sep;
+        out.append(endTime, 8);
+        out += sep;
+        out += durationText(r.seconds).toLatin1();
+        out += sep;
+        appendNumber(out, r.seconds);
+        out += sep;
+        out += r.timeLimit ? timeLimit : budget;
+        out += sep;
+        out += r.countDown ? down : up;
+        out += sep;
+        // Charged by roles, a row has no one rate per attendee, and no role's is told.
+        if (!r.rolesRate)
+            out += exactMoney(r.hourlyRate, mark).toLatin1();
+        out += sep;
+        appendNumber(out, r.attendees);
+        out += sep;
+        out += exactMoney(r.money, mark).toLatin1();
+        out += sep;
+        out += r.excess ? yes : no;
+        out += sep;
+        if (!r.note.isEmpty())
+            out += quoted(r.note, separator).toUtf8();
+        out += sep;
+        out += exactMoney(r.perHour(), mark).toLatin1();
+        out += "\r\n";
+    }
+    return out;
 }
 
 } // namespace HistoryCsv

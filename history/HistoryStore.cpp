@@ -65,6 +65,11 @@ const char *const version4[] = {
     "ALTER TABLE runs ADD COLUMN roles_rate INTEGER",
     "PRAGMA user_version = 4",
 };
+// Version 5: the sums of a period, with and without the excess, read off an index alone.
+const char *const version5[] = {
+    "CREATE INDEX runs_for_sums ON runs(excess, start_utc, seconds, money)",
+    "PRAGMA user_version = 5",
+};
 
 // SQLite's "busy" and "locked", with their extended codes: another connection holds the file.
 bool busy(const QSqlError &error)
@@ -77,6 +82,22 @@ bool busy(const QSqlError &error)
 // The histories this process has open: their -wal is live, and ours.
 QMutex openHereMutex;
 QHash<QString, int> openHere;
+
+// The histories a writer of this process opened, checked whole and holds open.
+QHash<QString, int> checkedHere;
+
+bool isCheckedHere(const QString &path)
+{
+    const QMutexLocker lock(&openHereMutex);
+    return checkedHere.contains(path);
+}
+
+void holdChecked(const QString &path, int change)
+{
+    const QMutexLocker lock(&openHereMutex);
+    if ((checkedHere[path] += change) <= 0)
+        checkedHere.remove(path);
+}
 
 void holdOpen(const QString &path, int change)
 {
@@ -240,6 +261,8 @@ HistoryStore::~HistoryStore()
     if (m_open) {
         QSqlDatabase::database(m_connection, false).close();
         holdOpen(m_path, -1);
+        if (m_access == Access::ReadWrite)
+            holdChecked(m_path, -1);
     }
     QSqlDatabase::removeDatabase(m_connection);
 }
@@ -297,21 +320,25 @@ bool HistoryStore::openAsItIs()
         return false;
     }
     QSqlQuery q(db);
-    // Whole, and of a schema this program knows; read as it is, whichever older one.
-    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()) {
+    // Whole, and of a schema this program knows; read as it is, whichever older one. A file this
+    // program's own writer checked when it opened it and holds open is not read whole again: at a
+    // million rows that is a third of a second.
+    const bool checked = isCheckedHere(m_path);
+    if (!checked && (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next())) {
         report(busy(q.lastError()) ? Texts::historyInUse.arg(m_path)
                                    : Texts::historyCannotRead.arg(m_path, q.lastError().text()));
         db.close();
         return false;
     }
-    if (q.value(0).toString() != QStringLiteral("ok")) {
+    if (!checked && q.value(0).toString() != QStringLiteral("ok")) {
         report(Texts::historyCannotRead.arg(m_path, q.value(0).toString()));
         db.close();
         return false;
     }
     q.finish();
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
-        report(Texts::historyCannotRead.arg(m_path, q.lastError().text()));
+        report(busy(q.lastError()) ? Texts::historyInUse.arg(m_path)
+                                   : Texts::historyCannotRead.arg(m_path, q.lastError().text()));
         db.close();
         return false;
     }
@@ -380,6 +407,7 @@ bool HistoryStore::open()
         return false;
     }
     holdOpen(m_path, 1);
+    holdChecked(m_path, 1);
     return true;
 }
 
@@ -406,6 +434,8 @@ bool HistoryStore::migrate()
         ok = apply(db, version3);
     if (ok && version < 4)
         ok = apply(db, version4);
+    if (ok && version < 5)
+        ok = apply(db, version5);
     if (!ok)
         report(Texts::historyCannotWrite.arg(m_path, db.lastError().text()));
     return ok;
@@ -540,6 +570,37 @@ QVector<RunRecord> HistoryStore::runs(const std::optional<QDateTime> &from,
     return read(from, to).value_or(QVector<RunRecord>());
 }
 
+QString HistoryStore::rowColumns(const QString &table) const
+{
+    // An older file read as it is has no attendees (version 1), no names of rows (2) or no roles (3).
+    const QString t = table.isEmpty() ? QString() : table + QLatin1Char('.');
+    return QStringLiteral("%1id, %1start_utc, %1end_utc, %1seconds, %1time_limit, %1count_down, %1rate, %2, "
+                          "%1money, %1excess, %1note, %3, %4")
+        .arg(t, m_version >= 2 ? t + QStringLiteral("attendees") : QStringLiteral("1"),
+             m_version >= 3 ? t + QStringLiteral("uid") : QStringLiteral("NULL"),
+             m_version >= 4 ? t + QStringLiteral("roles_rate") : QStringLiteral("NULL"));
+}
+
+RunRecord HistoryStore::rowFrom(const QSqlQuery &q)
+{
+    RunRecord r;
+    r.id = q.value(0).toLongLong();
+    r.start = fromEpochMs(q.value(1).toLongLong());
+    r.end = fromEpochMs(q.value(2).toLongLong());
+    r.seconds = q.value(3).toLongLong();
+    r.timeLimit = q.value(4).toInt() != 0;
+    r.countDown = q.value(5).toInt() != 0;
+    r.hourlyRate = q.value(6).toLongLong();
+    r.attendees = q.value(7).toInt();
+    r.money = q.value(8).toLongLong();
+    r.excess = q.value(9).toInt() != 0;
+    r.note = q.value(10).toString();
+    r.uid = q.value(11).toString();
+    if (!q.isNull(12))
+        r.rolesRate = q.value(12).toLongLong();
+    return r;
+}
+
 std::optional<QVector<RunRecord>> HistoryStore::read(const std::optional<QDateTime> &from,
                                                      const std::optional<QDateTime> &to)
 {
@@ -548,14 +609,8 @@ std::optional<QVector<RunRecord>> HistoryStore::read(const std::optional<QDateTi
         return std::nullopt;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    // An older file read as it is has no attendees (version 1), no names of rows (2) or no roles (3).
-    const QString attendees = m_version >= 2 ? QStringLiteral("attendees") : QStringLiteral("1");
-    const QString uid = m_version >= 3 ? QStringLiteral("uid") : QStringLiteral("NULL");
-    const QString roles = m_version >= 4 ? QStringLiteral("roles_rate") : QStringLiteral("NULL");
-    q.prepare(QStringLiteral("SELECT id, start_utc, end_utc, seconds, time_limit, count_down, rate, %1, "
-                             "money, excess, note, %2, %3 FROM runs WHERE start_utc >= ? AND start_utc < ? "
-                             "ORDER BY start_utc, id")
-                  .arg(attendees, uid, roles));
+    q.prepare(QStringLiteral("SELECT %1 FROM runs WHERE start_utc >= ? AND start_utc < ? ORDER BY start_utc, id")
+                  .arg(rowColumns(QString())));
     q.addBindValue(from ? epochMs(*from) : std::numeric_limits<qint64>::min());
     q.addBindValue(to ? epochMs(*to) : std::numeric_limits<qint64>::max());
     if (!q.exec()) {
@@ -563,24 +618,8 @@ std::optional<QVector<RunRecord>> HistoryStore::read(const std::optional<QDateTi
         return std::nullopt;
     }
     rows.reserve(1024);
-    while (q.next()) {
-        RunRecord r;
-        r.id = q.value(0).toLongLong();
-        r.start = fromEpochMs(q.value(1).toLongLong());
-        r.end = fromEpochMs(q.value(2).toLongLong());
-        r.seconds = q.value(3).toLongLong();
-        r.timeLimit = q.value(4).toInt() != 0;
-        r.countDown = q.value(5).toInt() != 0;
-        r.hourlyRate = q.value(6).toLongLong();
-        r.attendees = q.value(7).toInt();
-        r.money = q.value(8).toLongLong();
-        r.excess = q.value(9).toInt() != 0;
-        r.note = q.value(10).toString();
-        r.uid = q.value(11).toString();
-        if (!q.isNull(12))
-            r.rolesRate = q.value(12).toLongLong();
-        rows.push_back(std::move(r));
-    }
+    while (q.next())
+        rows.push_back(rowFrom(q));
     return rows;
 }
 

@@ -7,7 +7,10 @@
 #include <QString>
 #include <QVector>
 
+#include <vector>
+
 class QSqlDatabase;
+class QSqlQuery;
 
 #include <functional>
 #include <optional>
@@ -23,7 +26,7 @@ class QSqlDatabase;
 class HistoryStore
 {
   public:
-    static constexpr int SchemaVersion = 4;
+    static constexpr int SchemaVersion = 5;
 
     // Read-only, the file is never changed: no migration, nothing moved aside, nothing written.
     enum class Access { ReadWrite, ReadOnly };
@@ -57,6 +60,35 @@ class HistoryStore
     bool setNote(std::int64_t id, const QString &note);
     bool remove(const QList<std::int64_t> &ids);
 
+    // What the history window asks of a period [from, to), without reading its rows: the database
+    // counts and sums them. Nothing when the history cannot be read (takeReport() says why).
+    struct Totals
+    {
+        std::int64_t rows = 0;
+        std::int64_t seconds = 0;
+        std::int64_t money = 0;
+        bool operator==(const Totals &) const = default;
+    };
+    struct Sums
+    {
+        Totals counted; // before the limit
+        Totals excess;  // beyond it
+        // The money of each bar: from one start (UTC milliseconds) to the next, the last to `to`.
+        std::vector<std::int64_t> barMoney;
+    };
+    std::optional<Sums> sums(const std::optional<QDateTime> &from, const std::optional<QDateTime> &to,
+                             const std::vector<qint64> &barStarts = {});
+    // The first and the last start in the period; none without rows.
+    std::optional<std::optional<std::pair<QDateTime, QDateTime>>> span(const std::optional<QDateTime> &from,
+                                                                       const std::optional<QDateTime> &to);
+    // The rows of the period in an order, from a position on: a page of the history window's table.
+    // A new order (or a new period in one) is made once; ask forgetOrder() after the rows changed.
+    enum class Order { Start, End, Seconds, Mode, Rate, Attendees, Money, Note };
+    std::optional<QVector<RunRecord>> page(const std::optional<QDateTime> &from,
+                                           const std::optional<QDateTime> &to, Order order, bool descending,
+                                           std::int64_t offset, int limit);
+    void forgetOrder() { m_sortedAs.clear(); }
+
     // What the user is to be told, once: a failed write, a damaged file moved aside.
     std::optional<QString> takeReport() { return std::exchange(m_report, std::nullopt); }
 
@@ -83,6 +115,14 @@ class HistoryStore
     void report(const QString &message);
     bool writeWaiting();
     bool writeRows(const QVector<RunRecord> &rows);
+    // The columns a row is read from, of a table named so (or none), for this file's schema.
+    QString rowColumns(const QString &table) const;
+    static RunRecord rowFrom(const QSqlQuery &q);
+    // The period as bound values: [from, to) in UTC milliseconds, open ends the widest.
+    static std::pair<qint64, qint64> range(const std::optional<QDateTime> &from,
+                                           const std::optional<QDateTime> &to);
+    // The order a page was last asked in, made once as a table of positions (not for Start).
+    QString m_sortedAs;
 
     QString m_path;
     Access m_access = Access::ReadWrite;

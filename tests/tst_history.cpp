@@ -150,6 +150,8 @@ class HistoryTest : public QObject
     void aFailedWriteShouldBeToldOnceAndRetried();
     void aKilledWriterShouldLeaveEveryCompletedRow();
     void aReadOnlyFolderShouldWaitAndTell();
+    void theCsvsTimesShouldBeLocalTimes_data();
+    void theCsvsTimesShouldBeLocalTimes();
     void theCsvShouldMatchItsReference_data();
     void theCsvShouldMatchItsReference();
     void aChosenSeparatorShouldSplitEveryRowIntoItsFields_data();
@@ -662,36 +664,6 @@ void HistoryTest::aReadOnlyFolderShouldWaitAndTell()
     QVERIFY(!QFile::exists(path));
 }
 
-void HistoryTest::theCsvShouldMatchItsReference_data()
-{
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("reference");
-    QTest::newRow("German") << QStringLiteral("de_DE") << QStringLiteral("history-de.csv");
-    QTest::newRow("English") << QStringLiteral("en_US") << QStringLiteral("history-en.csv");
-}
-
-void HistoryTest::theCsvShouldMatchItsReference()
-{
-    QFETCH(QString, locale);
-    QFETCH(QString, reference);
-    qputenv("TZ", "Europe/Berlin");
-    QVector<RunRecord> rows;
-    rows << row(5400, false, true, 800000, 5, 6000000, false, t0);
-    RunRecord excess = row(75, true, false, 250000, 1, 521, true, t0.addSecs(5400));
-    excess.note = QStringLiteral("Kunde \"Müller\"; Nachtrag");
-    rows << excess;
-    RunRecord odd = row(1, false, false, 1, 10000, -1234567, false, t0.addDays(1));
-    odd.note = QStringLiteral("zwei\nZeilen, mit Komma");
-    rows << odd;
-    // Charged by roles (3 × 80 and 2 × 120): no rate per attendee, the sum at the end.
-    RunRecord roles = row(1800, false, true, 0, 5, 2400000, false, t0.addDays(2));
-    roles.rolesRate = 4800000;
-    rows << roles;
-    const QByteArray csv = HistoryCsv::write(rows, QLocale(locale));
-    const QByteArray expected = readFile(TestPaths::testData(reference));
-    QCOMPARE(csv, expected);
-}
-
 namespace {
 
 // A spreadsheet's reading of the file: RFC 4180 fields by the separator, quotes undone.
@@ -727,6 +699,81 @@ QList<QStringList> splitCsv(const QString &text, QChar separator)
 }
 
 } // namespace
+
+// The export's dates and times are the local ones of each moment, in any zone, across its
+// transitions, as a single conversion gives them.
+void HistoryTest::theCsvsTimesShouldBeLocalTimes_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDateTime>("around"); // a transition, or any moment
+    const auto utc = [](int y, int mo, int d, int h, int mi) { return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC); };
+    QTest::newRow("Berlin, into summer time") << QByteArray("Europe/Berlin") << utc(2026, 3, 29, 1, 0);
+    QTest::newRow("Berlin, out of it") << QByteArray("Europe/Berlin") << utc(2026, 10, 25, 1, 0);
+    QTest::newRow("Berlin, 1980, before it") << QByteArray("Europe/Berlin") << utc(1980, 4, 6, 1, 0);
+    QTest::newRow("half an hour: Kolkata") << QByteArray("Asia/Kolkata") << utc(2026, 12, 31, 18, 30);
+    QTest::newRow("three quarters: Kathmandu") << QByteArray("Asia/Kathmandu") << utc(2026, 6, 30, 18, 15);
+    QTest::newRow("Sydney, out of summer time") << QByteArray("Australia/Sydney") << utc(2026, 4, 4, 16, 0);
+    QTest::newRow("New York, the year's end") << QByteArray("America/New_York") << utc(2027, 1, 1, 4, 59);
+    QTest::newRow("UTC, a leap day") << QByteArray("UTC") << utc(2028, 2, 29, 23, 59);
+    QTest::newRow("a rule, no file") << QByteArray("CET-1CEST,M3.5.0,M10.5.0/3") << utc(2026, 3, 29, 1, 0);
+}
+
+void HistoryTest::theCsvsTimesShouldBeLocalTimes()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDateTime, around);
+    const QByteArray was = qgetenv("TZ");
+    qputenv("TZ", zone);
+    ::tzset();
+    QVector<RunRecord> rows;
+    for (const qint64 offset : {-86400LL * 200, -7200LL, -3601LL, -3600LL, -1LL, 0LL, 1LL, 1799LL, 3599LL,
+                                3600LL, 7200LL, 86400LL * 200})
+        rows << row(1800, false, true, 250000, 1, 12500, false, around.addSecs(offset));
+    const QList<QStringList> read = splitCsv(QString::fromUtf8(HistoryCsv::write(rows, QLocale(), QLatin1Char(',')).mid(3)), QLatin1Char(','));
+    QCOMPARE(read.size(), rows.size() + 1);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QDateTime start = rows[i].start.toLocalTime(), end = rows[i].end.toLocalTime();
+        const QStringList expected{start.toString(QStringLiteral("yyyy-MM-dd")), start.toString(QStringLiteral("HH:mm:ss")),
+                                   end.toString(QStringLiteral("HH:mm:ss"))};
+        QCOMPARE(read[i + 1].mid(0, 3), expected);
+    }
+    if (was.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", was);
+    ::tzset();
+}
+
+void HistoryTest::theCsvShouldMatchItsReference_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("reference");
+    QTest::newRow("German") << QStringLiteral("de_DE") << QStringLiteral("history-de.csv");
+    QTest::newRow("English") << QStringLiteral("en_US") << QStringLiteral("history-en.csv");
+}
+
+void HistoryTest::theCsvShouldMatchItsReference()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, reference);
+    qputenv("TZ", "Europe/Berlin");
+    QVector<RunRecord> rows;
+    rows << row(5400, false, true, 800000, 5, 6000000, false, t0);
+    RunRecord excess = row(75, true, false, 250000, 1, 521, true, t0.addSecs(5400));
+    excess.note = QStringLiteral("Kunde \"Müller\"; Nachtrag");
+    rows << excess;
+    RunRecord odd = row(1, false, false, 1, 10000, -1234567, false, t0.addDays(1));
+    odd.note = QStringLiteral("zwei\nZeilen, mit Komma");
+    rows << odd;
+    // Charged by roles (3 × 80 and 2 × 120): no rate per attendee, the sum at the end.
+    RunRecord roles = row(1800, false, true, 0, 5, 2400000, false, t0.addDays(2));
+    roles.rolesRate = 4800000;
+    rows << roles;
+    const QByteArray csv = HistoryCsv::write(rows, QLocale(locale));
+    const QByteArray expected = readFile(TestPaths::testData(reference));
+    QCOMPARE(csv, expected);
+}
+
 
 void HistoryTest::aChosenSeparatorShouldSplitEveryRowIntoItsFields_data()
 {

@@ -79,19 +79,57 @@ QDate nextBar(const QDate &d, Step step)
 
 } // namespace
 
-HistoryModel::HistoryModel(HistoryStore &store, QObject *parent) : QAbstractTableModel(parent), m_store(store)
+HistoryModel::HistoryModel(HistoryStore &store, HistoryStore &reader, QObject *parent)
+    : QAbstractTableModel(parent), m_store(store), m_reader(reader)
 {}
 
-void HistoryModel::setRuns(QVector<RunRecord> runs)
+void HistoryModel::setPeriod(const std::optional<QDateTime> &from, const std::optional<QDateTime> &to,
+                             std::int64_t rows)
 {
     beginResetModel();
-    m_runs = std::move(runs);
+    m_from = from;
+    m_to = to;
+    m_rows = int(std::clamp<std::int64_t>(rows, 0, std::numeric_limits<int>::max()));
+    m_pages.clear();
+    m_recent.clear();
+    m_reader.forgetOrder(); // rows may have come, gone or changed their notes
     endResetModel();
+}
+
+const RunRecord &HistoryModel::run(int row) const
+{
+    static const RunRecord none;
+    if (row < 0 || row >= m_rows)
+        return none;
+    const int page = row / PageRows;
+    auto at = m_pages.find(page);
+    if (at == m_pages.end()) {
+        static const HistoryStore::Order orders[Columns] = {
+            HistoryStore::Order::Start, HistoryStore::Order::Start,     HistoryStore::Order::End,
+            HistoryStore::Order::Seconds, HistoryStore::Order::Mode,    HistoryStore::Order::Rate,
+            HistoryStore::Order::Attendees, HistoryStore::Order::Money, HistoryStore::Order::Note};
+        const auto order = orders[std::clamp(m_column, 0, Columns - 1)];
+        ++m_pagesRead;
+        at = m_pages.insert(page, m_reader
+                                      .page(m_from, m_to, order, m_order == Qt::DescendingOrder,
+                                            std::int64_t(page) * PageRows, PageRows)
+                                      .value_or(QVector<RunRecord>()));
+        m_recent.removeOne(page);
+        m_recent.append(page);
+        if (m_recent.size() > KeptPages)
+            m_pages.remove(m_recent.takeFirst());
+        at = m_pages.find(page);
+    } else if (m_recent.back() != page) {
+        m_recent.removeOne(page);
+        m_recent.append(page);
+    }
+    const int within = row % PageRows;
+    return within < at->size() ? (*at)[within] : none;
 }
 
 int HistoryModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_runs.size());
+    return parent.isValid() ? 0 : m_rows;
 }
 
 int HistoryModel::columnCount(const QModelIndex &parent) const
@@ -101,14 +139,14 @@ int HistoryModel::columnCount(const QModelIndex &parent) const
 
 QVariant HistoryModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_runs.size())
+    if (!index.isValid() || index.row() >= m_rows)
         return {};
-    const RunRecord &r = m_runs[index.row()];
     if (role == Qt::TextAlignmentRole)
         return index.column() == Note || index.column() == Mode ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                                                 : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
+    const RunRecord &r = run(index.row());
     switch (index.column()) {
     case Date:
         return m_locale.toString(r.start.toLocalTime().date(), QLocale::ShortFormat);
@@ -153,60 +191,37 @@ Qt::ItemFlags HistoryModel::flags(const QModelIndex &index) const
 
 bool HistoryModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || index.column() != Note || index.row() >= m_runs.size())
+    if (role != Qt::EditRole || index.column() != Note || index.row() >= m_rows)
         return false;
-    RunRecord &r = m_runs[index.row()];
+    const RunRecord &r = run(index.row());
     const QString note = value.toString();
-    if (!m_store.setNote(r.id, note))
+    if (r.id == 0 || !m_store.setNote(r.id, note))
         return false;
-    r.note = note;
+    // The row keeps its place until the period is read again, whatever the order.
+    auto page = m_pages.find(index.row() / PageRows);
+    if (page != m_pages.end() && index.row() % PageRows < page->size())
+        (*page)[index.row() % PageRows].note = note;
     Q_EMIT dataChanged(index, index);
     return true;
 }
 
 void HistoryModel::sort(int column, Qt::SortOrder order)
 {
-    auto key = [column](const RunRecord &a, const RunRecord &b) {
-        switch (column) {
-        case Date:
-        case Start:
-            return a.start < b.start;
-        case End:
-            return a.end < b.end;
-        case Duration:
-            return a.seconds < b.seconds;
-        case Mode:
-            return std::pair(a.timeLimit, a.excess) < std::pair(b.timeLimit, b.excess);
-        case Rate:
-            return (a.rolesRate ? a.perHour() : a.hourlyRate) < (b.rolesRate ? b.perHour() : b.hourlyRate);
-        case Attendees:
-            return a.attendees < b.attendees;
-        case Money:
-            return a.money < b.money;
-        case Note:
-            return QString::localeAwareCompare(a.note, b.note) < 0;
-        default:
-            return a.id < b.id;
-        }
-    };
-    Q_EMIT layoutAboutToBeChanged();
-    // The rows come from the history oldest first: by time, at most a reversal.
-    const bool byStart = column == Date || column == Start;
-    if (byStart && std::is_sorted(m_runs.begin(), m_runs.end(), key)) {
-        if (order == Qt::DescendingOrder)
-            std::reverse(m_runs.begin(), m_runs.end());
-    } else if (order == Qt::AscendingOrder)
-        std::stable_sort(m_runs.begin(), m_runs.end(), key);
-    else
-        std::stable_sort(m_runs.begin(), m_runs.end(),
-                         [&](const RunRecord &a, const RunRecord &b) { return key(b, a); });
-    Q_EMIT layoutChanged();
+    if (column < 0 || column >= Columns)
+        return;
+    // The database sorts; the table reads its pages anew in the new order.
+    m_column = column;
+    m_order = order;
+    beginResetModel();
+    m_pages.clear();
+    m_recent.clear();
+    endResetModel();
 }
 
 HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     : QWidget(parent, Qt::Window), m_store(store),
       m_reader(std::make_unique<HistoryStore>(store.path(), HistoryStore::Access::ReadOnly)),
-      m_model(new HistoryModel(store, this))
+      m_model(new HistoryModel(store, *m_reader, this))
 {
     setObjectName(QStringLiteral("Verlauf"));
     setWindowTitle(Texts::historyTitle);
@@ -392,41 +407,60 @@ void HistoryWindow::refresh()
         start = from->startOfDay().toUTC();
     if (to)
         end = to->addDays(1).startOfDay().toUTC();
-    const int column = m_table->horizontalHeader()->sortIndicatorSection();
-    const Qt::SortOrder order = m_table->horizontalHeader()->sortIndicatorOrder();
-    // No history yet is no rows; one that cannot be read is said so, not shown empty.
-    std::optional<QVector<RunRecord>> rows = QVector<RunRecord>();
-    if (QFileInfo::exists(m_store.path()))
-        rows = m_reader->read(start, end);
-    if (!rows) {
+    // No history yet is no rows; one that cannot be read is said so, not shown empty. The
+    // database counts and sums: nothing here reads every row of the period.
+    std::optional<HistoryStore::Sums> sums = HistoryStore::Sums();
+    std::optional<QDate> first = from, last = to;
+    const bool exists = QFileInfo::exists(m_store.path());
+    if (exists && (!from || !to)) {
+        // Open ends take the rows' own first and last day.
+        if (const auto span = m_reader->span(start, end)) {
+            if (*span) {
+                first = first.value_or((*span)->first.toLocalTime().date());
+                last = last.value_or((*span)->second.toLocalTime().date());
+            }
+        } else {
+            sums.reset();
+        }
+    }
+    // The bars: each one's first moment, as UTC milliseconds.
+    std::vector<QDate> bars;
+    std::vector<qint64> barStarts;
+    const Step step = first && last ? stepFor(first->daysTo(*last) + 1) : Step::Day;
+    if (first && last) {
+        for (QDate d = barStart(*first, step); d <= *last; d = nextBar(d, step)) {
+            bars.push_back(d);
+            barStarts.push_back(d.startOfDay().toMSecsSinceEpoch());
+        }
+    }
+    if (exists && sums)
+        sums = m_reader->sums(start, end, barStarts);
+    if (!sums) {
         m_problem = m_reader->takeReport().value_or(m_problem);
         if (m_problem.isEmpty())
             m_problem = Texts::historyCannotRead.arg(m_store.path(), QString());
-    } else
+    } else {
         m_problem.clear();
-    m_model->setRuns(rows.value_or(QVector<RunRecord>()));
-    m_model->sort(column, order);
+    }
+    m_model->setPeriod(start, end, sums ? sums->counted.rows + sums->excess.rows : 0);
     m_delete->setEnabled(m_problem.isEmpty());
     m_export->setEnabled(m_problem.isEmpty());
-    showSums();
-    showChart();
+    showSums(sums);
+    if (sums)
+        sums->barMoney.resize(bars.size());
+    showChart(bars, sums ? sums->barMoney : std::vector<std::int64_t>(bars.size(), 0), int(step));
 }
 
-void HistoryWindow::showSums()
+void HistoryWindow::showSums(const std::optional<HistoryStore::Sums> &sums)
 {
-    if (!m_problem.isEmpty()) {
+    if (!m_problem.isEmpty() || !sums) {
         m_sums->setText(m_problem);
         return;
     }
-    std::int64_t seconds = 0, money = 0, excessSeconds = 0, excessMoney = 0;
-    for (const RunRecord &r : m_model->runs()) {
-        (r.excess ? excessSeconds : seconds) += r.seconds;
-        (r.excess ? excessMoney : money) += r.money;
-    }
-    m_sums->setText(Texts::historySums.arg(m_locale.toString(qlonglong(m_model->rowCount())),
-                                           durationText(seconds), MeterTexts::moneyText(money, m_locale),
-                                           durationText(excessSeconds),
-                                           MeterTexts::moneyText(excessMoney, m_locale)));
+    const HistoryStore::Totals &c = sums->counted, &x = sums->excess;
+    m_sums->setText(Texts::historySums.arg(m_locale.toString(qlonglong(c.rows + x.rows)), durationText(c.seconds),
+                                           MeterTexts::moneyText(c.money, m_locale), durationText(x.seconds),
+                                           MeterTexts::moneyText(x.money, m_locale)));
 }
 
 QStringList HistoryWindow::barLabels() const
@@ -439,43 +473,18 @@ QList<double> HistoryWindow::barValues() const
     return m_chart->values();
 }
 
-void HistoryWindow::showChart()
+void HistoryWindow::showChart(const std::vector<QDate> &bars, const std::vector<std::int64_t> &money, int barStep)
 {
-    const QVector<RunRecord> &runs = m_model->runs();
-    auto [from, to] = bounds();
-    if (runs.isEmpty() && (!from || !to)) {
+    if (bars.empty()) {
         m_chart->clear();
         return;
     }
-    // Open ends take the rows' own first and last day.
-    if (!from || !to) {
-        const auto [first, last] =
-            std::minmax_element(runs.begin(), runs.end(),
-                                [](const RunRecord &a, const RunRecord &b) { return a.start < b.start; });
-        from = from.value_or(first->start.toLocalTime().date());
-        to = to.value_or(last->start.toLocalTime().date());
-    }
-    const Step step = stepFor(from->daysTo(*to) + 1);
-    // Each bar's first moment as UTC milliseconds; a row falls into the last bar that starts at or
-    // before it. Comparing numbers: no local time made for each of many rows.
-    std::vector<QDate> bars;
-    std::vector<qint64> starts;
-    for (QDate d = barStart(*from, step); d <= *to; d = nextBar(d, step)) {
-        bars.push_back(d);
-        starts.push_back(d.startOfDay().toMSecsSinceEpoch());
-    }
-    std::vector<std::int64_t> perBar(bars.size(), 0);
-    for (const RunRecord &r : runs) {
-        const auto at = std::upper_bound(starts.begin(), starts.end(), r.start.toMSecsSinceEpoch());
-        if (at != starts.begin())
-            perBar[std::size_t(at - starts.begin() - 1)] += r.money;
-    }
-
+    const Step step = Step(barStep);
     QStringList labels;
     QList<double> values;
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const QDate &day = bars[i];
-        values << Currency::toUnits(perBar[i]);
+        values << Currency::toUnits(money[i]);
         // Short, so that some sixty fit under the bars.
         labels << (step == Step::Year    ? m_locale.toString(day, QStringLiteral("yyyy"))
                    : step == Step::Month ? m_locale.toString(day, QStringLiteral("MM/yy"))
@@ -515,9 +524,13 @@ bool HistoryWindow::exportTo(const QString &file, std::optional<QChar> separator
 {
     if (!m_problem.isEmpty())
         return false;
-    QVector<RunRecord> rows = m_model->runs();
-    std::sort(rows.begin(), rows.end(),
-              [](const RunRecord &a, const RunRecord &b) { return a.start < b.start; });
+    const auto [from, to] = bounds();
+    const std::optional<QVector<RunRecord>> read =
+        !QFileInfo::exists(m_store.path()) ? QVector<RunRecord>() : m_reader->read(from ? std::optional(from->startOfDay().toUTC()) : std::nullopt,
+                       to ? std::optional(to->addDays(1).startOfDay().toUTC()) : std::nullopt);
+    if (!read)
+        return false;
+    const QVector<RunRecord> &rows = *read;
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return false;

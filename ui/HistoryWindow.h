@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "history/HistoryStore.h"
 #include "history/RunRecord.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
 #include <QDate>
 #include <QLocale>
 #include <QVector>
@@ -12,9 +15,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class BarChart;
-class HistoryStore;
 class QMessageBox;
 class QComboBox;
 class QKeyEvent;
@@ -23,19 +26,24 @@ class QLabel;
 class QPushButton;
 class QTableView;
 
-// The rows of one period as a table: sortable by any column, the note editable in place (and
-// stored at once).
+// The rows of one period as a table, read a page at a time as the table shows them: sortable by
+// any column (the database sorts), the note editable in place (and stored at once).
 class HistoryModel : public QAbstractTableModel
 {
     Q_OBJECT
   public:
     enum Column { Date, Start, End, Duration, Mode, Rate, Attendees, Money, Note, Columns };
+    static constexpr int PageRows = 256;
 
-    explicit HistoryModel(HistoryStore &store, QObject *parent = nullptr);
+    // Notes are stored through store; the rows are read through reader.
+    HistoryModel(HistoryStore &store, HistoryStore &reader, QObject *parent = nullptr);
 
-    void setRuns(QVector<RunRecord> runs);
-    const QVector<RunRecord> &runs() const { return m_runs; }
-    const RunRecord &run(int row) const { return m_runs[row]; }
+    // The period [from, to) and how many rows it holds; read anew from the first page.
+    void setPeriod(const std::optional<QDateTime> &from, const std::optional<QDateTime> &to, std::int64_t rows);
+    // The row at a place of the table; an empty one where it cannot be read.
+    const RunRecord &run(int row) const;
+    // Pages read from the history so far (for tests and benchmarks).
+    int pagesRead() const { return m_pagesRead; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -47,7 +55,16 @@ class HistoryModel : public QAbstractTableModel
 
   private:
     HistoryStore &m_store;
-    QVector<RunRecord> m_runs;
+    HistoryStore &m_reader;
+    std::optional<QDateTime> m_from, m_to;
+    int m_rows = 0;
+    int m_column = Start;
+    Qt::SortOrder m_order = Qt::DescendingOrder;
+    // The pages read, the most recently used last; a few hundred rows each, some dozens kept.
+    static constexpr int KeptPages = 64;
+    mutable QHash<int, QVector<RunRecord>> m_pages;
+    mutable QList<int> m_recent;
+    mutable int m_pagesRead = 0;
     QLocale m_locale;
 };
 
@@ -101,8 +118,9 @@ class HistoryWindow : public QWidget
     void keyPressEvent(QKeyEvent *event) override;
 
   private:
-    void showSums();
-    void showChart();
+    // The sums and the bars of the period, as the database counted them.
+    void showSums(const std::optional<HistoryStore::Sums> &sums);
+    void showChart(const std::vector<QDate> &bars, const std::vector<std::int64_t> &money, int step);
 
     HistoryStore &m_store;
     std::unique_ptr<HistoryStore> m_reader;

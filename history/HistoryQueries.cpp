@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the history window asks of a period, answered by the database itself: its sums and bars
+// off an index, its rows a page at a time in any order. Nothing here reads every row into memory.
+#include "history/HistoryStore.h"
+
+#include "resources/Texts.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Notes in the order the user's language sorts them, as the table always has.
+int localeOrder(void *, int leftBytes, const void *left, int rightBytes, const void *right)
+{
+    return QString::localeAwareCompare(
+        QString::fromUtf8(static_cast<const char *>(left), leftBytes),
+        QString::fromUtf8(static_cast<const char *>(right), rightBytes));
+}
+
+bool addLocaleOrder(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.data());
+    return connection &&
+           sqlite3_create_collation(connection, "tarvo_locale", SQLITE_UTF8, nullptr, &localeOrder) == SQLITE_OK;
+}
+
+// The key of an order, as SQL; the start breaks ties, then the row's id.
+QString orderKey(HistoryStore::Order order, bool withRoles)
+{
+    switch (order) {
+    case HistoryStore::Order::Start:
+        return QStringLiteral("start_utc");
+    case HistoryStore::Order::End:
+        return QStringLiteral("end_utc");
+    case HistoryStore::Order::Seconds:
+        return QStringLiteral("seconds");
+    case HistoryStore::Order::Mode:
+        return QStringLiteral("time_limit %1, excess");
+    case HistoryStore::Order::Rate:
+        // A row charged by roles by what an hour of them all cost.
+        return withRoles ? QStringLiteral("COALESCE(roles_rate, rate)") : QStringLiteral("rate");
+    case HistoryStore::Order::Attendees:
+        return QStringLiteral("attendees");
+    case HistoryStore::Order::Money:
+        return QStringLiteral("money");
+    case HistoryStore::Order::Note:
+        return QStringLiteral("note COLLATE tarvo_locale");
+    }
+    return QStringLiteral("start_utc");
+}
+
+} // namespace
+
+std::pair<qint64, qint64> HistoryStore::range(const std::optional<QDateTime> &from,
+                                              const std::optional<QDateTime> &to)
+{
+    return {from ? from->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(),
+            to ? to->toMSecsSinceEpoch() : std::numeric_limits<qint64>::max()};
+}
+
+std::optional<HistoryStore::Sums> HistoryStore::sums(const std::optional<QDateTime> &from,
+                                                     const std::optional<QDateTime> &to,
+                                                     const std::vector<qint64> &barStarts)
+{
+    if (!open())
+        return std::nullopt;
+    const auto [first, end] = range(from, to);
+    // Each bar's stretch, cut to the period; before the first bar and after the last, what is left
+    // of the period (nothing, when the bars cover it), so that the sums are the period's whole.
+    struct Stretch
+    {
+        qint64 from, to;
+        int bar; // -1: outside the bars
+    };
+    std::vector<Stretch> stretches;
+    if (barStarts.empty()) {
+        stretches.push_back({first, end, -1});
+    } else {
+        stretches.push_back({first, std::max(first, std::min(end, barStarts.front())), -1});
+        for (std::size_t i = 0; i < barStarts.size(); ++i) {
+            const qint64 next = i + 1 < barStarts.size() ? barStarts[i + 1] : end;
+            stretches.push_back({std::max(first, barStarts[i]), std::min(end, next), int(i)});
+        }
+    }
+    Sums sums;
+    sums.barMoney.assign(barStarts.size(), 0);
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    // One range of the index a stretch and a side of the limit: no row is read, none twice.
+    const bool indexed = m_access == Access::ReadWrite || m_version >= 5;
+    q.prepare(QStringLiteral("SELECT count(*), sum(seconds), sum(money) FROM runs %1"
+                             "WHERE excess = ? AND start_utc >= ? AND start_utc < ?")
+                  .arg(indexed ? QStringLiteral("INDEXED BY runs_for_sums ") : QString()));
+    for (const Stretch &s : stretches) {
+        if (s.from >= s.to)
+            continue;
+        for (const bool excess : {false, true}) {
+            q.addBindValue(int(excess));
+            q.addBindValue(s.from);
+            q.addBindValue(s.to);
+            if (!q.exec() || !q.next()) {
+                report(Texts::historyCannotRead.arg(m_path, q.lastError().text()));
+                return std::nullopt;
+            }
+            Totals &t = excess ? sums.excess : sums.counted;
+            const std::int64_t money = q.value(2).toLongLong();
+            t.rows += q.value(0).toLongLong();
+            t.seconds += q.value(1).toLongLong();
+            t.money += money;
+            if (s.bar >= 0)
+                sums.barMoney[std::size_t(s.bar)] += money;
+            q.finish();
+        }
+    }
+    return sums;
+}
+
+std::optional<std::optional<std::pair<QDateTime, QDateTime>>>
+HistoryStore::span(const std::optional<QDateTime> &from, const std::optional<QDateTime> &to)
+{
+    if (!open())
+        return std::nullopt;
+    const auto [first, end] = range(from, to);
+    qint64 ends[2] = {};
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    for (int i = 0; i < 2; ++i) {
+        q.prepare(QStringLiteral("SELECT start_utc FROM runs WHERE start_utc >= ? AND start_utc < ? "
+                                 "ORDER BY start_utc %1 LIMIT 1")
+                      .arg(i == 0 ? QStringLiteral("ASC") : QStringLiteral("DESC")));
+        q.addBindValue(first);
+        q.addBindValue(end);
+        if (!q.exec()) {
+            report(Texts::historyCannotRead.arg(m_path, q.lastError().text()));
+            return std::nullopt;
+        }
+        if (!q.next())
+            return std::optional<std::pair<QDateTime, QDateTime>>();
+        ends[i] = q.value(0).toLongLong();
+        q.finish();
+    }
+    return std::optional(std::pair(QDateTime::fromMSecsSinceEpoch(ends[0], Qt::UTC),
+                                   QDateTime::fromMSecsSinceEpoch(ends[1], Qt::UTC)));
+}
+
+std::optional<QVector<RunRecord>> HistoryStore::page(const std::optional<QDateTime> &from,
+                                                     const std::optional<QDateTime> &to, Order order,
+                                                     bool descending, std::int64_t offset, int limit)
+{
+    if (!open())
+        return std::nullopt;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const auto [first, end] = range(from, to);
+    const QString direction = descending ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    auto failed = [&] {
+        report(Texts::historyCannotRead.arg(m_path, q.lastError().text()));
+        return std::nullopt;
+    };
+    if (order == Order::Start) {
+        // The index's own order: a page anywhere is a step through it.
+        q.prepare(QStringLiteral("SELECT %1 FROM runs WHERE start_utc >= ? AND start_utc < ? "
+                                 "ORDER BY start_utc %2, id %2 LIMIT ? OFFSET ?")
+                      .arg(rowColumns(QString()), direction));
+        q.addBindValue(first);
+        q.addBindValue(end);
+        q.addBindValue(limit);
+        q.addBindValue(qint64(offset));
+    } else {
+        // Any other order is sorted once into a table of positions; a page is then a range of it.
+        const QString key = QStringLiteral("%1|%2|%3|%4").arg(first).arg(end).arg(int(order)).arg(descending);
+        if (m_sortedAs != key) {
+            if (order == Order::Note && !addLocaleOrder(db))
+                order = Order::Start; // no collation to sort by: the rows keep their time's order
+            QString sortKey = orderKey(order, m_version >= 4);
+            sortKey = sortKey.contains(QStringLiteral("%1")) ? sortKey.arg(direction) : sortKey;
+            for (const char *step : {"DROP TABLE IF EXISTS temp.sorted",
+                                     "CREATE TEMP TABLE sorted(pos INTEGER PRIMARY KEY, id INTEGER NOT NULL)"}) {
+                if (!q.exec(QString::fromLatin1(step)))
+                    return failed();
+            }
+            q.prepare(QStringLiteral("INSERT INTO temp.sorted(id) SELECT id FROM runs WHERE start_utc >= ? AND "
+                                     "start_utc < ? ORDER BY %1 %2, start_utc %2, id %2")
+                          .arg(sortKey, direction));
+            q.addBindValue(first);
+            q.addBindValue(end);
+            if (!q.exec())
+                return failed();
+            m_sortedAs = key;
+        }
+        q.prepare(QStringLiteral("SELECT %1 FROM temp.sorted s JOIN runs r ON r.id = s.id WHERE s.pos > ? "
+                                 "ORDER BY s.pos LIMIT ?")
+                      .arg(rowColumns(QStringLiteral("r"))));
+        q.addBindValue(qint64(offset));
+        q.addBindValue(limit);
+    }
+    if (!q.exec())
+        return failed();
+    QVector<RunRecord> rows;
+    rows.reserve(limit);
+    while (q.next())
+        rows.push_back(rowFrom(q));
+    return rows;
+}
