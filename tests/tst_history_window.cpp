@@ -80,6 +80,7 @@ class HistoryWindowTest : public QObject
     void aHistoryThatCannotBeWrittenShouldBeToldOnce();
     void openingShouldNeverChangeTheHistory_data();
     void openingShouldNeverChangeTheHistory();
+    void aLargeHistoryShouldBeReadAPageAtATime();
 };
 
 void HistoryWindowTest::ctrlHShouldShowTheRecordedRunsAndTheirSums()
@@ -458,3 +459,90 @@ void HistoryWindowTest::openingShouldNeverChangeTheHistory()
 
 QTEST_MAIN(HistoryWindowTest)
 #include "tst_history_window.moc"
+
+// Many pages of rows: the table reads only the pages it shows, in the order the database sorts;
+// the sums and the bars are the rows' own; a note and a deletion far down the table are kept.
+void HistoryWindowTest::aLargeHistoryShouldBeReadAPageAtATime()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
+    HistoryStore store(path);
+    const int count = HistoryModel::PageRows * 8 + 17;
+    const QDateTime first = QDateTime(QDate(2026, 11, 2), QTime(8, 0)).toUTC();
+    const QStringList notes = {QStringLiteral("Zebra"), QStringLiteral("Äpfel"), QStringLiteral("apfel"),
+                               QStringLiteral("Bahn"), QString()};
+    QVector<RunRecord> rows;
+    std::int64_t money = 0, excessMoney = 0, seconds = 0;
+    for (int i = 0; i < count; ++i) {
+        RunRecord r;
+        r.uid = QString::number(i);
+        r.start = first.addSecs(qint64(i) * 3600);
+        r.seconds = 60 + (i * 37) % 500;
+        r.end = r.start.addSecs(r.seconds);
+        r.money = (i * 7919) % 100000;
+        r.excess = i % 13 == 0;
+        r.note = notes[i % notes.size()];
+        (r.excess ? excessMoney : money) += r.money;
+        if (!r.excess)
+            seconds += r.seconds;
+        rows << r;
+    }
+    QVERIFY(store.insert(rows));
+    HistoryWindow h(store);
+    h.setPeriod(HistoryWindow::All);
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    HistoryModel *m = h.model();
+    QCOMPARE(m->rowCount(), count);
+    QVERIFY2(m->pagesRead() <= 2, qPrintable(QString::number(m->pagesRead())));
+    QVERIFY(h.sums()->text().startsWith(QStringLiteral("%1 Einträge · Zeit %2 · Betrag %3")
+                                            .arg(QLocale().toString(count), HistoryCsv::durationText(seconds),
+                                                 MeterTexts::moneyText(money, QLocale()))));
+    QVERIFY(h.sums()->text().endsWith(MeterTexts::moneyText(excessMoney, QLocale())));
+    // The bars: a day each (the rows span some ninety days, so weeks), their money the rows' own.
+    double barSum = 0;
+    for (double v : h.barValues())
+        barSum += v;
+    QCOMPARE(qRound64(barSum * 10000), money + excessMoney);
+
+    // The newest first; the last row is the oldest, read without the pages between.
+    QCOMPARE(m->run(0).uid, QString::number(count - 1));
+    h.table()->scrollToBottom();
+    QCOMPARE(m->run(count - 1).uid, QStringLiteral("0"));
+    QVERIFY2(m->pagesRead() <= 5, qPrintable(QString::number(m->pagesRead())));
+
+    // By the money, and by the note as the language sorts (Äpfel beside apfel, not after Zebra).
+    h.table()->sortByColumn(HistoryModel::Money, Qt::DescendingOrder);
+    std::vector<std::int64_t> byMoney;
+    for (const RunRecord &r : rows)
+        byMoney.push_back(r.money);
+    std::sort(byMoney.rbegin(), byMoney.rend());
+    QCOMPARE(m->run(0).money, byMoney.front());
+    QCOMPARE(m->run(count / 2).money, byMoney[std::size_t(count / 2)]);
+    QCOMPARE(m->run(count - 1).money, byMoney.back());
+    h.table()->sortByColumn(HistoryModel::Note, Qt::AscendingOrder);
+    QStringList seen;
+    for (int i = 0; i < count; i += HistoryModel::PageRows / 2)
+        if (seen.isEmpty() || seen.back() != m->run(i).note)
+            seen << m->run(i).note;
+    QCOMPARE(seen, (QStringList{QString(), QStringLiteral("apfel"), QStringLiteral("Äpfel"), QStringLiteral("Bahn"),
+                                QStringLiteral("Zebra")}));
+
+    // A note far down, in the time's order again: stored, and shown after the period is read anew.
+    h.table()->sortByColumn(HistoryModel::Start, Qt::DescendingOrder);
+    const int far = count - 5;
+    const QString uid = m->run(far).uid;
+    QVERIFY(m->setData(m->index(far, HistoryModel::Note), QStringLiteral("weit unten"), Qt::EditRole));
+    h.refresh();
+    QCOMPARE(m->run(far).uid, uid);
+    QCOMPARE(m->run(far).note, QStringLiteral("weit unten"));
+    // Deleted, the row goes and the ones after it move up.
+    h.confirmDelete = [](int) { return true; };
+    h.table()->selectionModel()->select(m->index(far, 0), QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
+    const QString next = m->run(far + 1).uid;
+    h.deleteSelected();
+    QCOMPARE(m->rowCount(), count - 1);
+    QCOMPARE(m->run(far).uid, next);
+    QCOMPARE(store.runs().size(), count - 1);
+}
