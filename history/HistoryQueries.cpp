@@ -214,3 +214,44 @@ std::optional<QVector<RunRecord>> HistoryStore::page(const std::optional<QDateTi
         rows.push_back(rowFrom(q));
     return rows;
 }
+
+std::optional<QVector<RunRecord>> HistoryStore::rowsAfter(std::int64_t id, int limit)
+{
+    if (!open())
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1 FROM runs WHERE id > ? ORDER BY id LIMIT ?").arg(rowColumns(QString())));
+    q.addBindValue(qint64(id));
+    q.addBindValue(limit);
+    if (!q.exec()) {
+        report(Texts::historyCannotRead.arg(m_path, q.lastError().text()));
+        return std::nullopt;
+    }
+    QVector<RunRecord> rows;
+    while (q.next())
+        rows.push_back(rowFrom(q));
+    return rows;
+}
+
+std::optional<std::int64_t> HistoryStore::countAfter(std::int64_t id)
+{
+    if (!open())
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("SELECT count(*) FROM runs WHERE id > ?"));
+    q.addBindValue(qint64(id));
+    if (!q.exec() || !q.next()) {
+        report(Texts::historyCannotRead.arg(m_path, q.lastError().text()));
+        return std::nullopt;
+    }
+    return q.value(0).toLongLong();
+}
+
+std::optional<RunRecord> HistoryStore::row(std::int64_t id)
+{
+    const auto rows = rowsAfter(id - 1, 1);
+    if (!rows || rows->isEmpty() || rows->front().id != id)
+        return std::nullopt;
+    return rows->front();
+}

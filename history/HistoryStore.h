@@ -88,6 +88,11 @@ class HistoryStore
                                            const std::optional<QDateTime> &to, Order order, bool descending,
                                            std::int64_t offset, int limit);
     void forgetOrder() { m_sortedAs.clear(); }
+    // The rows after a row id, in the order of their ids (as they were written), and how many.
+    std::optional<QVector<RunRecord>> rowsAfter(std::int64_t id, int limit);
+    std::optional<std::int64_t> countAfter(std::int64_t id);
+    // The row of an id; none when there is no such row (or it cannot be read).
+    std::optional<RunRecord> row(std::int64_t id);
 
     // What the user is to be told, once: a failed write, a damaged file moved aside.
     std::optional<QString> takeReport() { return std::exchange(m_report, std::nullopt); }

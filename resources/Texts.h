@@ -167,6 +167,17 @@ inline QString calendarPeople(int n)
     return n == 1 ? QStringLiteral("1 Person") : QStringLiteral("%1 Personen").arg(n);
 }
 
+// The team's history on a PostgreSQL server.
+inline const QString teamCannotConnect = QStringLiteral("Der Team-Verlauf %1 ist nicht erreichbar: %2");
+inline const QString teamCannotMake =
+    QStringLiteral("Der Team-Verlauf %1 kann nicht angelegt werden: %2. Die nötigen Befehle stehen in der Anleitung.");
+inline const QString teamCannotWrite = QStringLiteral("Der Team-Verlauf %1 nimmt keine Einträge an: %2");
+inline const QString teamNewerSchema =
+    QStringLiteral("Der Team-Verlauf %1 hat ein neueres Schema (%2) als dieses Programm (%3). Es sendet nichts, "
+                   "bis es erneuert ist; der Server bleibt, wie er ist.");
+inline const QString teamBadAddress = QStringLiteral("„%1“ ist keine Adresse eines PostgreSQL-Servers.");
+inline const QString teamNotSet = QStringLiteral("Kein Team-Verlauf eingerichtet.");
+
 // Rates by role.
 inline const QString rolesButton = QStringLiteral("Rollen…");
 inline const QString rolesTitle = QStringLiteral("Rollen");

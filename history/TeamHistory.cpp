@@ -1,0 +1,539 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "history/TeamHistory.h"
+
+#include "history/HistoryStore.h"
+#include "resources/Texts.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// The server's schema, one list of steps a version, in a transaction with the others' tries held
+// off by a lock of the transaction.
+const char *const serverVersion1[] = {
+    "CREATE SCHEMA IF NOT EXISTS tarvo",
+    "CREATE TABLE tarvo.schema_version(version integer NOT NULL)",
+    "INSERT INTO tarvo.schema_version VALUES (0)",
+    "CREATE TABLE tarvo.runs(id text PRIMARY KEY, source text NOT NULL, local_id bigint NOT NULL, "
+    "person text NOT NULL, start_ms bigint NOT NULL, end_ms bigint NOT NULL, seconds bigint NOT NULL, "
+    "time_limit boolean NOT NULL, count_down boolean NOT NULL, rate bigint NOT NULL, "
+    "attendees integer NOT NULL, money bigint NOT NULL, excess boolean NOT NULL, note text NOT NULL, "
+    "roles_rate bigint)",
+    "CREATE INDEX runs_by_start ON tarvo.runs(start_ms)",
+    "CREATE INDEX runs_by_source ON tarvo.runs(source, local_id)",
+    // Whoever may connect to the team's database reads its rows and adds their own; no one changes
+    // or deletes another's. (Who may connect is the server's to say: see the manual.)
+    "GRANT USAGE ON SCHEMA tarvo TO PUBLIC",
+    "GRANT SELECT ON tarvo.schema_version TO PUBLIC",
+    "GRANT SELECT, INSERT ON tarvo.runs TO PUBLIC",
+    "UPDATE tarvo.schema_version SET version = 1",
+};
+constexpr qint64 SchemaLock = 0x7461727630; // "tarv0"
+constexpr int BatchRows = 500;
+
+QString serverName(const QString &server)
+{
+    // The address as the user knows it; there is no password in it to hide.
+    return server;
+}
+
+} // namespace
+
+bool TeamConnection::isLocalHost(const QString &host)
+{
+    if (host.isEmpty() || host.startsWith(QLatin1Char('/')) || host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    static const QRegularExpression loopback(QStringLiteral("^(127\\.[0-9.]+|::1|\\[::1\\])$"));
+    return loopback.match(host).hasMatch();
+}
+
+std::optional<TeamConnection::Parts> TeamConnection::parse(const QString &server)
+{
+    Parts p;
+    const QString text = server.trimmed();
+    if (text.startsWith(QStringLiteral("service="))) {
+        // A service of pg_service.conf names everything; its value is one word.
+        const QString name = text.mid(8);
+        static const QRegularExpression word(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+        if (!word.match(name).hasMatch())
+            return std::nullopt;
+        p.options << QStringLiteral("service=") + name;
+        p.port = 0;
+        return p;
+    }
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != QStringLiteral("postgresql") && url.scheme() != QStringLiteral("postgres")) ||
+        !url.password().isEmpty() || !url.fragment().isEmpty())
+        return std::nullopt;
+    p.host = url.host(QUrl::FullyDecoded);
+    p.port = url.port(5432);
+    p.user = url.userName(QUrl::FullyDecoded);
+    p.database = url.path(QUrl::FullyDecoded).mid(1);
+    if (p.database.contains(QLatin1Char('/')))
+        return std::nullopt;
+    for (const auto &[key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        // One keyword, one value: nothing in it may start another option of the connection.
+        static const QRegularExpression keyword(QStringLiteral("^[a-z_]+$"));
+        if (!keyword.match(key).hasMatch() || value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('\'')) ||
+            value.contains(QLatin1Char(' ')) || key == QStringLiteral("password"))
+            return std::nullopt;
+        if (key == QStringLiteral("host"))
+            p.host = value; // a socket's folder, as libpq takes it
+        else
+            p.options << key + QLatin1Char('=') + value;
+    }
+    const bool ssl = std::any_of(p.options.begin(), p.options.end(),
+                                 [](const QString &o) { return o.startsWith(QStringLiteral("sslmode=")); });
+    if (!ssl && !isLocalHost(p.host))
+        p.options << QStringLiteral("sslmode=require");
+    return p;
+}
+
+QString TeamConnection::compose(const Parts &parts)
+{
+    for (const QString &o : parts.options) {
+        if (o.startsWith(QStringLiteral("service=")) && parts.host.isEmpty() && parts.database.isEmpty())
+            return o;
+    }
+    QUrl url;
+    url.setScheme(QStringLiteral("postgresql"));
+    QUrlQuery query;
+    if (parts.host.startsWith(QLatin1Char('/'))) {
+        url.setHost(QStringLiteral("localhost"));
+        query.addQueryItem(QStringLiteral("host"), parts.host);
+    } else {
+        url.setHost(parts.host);
+    }
+    url.setPort(parts.port);
+    if (!parts.user.isEmpty())
+        url.setUserName(parts.user);
+    url.setPath(QLatin1Char('/') + parts.database);
+    bool ssl = false;
+    for (const QString &o : parts.options) {
+        const qsizetype eq = o.indexOf(QLatin1Char('='));
+        query.addQueryItem(o.left(eq), o.mid(eq + 1));
+        ssl = ssl || o.startsWith(QStringLiteral("sslmode="));
+    }
+    if (!ssl && !isLocalHost(parts.host))
+        query.addQueryItem(QStringLiteral("sslmode"), QStringLiteral("require"));
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+// The sender, on its own thread: the local history read through a connection of its own, the
+// server through another.
+class TeamWorker : public QObject
+{
+    Q_OBJECT
+  public:
+    TeamWorker(const QString &historyPath, const QString &source) : m_historyPath(historyPath), m_source(source)
+    {
+    }
+    ~TeamWorker() override { disconnectServer(); }
+
+    QAtomicInt stopping;
+
+  public Q_SLOTS:
+    void configure(const TeamConnection &connection)
+    {
+        disconnectServer();
+        m_connection = connection;
+        m_watermark.reset();
+        m_pauseMs = 1000;
+        if (!m_retry) {
+            m_retry = new QTimer(this);
+            m_retry->setSingleShot(true);
+            connect(m_retry, &QTimer::timeout, this, &TeamWorker::send);
+        }
+        m_retry->stop();
+        m_state = TeamState();
+        m_state.configured = !connection.server.isEmpty();
+        if (!m_state.configured) {
+            Q_EMIT stateChanged(m_state);
+            return;
+        }
+        send();
+    }
+    void nudge()
+    {
+        if (!m_state.configured)
+            return;
+        // A server away is tried again when its pause is over, not at every row.
+        if (m_retry && m_retry->isActive()) {
+            countWaiting();
+            Q_EMIT stateChanged(m_state);
+            return;
+        }
+        send();
+    }
+    void sums(int request, qint64 from, qint64 to, const std::vector<std::int64_t> &barStarts)
+    {
+        TeamSums result;
+        result.barMoney.assign(barStarts.size(), 0);
+        if (!m_state.configured) {
+            result.problem = Texts::teamNotSet;
+            Q_EMIT sumsReady(request, result);
+            return;
+        }
+        if (!connectServer() || !schemaReady()) {
+            result.problem = m_state.problem;
+            Q_EMIT sumsReady(request, result);
+            return;
+        }
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        // The server groups: per person, the excess apart; per bar by its thresholds.
+        q.prepare(QStringLiteral("SELECT person, excess, count(*), sum(seconds)::bigint, sum(money)::bigint "
+                                 "FROM tarvo.runs WHERE start_ms >= ? AND start_ms < ? GROUP BY person, excess "
+                                 "ORDER BY person, excess"));
+        q.addBindValue(from);
+        q.addBindValue(to);
+        if (!q.exec()) {
+            result.problem = failed(q.lastError());
+            Q_EMIT sumsReady(request, result);
+            return;
+        }
+        while (q.next()) {
+            const QString name = q.value(0).toString();
+            if (result.people.isEmpty() || result.people.back().name != name)
+                result.people.push_back({name});
+            TeamSums::Person &p = result.people.back();
+            p.rows += q.value(2).toLongLong();
+            if (q.value(1).toBool()) {
+                p.excessSeconds += q.value(3).toLongLong();
+                p.excessMoney += q.value(4).toLongLong();
+            } else {
+                p.seconds += q.value(3).toLongLong();
+                p.money += q.value(4).toLongLong();
+            }
+        }
+        if (!barStarts.empty()) {
+            QStringList thresholds;
+            for (const std::int64_t b : barStarts)
+                thresholds << QString::number(b);
+            q.prepare(QStringLiteral("SELECT width_bucket(start_ms, ?::bigint[]) AS bar, sum(money)::bigint "
+                                     "FROM tarvo.runs WHERE start_ms >= ? AND start_ms < ? GROUP BY bar"));
+            q.addBindValue(QLatin1Char('{') + thresholds.join(QLatin1Char(',')) + QLatin1Char('}'));
+            q.addBindValue(from);
+            q.addBindValue(to);
+            if (!q.exec()) {
+                result.problem = failed(q.lastError());
+                Q_EMIT sumsReady(request, result);
+                return;
+            }
+            while (q.next()) {
+                const int bar = q.value(0).toInt() - 1; // 0: before the first
+                if (bar >= 0 && bar < int(barStarts.size()))
+                    result.barMoney[std::size_t(bar)] += q.value(1).toLongLong();
+            }
+        }
+        Q_EMIT sumsReady(request, result);
+    }
+
+  Q_SIGNALS:
+    void stateChanged(const TeamState &state);
+    void sumsReady(int request, const TeamSums &sums);
+
+  private:
+    QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
+
+    QString failed(const QSqlError &error)
+    {
+        const QString why = error.databaseText().trimmed().isEmpty() ? error.text() : error.databaseText().trimmed();
+        return Texts::teamCannotConnect.arg(serverName(m_connection.server), why);
+    }
+
+    bool connectServer()
+    {
+        if (database().isOpen())
+            return true;
+        const auto parts = TeamConnection::parse(m_connection.server);
+        if (!parts) {
+            m_state.problem = Texts::teamBadAddress.arg(m_connection.server);
+            return false;
+        }
+        if (!QSqlDatabase::contains(m_name))
+            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        QSqlDatabase db = database();
+        db.setHostName(parts->host);
+        if (parts->port > 0)
+            db.setPort(parts->port);
+        db.setDatabaseName(parts->database);
+        db.setUserName(parts->user);
+        db.setPassword(m_connection.password);
+        // A server that never answers is given up on, and one that stops answering mid-send too.
+        QStringList options = parts->options;
+        options << QStringLiteral("connect_timeout=%1").arg(TeamHistory::ConnectTimeoutSeconds)
+                << QStringLiteral("keepalives_idle=5") << QStringLiteral("keepalives_interval=2")
+                << QStringLiteral("keepalives_count=2") << QStringLiteral("tcp_user_timeout=10000")
+                << QStringLiteral("application_name=tarvo");
+        db.setConnectOptions(options.join(QLatin1Char(';')));
+        if (!db.open()) {
+            m_state.connected = false;
+            m_state.problem = failed(db.lastError());
+            return false;
+        }
+        QSqlQuery(db).exec(QStringLiteral("SET statement_timeout = 30000"));
+        m_schemaReady = false;
+        return true;
+    }
+
+    void disconnectServer()
+    {
+        if (QSqlDatabase::contains(m_name)) {
+            database().close();
+            QSqlDatabase::removeDatabase(m_name);
+        }
+        m_schemaReady = false;
+        m_state.connected = false;
+    }
+
+    // The schema this program writes: made where there is none, migrated where it is older; a
+    // newer one is left as it is and nothing is sent.
+    bool schemaReady()
+    {
+        if (m_schemaReady)
+            return true;
+        QSqlDatabase db = database();
+        QSqlQuery q(db);
+        auto version = [&]() -> std::optional<int> {
+            if (!q.exec(QStringLiteral("SELECT to_regclass('tarvo.schema_version') IS NOT NULL")) || !q.next())
+                return std::nullopt;
+            if (!q.value(0).toBool())
+                return 0;
+            if (!q.exec(QStringLiteral("SELECT max(version) FROM tarvo.schema_version")) || !q.next())
+                return std::nullopt;
+            return q.value(0).toInt();
+        };
+        std::optional<int> v = version();
+        if (!v) {
+            m_state.problem = failed(q.lastError());
+            return false;
+        }
+        if (*v < TeamHistory::SchemaVersion) {
+            if (!db.transaction()) {
+                m_state.problem = failed(db.lastError());
+                return false;
+            }
+            bool ok = q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(SchemaLock));
+            // Another program may have made it meanwhile.
+            v = ok ? version() : std::nullopt;
+            ok = ok && v;
+            if (ok && *v < 1) {
+                for (const char *step : serverVersion1) {
+                    if (!(ok = q.exec(QString::fromLatin1(step))))
+                        break;
+                }
+            }
+            if (!ok || !db.commit()) {
+                m_state.problem = Texts::teamCannotMake.arg(serverName(m_connection.server),
+                                                            q.lastError().databaseText().trimmed());
+                db.rollback();
+                return false;
+            }
+            v = TeamHistory::SchemaVersion;
+        }
+        if (*v > TeamHistory::SchemaVersion) {
+            m_state.problem = Texts::teamNewerSchema.arg(serverName(m_connection.server)).arg(*v).arg(TeamHistory::SchemaVersion);
+            return false;
+        }
+        m_schemaReady = true;
+        return true;
+    }
+
+    HistoryStore &local()
+    {
+        if (!m_local)
+            m_local = std::make_unique<HistoryStore>(m_historyPath, HistoryStore::Access::ReadOnly);
+        return *m_local;
+    }
+
+    QString rowName(const RunRecord &r) const
+    {
+        return r.uid.isEmpty() ? m_source + QLatin1Char(':') + QString::number(r.id) : r.uid;
+    }
+
+    // Where the server's rows of this history end: the last row's id, when that row is still the
+    // one the server has (an id given again after the newest row was deleted sends everything
+    // again, and the server keeps each row once).
+    bool learnWatermark()
+    {
+        QSqlQuery q(database());
+        q.prepare(QStringLiteral("SELECT local_id, id FROM tarvo.runs WHERE source = ? ORDER BY local_id DESC LIMIT 1"));
+        q.addBindValue(m_source);
+        if (!q.exec()) {
+            m_state.problem = failed(q.lastError());
+            return false;
+        }
+        if (!q.next()) {
+            m_watermark = 0;
+            return true;
+        }
+        const std::int64_t last = q.value(0).toLongLong();
+        const QString name = q.value(1).toString();
+        const auto here = local().row(last);
+        m_watermark = here && rowName(*here) == name ? last : 0;
+        if (!here && local().countAfter(last).value_or(0) == 0)
+            m_watermark = last; // deleted here, nothing after it: nothing to send
+        return true;
+    }
+
+    void countWaiting()
+    {
+        if (QFileInfo::exists(m_historyPath))
+            m_state.waiting = local().countAfter(m_watermark.value_or(0)).value_or(m_state.waiting);
+        else
+            m_state.waiting = 0;
+    }
+
+    void send()
+    {
+        if (stopping.loadRelaxed())
+            return;
+        const bool sent = connectServer() && schemaReady() && (m_watermark || learnWatermark()) && sendRows();
+        countWaiting();
+        if (sent) {
+            m_state.connected = true;
+            m_state.problem.clear();
+            m_pauseMs = 1000;
+        } else if (!stopping.loadRelaxed()) {
+            // Away, or refusing: the connection begins anew after a pause that grows to a minute.
+            disconnectServer();
+            m_retry->start(m_pauseMs);
+            m_pauseMs = std::min(m_pauseMs * 2, TeamHistory::LongestPauseMs);
+        }
+        Q_EMIT stateChanged(m_state);
+    }
+
+    bool sendRows()
+    {
+        if (!QFileInfo::exists(m_historyPath))
+            return true;
+        QSqlDatabase db = database();
+        QSqlQuery insert(db);
+        while (!stopping.loadRelaxed()) {
+            const auto rows = local().rowsAfter(*m_watermark, BatchRows);
+            if (!rows) {
+                m_state.problem = local().takeReport().value_or(QString());
+                return false;
+            }
+            if (rows->isEmpty())
+                return true;
+            if (!db.transaction()) {
+                m_state.problem = failed(db.lastError());
+                return false;
+            }
+            insert.prepare(QStringLiteral(
+                "INSERT INTO tarvo.runs(id, source, local_id, person, start_ms, end_ms, seconds, time_limit, "
+                "count_down, rate, attendees, money, excess, note, roles_rate) "
+                "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING"));
+            for (const RunRecord &r : *rows) {
+                insert.addBindValue(rowName(r));
+                insert.addBindValue(m_source);
+                insert.addBindValue(qint64(r.id));
+                insert.addBindValue(m_connection.person);
+                insert.addBindValue(r.start.toMSecsSinceEpoch());
+                insert.addBindValue(r.end.toMSecsSinceEpoch());
+                insert.addBindValue(qint64(r.seconds));
+                insert.addBindValue(r.timeLimit);
+                insert.addBindValue(r.countDown);
+                insert.addBindValue(qint64(r.hourlyRate));
+                insert.addBindValue(r.attendees);
+                insert.addBindValue(qint64(r.money));
+                insert.addBindValue(r.excess);
+                insert.addBindValue(r.note);
+                insert.addBindValue(r.rolesRate ? QVariant(qint64(*r.rolesRate)) : QVariant(QMetaType(QMetaType::LongLong)));
+                if (!insert.exec()) {
+                    m_state.problem = Texts::teamCannotWrite.arg(serverName(m_connection.server),
+                                                                 insert.lastError().databaseText().trimmed());
+                    db.rollback();
+                    return false;
+                }
+            }
+            if (!db.commit()) {
+                m_state.problem = failed(db.lastError());
+                db.rollback();
+                return false;
+            }
+            m_watermark = rows->back().id;
+        }
+        return false;
+    }
+
+    QString m_historyPath;
+    QString m_source;
+    QString m_name = QStringLiteral("tarvo-team-%1").arg(quintptr(this));
+    TeamConnection m_connection;
+    TeamState m_state;
+    std::unique_ptr<HistoryStore> m_local;
+    std::optional<std::int64_t> m_watermark;
+    QTimer *m_retry = nullptr;
+    int m_pauseMs = 1000;
+    bool m_schemaReady = false;
+};
+
+TeamHistory::TeamHistory(const QString &historyPath, const QString &source, QObject *parent)
+    : QObject(parent), m_thread(new QThread), m_worker(new TeamWorker(historyPath, source))
+{
+    qRegisterMetaType<TeamConnection>();
+    qRegisterMetaType<TeamState>();
+    qRegisterMetaType<TeamSums>();
+    m_thread->setObjectName(QStringLiteral("team history"));
+    m_worker->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    connect(m_worker, &TeamWorker::stateChanged, this, [this](const TeamState &state) {
+        m_state = state;
+        Q_EMIT stateChanged(state);
+    });
+    connect(m_worker, &TeamWorker::sumsReady, this, &TeamHistory::sumsReady);
+    m_thread->start();
+}
+
+TeamHistory::~TeamHistory()
+{
+    m_worker->stopping.storeRelaxed(1);
+    m_thread->quit();
+    // A connection being tried ends within its timeout; past that the thread is left to the end of
+    // the process rather than waited for.
+    if (m_thread->wait((ConnectTimeoutSeconds + 5) * 1000))
+        delete m_thread;
+}
+
+void TeamHistory::configure(const TeamConnection &connection)
+{
+    m_connection = connection;
+    m_state = TeamState();
+    m_state.configured = !connection.server.isEmpty();
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, connection] { worker->configure(connection); },
+                              Qt::QueuedConnection);
+}
+
+void TeamHistory::rowsRecorded()
+{
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->nudge(); }, Qt::QueuedConnection);
+}
+
+int TeamHistory::askSums(std::int64_t from, std::int64_t to, const std::vector<std::int64_t> &barStarts)
+{
+    const int request = ++m_requests;
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, request, from, to, barStarts] { worker->sums(request, from, to, barStarts); },
+        Qt::QueuedConnection);
+    return request;
+}
+
+#include "TeamHistory.moc"

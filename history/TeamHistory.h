@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QThread;
+class TeamWorker;
+
+// Where the team's history lives: a PostgreSQL server named by a libpq connection URI without
+// the password (postgresql://anna@db.example.org:5432/tarvo?sslmode=require), or by a service
+// of the user's pg_service.conf (service=team). The password is never part of it.
+struct TeamConnection
+{
+    QString server;
+    QString person;   // the name the rows carry in the team
+    QString password; // from the secret store, or asked; kept in memory only
+    bool operator==(const TeamConnection &) const = default;
+
+    // The parts of the address: nothing when it is no address this program takes (another
+    // scheme, a password in it, an option value that would change others).
+    struct Parts
+    {
+        QString host; // a name, an address, or a folder of a Unix socket
+        int port = 5432;
+        QString database;
+        QString user;
+        QStringList options; // libpq keywords as key=value: sslmode, service, ...
+    };
+    static std::optional<Parts> parse(const QString &server);
+    // An address from its parts; sslmode=require unless the host is this machine or one is chosen.
+    static QString compose(const Parts &parts);
+    static bool isLocalHost(const QString &host);
+};
+
+// What the user is told of the team's history.
+struct TeamState
+{
+    bool configured = false;
+    bool connected = false;
+    std::int64_t waiting = 0; // rows of the local history the server has not got yet, as far as known
+    QString problem;          // one clear message; empty when all is well
+    bool operator==(const TeamState &) const = default;
+};
+
+// The team's sums of a period, as the server computed them.
+struct TeamSums
+{
+    struct Person
+    {
+        QString name;
+        std::int64_t rows = 0, seconds = 0, money = 0, excessSeconds = 0, excessMoney = 0;
+        bool operator==(const Person &) const = default;
+    };
+    QVector<Person> people; // by name
+    std::vector<std::int64_t> barMoney;
+    QString problem; // why there are none
+};
+
+Q_DECLARE_METATYPE(TeamConnection)
+Q_DECLARE_METATYPE(TeamState)
+Q_DECLARE_METATYPE(TeamSums)
+
+// The history shared in PostgreSQL, beside the local one, which stays the first record: each row
+// of the local history is sent once, under a name unique across machines, by an insert that
+// leaves a row the server has alone; rows wait while the server is away and go when it is back
+// (tried again after a pause that grows to a minute). The server's schema is made and migrated
+// here; a newer one is reported and never changed. Everything that touches the network or the
+// disk runs on a thread of its own: the caller's thread never waits for it.
+class TeamHistory : public QObject
+{
+    Q_OBJECT
+  public:
+    static constexpr int SchemaVersion = 1;
+
+    // historyPath: the local history; source: this history's own name among the team's (made
+    // once and kept beside the settings).
+    TeamHistory(const QString &historyPath, const QString &source, QObject *parent = nullptr);
+    ~TeamHistory() override;
+
+    // Starts, changes or (an empty server) stops sending.
+    void configure(const TeamConnection &connection);
+    const TeamConnection &connection() const { return m_connection; }
+    // New rows in the local history: sent soon.
+    void rowsRecorded();
+    // The team's sums of [from, to) in UTC milliseconds (either end open: the widest), the money
+    // of each bar from one start to the next; answered by sumsReady with the same request.
+    int askSums(std::int64_t from, std::int64_t to, const std::vector<std::int64_t> &barStarts);
+    const TeamState &state() const { return m_state; }
+
+    // How long a server that does not answer is waited for, and the longest pause between tries.
+    static constexpr int ConnectTimeoutSeconds = 5;
+    static constexpr int LongestPauseMs = 60000;
+
+  Q_SIGNALS:
+    void stateChanged(const TeamState &state);
+    void sumsReady(int request, const TeamSums &sums);
+
+  private:
+    QThread *m_thread;
+    TeamWorker *m_worker;
+    TeamConnection m_connection;
+    TeamState m_state;
+    int m_requests = 0;
+};

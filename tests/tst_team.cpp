@@ -1,0 +1,359 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The team's history against a real PostgreSQL server made for each test: every local row
+// arrives once, when the server goes away and comes back mid-send, after the program ended
+// between its local write and the send, and from two people's programs at once; the team's sums
+// are those of both local histories; a wrong password, a refused connection and a server that
+// never answers each give one clear message while the caller's thread goes on; a newer schema
+// is left alone.
+#include "PostgresFixture.h"
+#include "history/HistoryStore.h"
+#include "history/TeamHistory.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+using Raw = std::int64_t;
+
+// A local history of some rows, with what they sum to.
+struct Local
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
+    HistoryStore store{path};
+    int next = 0;
+    Raw money = 0, excessMoney = 0, seconds = 0;
+
+    void add(int rows, const QString &tag)
+    {
+        QVector<RunRecord> batch;
+        for (int i = 0; i < rows; ++i, ++next) {
+            RunRecord r;
+            r.uid = QStringLiteral("%1-%2").arg(tag).arg(next);
+            r.start = QDateTime(QDate(2026, 12, 1), QTime(8, 0), Qt::UTC).addSecs(qint64(next) * 600);
+            r.seconds = 60 + next % 300;
+            r.end = r.start.addSecs(r.seconds);
+            r.hourlyRate = 800000;
+            r.attendees = 1 + next % 4;
+            r.money = 10000 + (next * 7919) % 90000;
+            r.excess = next % 11 == 0;
+            r.note = QStringLiteral("Besprechung %1").arg(next);
+            (r.excess ? excessMoney : money) += r.money;
+            if (!r.excess)
+                seconds += r.seconds;
+            batch << r;
+        }
+        QVERIFY(store.insert(batch));
+    }
+};
+
+TeamConnection as(const PostgresServer &pg, const QString &user, const QString &password = {})
+{
+    return {pg.address(user), user == QStringLiteral("anna") ? QStringLiteral("Anna") : QStringLiteral("Ben"),
+            password.isNull() ? user + QStringLiteral("-pw") : password};
+}
+
+// Waits for a state that says everything was sent, or for the time given.
+bool allSent(TeamHistory &team, int seconds = 60)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < seconds * 1000) {
+        const TeamState s = team.state();
+        if (s.configured && s.connected && s.waiting == 0 && s.problem.isEmpty())
+            return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+qint64 serverRows(const PostgresServer &pg, const QString &where = QStringLiteral("true"))
+{
+    return pg.inTarvo(QStringLiteral("SELECT count(*) FROM tarvo.runs WHERE ") + where).value_or(QStringLiteral("-1")).toLongLong();
+}
+
+} // namespace
+
+class TeamTest : public QObject
+{
+    Q_OBJECT
+  private Q_SLOTS:
+    void addressesShouldBeTakenOrRefused_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("a host: TLS required") << QStringLiteral("postgresql://anna@db.example.org:5433/tarvo") << true
+                                              << QStringLiteral("db.example.org") << QStringList{QStringLiteral("sslmode=require")};
+        QTest::newRow("TLS chosen otherwise") << QStringLiteral("postgresql://anna@db.example.org/tarvo?sslmode=verify-full")
+                                              << true << QStringLiteral("db.example.org")
+                                              << QStringList{QStringLiteral("sslmode=verify-full")};
+        QTest::newRow("this machine: no TLS asked") << QStringLiteral("postgres://anna@localhost/tarvo") << true
+                                                    << QStringLiteral("localhost") << QStringList{};
+        QTest::newRow("a socket's folder") << QStringLiteral("postgresql://anna@localhost/tarvo?host=/run/pg") << true
+                                           << QStringLiteral("/run/pg") << QStringList{};
+        QTest::newRow("a service") << QStringLiteral("service=team") << true << QString() << QStringList{QStringLiteral("service=team")};
+        QTest::newRow("a password in it") << QStringLiteral("postgresql://anna:geheim@db.example.org/tarvo") << false
+                                          << QString() << QStringList{};
+        QTest::newRow("a password as an option") << QStringLiteral("postgresql://anna@db.example.org/tarvo?password=x")
+                                                 << false << QString() << QStringList{};
+        QTest::newRow("an option that would start another")
+            << QStringLiteral("postgresql://anna@db.example.org/tarvo?sslmode=disable;sslmode=require") << false << QString()
+            << QStringList{};
+        QTest::newRow("another scheme") << QStringLiteral("mysql://anna@db.example.org/tarvo") << false << QString()
+                                        << QStringList{};
+        QTest::newRow("a service of two words") << QStringLiteral("service=team x") << false << QString() << QStringList{};
+    }
+    void addressesShouldBeTakenOrRefused()
+    {
+        QFETCH(QString, server);
+        QFETCH(bool, taken);
+        QFETCH(QString, host);
+        QFETCH(QStringList, options);
+        const auto parts = TeamConnection::parse(server);
+        QCOMPARE(parts.has_value(), taken);
+        if (!taken)
+            return;
+        QCOMPARE(parts->host, host);
+        QCOMPARE(parts->options, options);
+        // Made again from its parts, it says the same.
+        const auto again = TeamConnection::parse(TeamConnection::compose(*parts));
+        QVERIFY(again);
+        QCOMPARE(again->host, parts->host);
+        QCOMPARE(again->options, parts->options);
+        QCOMPARE(again->database, parts->database);
+        QCOMPARE(again->user, parts->user);
+    }
+
+    // Every row once, with its person; more rows later, and the program started again, add none twice.
+    void rowsShouldArriveOnce()
+    {
+        PostgresServer pg;
+        if (!pg.up)
+            QSKIP(qPrintable(pg.error));
+        Local local;
+        local.add(1234, QStringLiteral("a"));
+        {
+            TeamHistory team(local.path, QStringLiteral("source-a"));
+            team.configure(as(pg, QStringLiteral("anna")));
+            QVERIFY2(allSent(team), qPrintable(team.state().problem));
+            QCOMPARE(serverRows(pg), 1234);
+            local.add(5, QStringLiteral("a"));
+            team.rowsRecorded();
+            QTRY_COMPARE_WITH_TIMEOUT(serverRows(pg), 1239, 20000);
+            QVERIFY(allSent(team));
+        }
+        TeamHistory again(local.path, QStringLiteral("source-a"));
+        again.configure(as(pg, QStringLiteral("anna")));
+        QVERIFY(allSent(again));
+        QCOMPARE(serverRows(pg), 1239);
+        QCOMPARE(pg.inTarvo(QStringLiteral("SELECT count(DISTINCT id), min(person), max(person), sum(money) FROM tarvo.runs")),
+                 QStringLiteral("1239|Anna|Anna|%1").arg(local.money + local.excessMoney));
+        QCOMPARE(pg.inTarvo(QStringLiteral("SELECT note FROM tarvo.runs WHERE id = 'a-7'")), QStringLiteral("Besprechung 7"));
+    }
+
+    // The server goes away mid-send and comes back: the rows wait, then go, each once.
+    void aServerAwayMidSendShouldGetEveryRowOnce()
+    {
+        PostgresServer pg;
+        if (!pg.up)
+            QSKIP(qPrintable(pg.error));
+        Local local;
+        local.add(30000, QStringLiteral("m"));
+        TeamHistory team(local.path, QStringLiteral("source-m"));
+        QSignalSpy states(&team, &TeamHistory::stateChanged);
+        team.configure(as(pg, QStringLiteral("anna")));
+        QTRY_VERIFY_WITH_TIMEOUT(serverRows(pg) > 0, 30000);
+        QVERIFY(pg.stop());
+        // Told, once its next try finds no server.
+        QTRY_VERIFY_WITH_TIMEOUT(team.state().problem.contains(QStringLiteral("nicht erreichbar")), 30000);
+        const qint64 waiting = team.state().waiting;
+        QVERIFY2(waiting > 0 && waiting < 30000, qPrintable(QString::number(waiting)));
+        QVERIFY(pg.start());
+        QVERIFY2(allSent(team, 90), qPrintable(team.state().problem));
+        QCOMPARE(serverRows(pg), 30000);
+        QCOMPARE(pg.inTarvo(QStringLiteral("SELECT count(DISTINCT id) FROM tarvo.runs")), QStringLiteral("30000"));
+    }
+
+    // The program ended after its local write and before the send: the next start sends the rest.
+    void rowsLeftUnsentByAnEndedProgramShouldGoAtTheNextStart()
+    {
+        PostgresServer pg;
+        if (!pg.up)
+            QSKIP(qPrintable(pg.error));
+        Local local;
+        local.add(100, QStringLiteral("k"));
+        {
+            TeamHistory team(local.path, QStringLiteral("source-k"));
+            team.configure(as(pg, QStringLiteral("anna")));
+            QVERIFY(allSent(team));
+        }
+        // Written locally by a program killed before it sent them.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            HistoryStore store(local.path);
+            QVector<RunRecord> rows;
+            for (int i = 0; i < 40; ++i) {
+                RunRecord r;
+                r.uid = QStringLiteral("killed-%1").arg(i);
+                r.start = QDateTime(QDate(2026, 12, 20), QTime(9, 0), Qt::UTC).addSecs(i * 60);
+                r.end = r.start.addSecs(30);
+                r.seconds = 30;
+                r.money = 1000;
+                rows << r;
+            }
+            ::_exit(store.insert(rows) ? 9 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QCOMPARE(WEXITSTATUS(status), 9);
+        TeamHistory next(local.path, QStringLiteral("source-k"));
+        next.configure(as(pg, QStringLiteral("anna")));
+        QVERIFY(allSent(next));
+        QCOMPARE(serverRows(pg), 140);
+        QCOMPARE(serverRows(pg, QStringLiteral("id LIKE 'killed-%'")), 40);
+    }
+
+    // Two people's programs at once into one server: the team's sums are both histories'.
+    void twoProgramsAtOnceShouldSumUp()
+    {
+        PostgresServer pg;
+        if (!pg.up)
+            QSKIP(qPrintable(pg.error));
+        Local anna, ben;
+        anna.add(4000, QStringLiteral("anna"));
+        ben.add(3000, QStringLiteral("ben"));
+        TeamHistory a(anna.path, QStringLiteral("source-anna")), b(ben.path, QStringLiteral("source-ben"));
+        a.configure(as(pg, QStringLiteral("anna")));
+        b.configure(as(pg, QStringLiteral("ben")));
+        QVERIFY2(allSent(a) && allSent(b), qPrintable(a.state().problem + b.state().problem));
+        QCOMPARE(serverRows(pg), 7000);
+
+        // The sums of December, with a bar a week, as the server groups them.
+        const qint64 from = QDateTime(QDate(2026, 12, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+        const qint64 to = QDateTime(QDate(2027, 3, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+        std::vector<std::int64_t> bars;
+        for (qint64 t = from; t < to; t += 7 * 86400000LL)
+            bars.push_back(t);
+        QSignalSpy ready(&a, &TeamHistory::sumsReady);
+        const int request = a.askSums(from, to, bars);
+        QVERIFY(ready.wait(20000));
+        QCOMPARE(ready.first().at(0).toInt(), request);
+        const TeamSums sums = ready.first().at(1).value<TeamSums>();
+        QVERIFY2(sums.problem.isEmpty(), qPrintable(sums.problem));
+        QCOMPARE(sums.people.size(), 2);
+        QCOMPARE(sums.people[0].name, QStringLiteral("Anna"));
+        QCOMPARE(sums.people[0].rows, 4000);
+        QCOMPARE(sums.people[0].money, anna.money);
+        QCOMPARE(sums.people[0].excessMoney, anna.excessMoney);
+        QCOMPARE(sums.people[0].seconds, anna.seconds);
+        QCOMPARE(sums.people[1].name, QStringLiteral("Ben"));
+        QCOMPARE(sums.people[1].money, ben.money);
+        QCOMPARE(sums.people[1].excessMoney, ben.excessMoney);
+        Raw barSum = 0;
+        for (Raw m : sums.barMoney)
+            barSum += m;
+        QCOMPARE(barSum, anna.money + anna.excessMoney + ben.money + ben.excessMoney);
+    }
+
+    // What goes wrong is said once and plainly; the caller's thread goes on meanwhile.
+    void failuresShouldBeToldWhileTheCallerGoesOn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a wrong password") << QStringLiteral("password") << QStringLiteral("password authentication failed");
+        QTest::newRow("a refused connection") << QStringLiteral("refused") << QStringLiteral("No such file or directory");
+        QTest::newRow("a server that never answers") << QStringLiteral("silent") << QStringLiteral("timeout");
+    }
+    void failuresShouldBeToldWhileTheCallerGoesOn()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        PostgresServer pg;
+        if (!pg.up)
+            QSKIP(qPrintable(pg.error));
+        Local local;
+        local.add(10, QStringLiteral("f"));
+        QTemporaryDir elsewhere;
+        int listener = -1;
+        TeamConnection c = as(pg, QStringLiteral("anna"));
+        if (kind == QStringLiteral("password")) {
+            c.password = QStringLiteral("falsch");
+        } else {
+            c.server = QStringLiteral("postgresql://anna@localhost/tarvo?host=") + elsewhere.path();
+            if (kind == QStringLiteral("silent")) {
+                // A socket that takes the connection and never says a word.
+                listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un address = {};
+                address.sun_family = AF_UNIX;
+                const QByteArray path = QFile::encodeName(elsewhere.filePath(QStringLiteral(".s.PGSQL.5432")));
+                std::memcpy(address.sun_path, path.constData(), std::min<std::size_t>(path.size(), sizeof address.sun_path - 1));
+                QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+                QVERIFY(::listen(listener, 8) == 0);
+            }
+        }
+        TeamHistory team(local.path, QStringLiteral("source-f"));
+        QSignalSpy states(&team, &TeamHistory::stateChanged);
+        int ticks = 0;
+        QTimer meter;
+        meter.setInterval(50);
+        QObject::connect(&meter, &QTimer::timeout, [&] { ++ticks; });
+        meter.start();
+        QElapsedTimer t;
+        t.start();
+        team.configure(c);
+        QTRY_VERIFY_WITH_TIMEOUT(!team.state().problem.isEmpty(), 20000);
+        const qint64 took = t.elapsed();
+        const QString problem = team.state().problem;
+        QVERIFY2(problem.contains(QStringLiteral("nicht erreichbar")) && problem.contains(said, Qt::CaseInsensitive),
+                 qPrintable(problem));
+        QCOMPARE(team.state().waiting, 10);
+        // While the thread waited for the server, this one counted on.
+        QVERIFY2(ticks >= took / 50 - 10, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(took)));
+        // Told once per try, not once per row or per second.
+        QTest::qWait(300);
+        QVERIFY2(states.size() <= 3, qPrintable(QString::number(states.size())));
+        // Nothing made on the server either.
+        QCOMPARE(pg.inTarvo(QStringLiteral("SELECT to_regclass('tarvo.runs') IS NULL")), QStringLiteral("t"));
+        if (listener >= 0)
+            ::close(listener);
+    }
+
+    // A server whose schema is newer than this program's is reported and not changed.
+    void aNewerSchemaShouldBeLeftAlone()
+    {
+        PostgresServer pg;
+        if (!pg.up)
+            QSKIP(qPrintable(pg.error));
+        QVERIFY(pg.inTarvo(QStringLiteral("CREATE SCHEMA tarvo; CREATE TABLE tarvo.schema_version(version integer); "
+                                          "INSERT INTO tarvo.schema_version VALUES (99); GRANT USAGE ON SCHEMA tarvo TO anna; "
+                                          "GRANT SELECT ON tarvo.schema_version TO anna;")));
+        Local local;
+        local.add(3, QStringLiteral("n"));
+        TeamHistory team(local.path, QStringLiteral("source-n"));
+        team.configure(as(pg, QStringLiteral("anna")));
+        QTRY_VERIFY_WITH_TIMEOUT(!team.state().problem.isEmpty(), 20000);
+        QVERIFY2(team.state().problem.contains(QStringLiteral("neueres Schema (99)")), qPrintable(team.state().problem));
+        QCOMPARE(pg.inTarvo(QStringLiteral("SELECT string_agg(table_name, ',') FROM information_schema.tables "
+                                           "WHERE table_schema = 'tarvo'")),
+                 QStringLiteral("schema_version"));
+        QCOMPARE(pg.inTarvo(QStringLiteral("SELECT version FROM tarvo.schema_version")), QStringLiteral("99"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TeamTest)
+#include "tst_team.moc"
