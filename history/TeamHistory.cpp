@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/TeamHistory.h"
 
+#include "history/HistoryBars.h"
 #include "history/HistoryStore.h"
 #include "resources/Texts.h"
 
@@ -180,10 +181,9 @@ class TeamWorker : public QObject
         }
         send();
     }
-    void sums(int request, qint64 from, qint64 to, const std::vector<std::int64_t> &barStarts)
+    void sums(int request, const std::optional<QDate> &fromDay, const std::optional<QDate> &toDay)
     {
         TeamSums result;
-        result.barMoney.assign(barStarts.size(), 0);
         if (!m_state.configured) {
             result.problem = Texts::teamNotSet;
             Q_EMIT sumsReady(request, result);
@@ -196,6 +196,29 @@ class TeamWorker : public QObject
         }
         QSqlQuery q(database());
         q.setForwardOnly(true);
+        const qint64 from = fromDay ? fromDay->startOfDay().toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+        const qint64 to = toDay ? toDay->addDays(1).startOfDay().toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+        std::optional<QDate> first = fromDay, last = toDay;
+        if (!first || !last) {
+            // Open ends: the team's own first and last day.
+            q.prepare(QStringLiteral("SELECT min(start_ms), max(start_ms) FROM tarvo.runs WHERE start_ms >= ? AND start_ms < ?"));
+            q.addBindValue(from);
+            q.addBindValue(to);
+            if (!q.exec() || !q.next()) {
+                result.problem = failed(q.lastError());
+                Q_EMIT sumsReady(request, result);
+                return;
+            }
+            if (!q.isNull(0)) {
+                first = first.value_or(QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC).toLocalTime().date());
+                last = last.value_or(QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong(), Qt::UTC).toLocalTime().date());
+            }
+        }
+        const HistoryBars::Bars bars = first && last ? HistoryBars::between(*first, *last) : HistoryBars::Bars();
+        const std::vector<qint64> &barStarts = bars.starts;
+        result.step = int(bars.step);
+        result.barDays = bars.days;
+        result.barMoney.assign(barStarts.size(), 0);
         // The server groups: per person, the excess apart; per bar by its thresholds.
         q.prepare(QStringLiteral("SELECT person, excess, count(*), sum(seconds)::bigint, sum(money)::bigint "
                                  "FROM tarvo.runs WHERE start_ms >= ? AND start_ms < ? GROUP BY person, excess "
@@ -527,12 +550,11 @@ void TeamHistory::rowsRecorded()
     QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->nudge(); }, Qt::QueuedConnection);
 }
 
-int TeamHistory::askSums(std::int64_t from, std::int64_t to, const std::vector<std::int64_t> &barStarts)
+int TeamHistory::askSums(const std::optional<QDate> &from, const std::optional<QDate> &to)
 {
     const int request = ++m_requests;
     QMetaObject::invokeMethod(
-        m_worker, [worker = m_worker, request, from, to, barStarts] { worker->sums(request, from, to, barStarts); },
-        Qt::QueuedConnection);
+        m_worker, [worker = m_worker, request, from, to] { worker->sums(request, from, to); }, Qt::QueuedConnection);
     return request;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDate>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QThread;
 class TeamWorker;
@@ -59,6 +61,10 @@ struct TeamSums
         bool operator==(const Person &) const = default;
     };
     QVector<Person> people; // by name
+    // The bars of the period (of the team's first and last day where it is open): each one's first
+    // day, and its money.
+    int step = 0; // HistoryBars::Step
+    std::vector<QDate> barDays;
     std::vector<std::int64_t> barMoney;
     QString problem; // why there are none
 };
@@ -89,9 +95,9 @@ class TeamHistory : public QObject
     const TeamConnection &connection() const { return m_connection; }
     // New rows in the local history: sent soon.
     void rowsRecorded();
-    // The team's sums of [from, to) in UTC milliseconds (either end open: the widest), the money
-    // of each bar from one start to the next; answered by sumsReady with the same request.
-    int askSums(std::int64_t from, std::int64_t to, const std::vector<std::int64_t> &barStarts);
+    // The team's sums of the local days [from, to] (either end open), with a bar a day, week,
+    // month or year; answered by sumsReady with the same request.
+    int askSums(const std::optional<QDate> &from, const std::optional<QDate> &to);
     const TeamState &state() const { return m_state; }
 
     // How long a server that does not answer is waited for, and the longest pause between tries.

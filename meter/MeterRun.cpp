@@ -587,8 +587,10 @@ void MeterRun::handOver()
         Q_EMIT historyProblem(*message);
     // Taken, they leave the file's list with its next write; until then a start hands them over
     // again, and the history keeps each row once. Not taken, they go with a later operation.
-    if (taken)
+    if (taken) {
         m_run.finished.clear();
+        Q_EMIT rowsRecorded();
+    }
 }
 
 void MeterRun::countStretch(const TickState &before, const TickResult &after)

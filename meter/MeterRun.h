@@ -188,6 +188,8 @@ class MeterRun : public QObject
     // The history could not take a row (it waits in the settings file), or a damaged one was
     // moved aside: to be told once.
     void historyProblem(const QString &message);
+    // The history took rows: for those that pass them on (the team's history).
+    void rowsRecorded();
 
   private:
     // One operation: its writes reach the file in one replacement at its end, with the rows it

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
+#include <QUuid>
 
 #include <sys/stat.h>
 
@@ -182,6 +183,40 @@ MeterStore::LiveViewChoices MeterStore::liveView() const
     c.secondScreen = Ini::readBool(m_file, Keys::SecondScreen);
     c.secondScreenName = m_file.ReadString(Keys::Section, Keys::SecondScreenName.Name(), QString());
     return c;
+}
+
+MeterStore::TeamChoices MeterStore::team() const
+{
+    TeamChoices c;
+    c.server = m_file.ReadString(Keys::Section, Keys::TeamServer.Name(), QString());
+    c.name = QUrl::fromPercentEncoding(m_file.ReadString(Keys::Section, Keys::TeamName.Name(), QString()).toLatin1());
+    if (c.name.isEmpty())
+        c.name = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
+    return c;
+}
+
+void MeterStore::setTeam(const TeamChoices &c)
+{
+    beginWrites();
+    try {
+        m_file.WriteString(Keys::Section, Keys::TeamServer.Name(), c.server);
+        m_file.WriteString(Keys::Section, Keys::TeamName.Name(), QString::fromLatin1(QUrl::toPercentEncoding(c.name)));
+    } catch (...) {
+        dropWrites();
+        throw;
+    }
+    commitWrites();
+}
+
+QString MeterStore::teamSource()
+{
+    QString source = m_file.ReadString(Keys::Section, Keys::TeamSource.Name(), QString());
+    static const QRegularExpression form(QStringLiteral("^[0-9a-f-]{36}$"));
+    if (!form.match(source).hasMatch()) {
+        source = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_file.WriteString(Keys::Section, Keys::TeamSource.Name(), source);
+    }
+    return source;
 }
 
 void MeterStore::setLiveView(const LiveViewChoices &c)

@@ -70,6 +70,17 @@ class MeterStore
         bool operator==(const LiveViewChoices &) const = default;
     };
     LiveViewChoices liveView() const;
+    // The team's history: the server (none: off), the name in the team (the login name when none
+    // is stored), and this history's own name among the team's (made and stored when first asked).
+    struct TeamChoices
+    {
+        QString server;
+        QString name;
+        bool operator==(const TeamChoices &) const = default;
+    };
+    TeamChoices team() const;
+    void setTeam(const TeamChoices &choices);
+    QString teamSource();
 
     void setSplit(std::int32_t percent);
     void setHourlyRate(Currency::Raw rate);

@@ -3,4 +3,4 @@
 
 #include <iterator>
 
-static_assert(std::size(Keys::All) == 24, "the settings file has twenty-four keys");
+static_assert(std::size(Keys::All) == 27, "the settings file has twenty-seven keys");

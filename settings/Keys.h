@@ -45,11 +45,18 @@ inline constexpr Key SecondScreen{u"SecondScreen", 0};
 inline constexpr Key SecondScreenName{u"SecondScreenName", 0};
 // The meeting the run counts, taken from a calendar (text, percent-encoded): its rows' note.
 inline constexpr Key Note{u"Note", 0};
+// The team's history: the server's address without a password (text), the name the rows carry in
+// the team (text; the login name when none), and this history's own name among the team's, made
+// once (text).
+inline constexpr Key TeamServer{u"TeamServer", 0};
+inline constexpr Key TeamName{u"TeamName", 0};
+inline constexpr Key TeamSource{u"TeamSource", 0};
 
 inline constexpr Key All[] = {Split,       HourlyRate,   Budget,           TrayClose,   Clickstart,
                               Hour,        Min,          Timestop,         Remain,      BAlarm,
                               RTime,       TAlarm,       TimeReset,        CountDown,   Attendees,
                               Warning,     OnTop,        LiveView,         LiveViewLan, LiveViewPort,
-                              LiveViewKey, SecondScreen, SecondScreenName, Note};
+                              LiveViewKey, SecondScreen, SecondScreenName, Note,
+                              TeamServer,  TeamName,     TeamSource};
 
 } // namespace Keys

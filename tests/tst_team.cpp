@@ -91,6 +91,8 @@ class TeamTest : public QObject
 {
     Q_OBJECT
   private Q_SLOTS:
+    void initTestCase() { qputenv("TZ", "UTC"); } // the days of the bars are local days
+
     void addressesShouldBeTakenOrRefused_data()
     {
         QTest::addColumn<QString>("server");
@@ -243,14 +245,9 @@ class TeamTest : public QObject
         QVERIFY2(allSent(a) && allSent(b), qPrintable(a.state().problem + b.state().problem));
         QCOMPARE(serverRows(pg), 7000);
 
-        // The sums of December, with a bar a week, as the server groups them.
-        const qint64 from = QDateTime(QDate(2026, 12, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
-        const qint64 to = QDateTime(QDate(2027, 3, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
-        std::vector<std::int64_t> bars;
-        for (qint64 t = from; t < to; t += 7 * 86400000LL)
-            bars.push_back(t);
+        // The sums of all days, as the server groups them (the rows span some seven weeks: a bar a day).
         QSignalSpy ready(&a, &TeamHistory::sumsReady);
-        const int request = a.askSums(from, to, bars);
+        const int request = a.askSums(std::nullopt, std::nullopt);
         QVERIFY(ready.wait(20000));
         QCOMPARE(ready.first().at(0).toInt(), request);
         const TeamSums sums = ready.first().at(1).value<TeamSums>();
@@ -264,9 +261,22 @@ class TeamTest : public QObject
         QCOMPARE(sums.people[1].name, QStringLiteral("Ben"));
         QCOMPARE(sums.people[1].money, ben.money);
         QCOMPARE(sums.people[1].excessMoney, ben.excessMoney);
+        QCOMPARE(sums.barDays.front(), QDate(2026, 12, 1));
+        QCOMPARE(sums.barDays.size(), sums.barMoney.size());
         Raw barSum = 0;
         for (Raw m : sums.barMoney)
             barSum += m;
+        // A period of its own: December's first week alone.
+        ready.clear();
+        a.askSums(QDate(2026, 12, 1), QDate(2026, 12, 7));
+        QVERIFY(ready.wait(20000));
+        const TeamSums week = ready.first().at(1).value<TeamSums>();
+        QCOMPARE(week.barDays.size(), std::size_t(7));
+        Raw weekRows = 0;
+        for (const TeamSums::Person &p : week.people)
+            weekRows += p.rows;
+        // Ten-minute steps from the 1st at 08:00 UTC on, in both histories: 7 days less 8 hours.
+        QCOMPARE(weekRows, 2 * (7 * 24 - 8) * 6);
         QCOMPARE(barSum, anna.money + anna.excessMoney + ben.money + ben.excessMoney);
     }
 

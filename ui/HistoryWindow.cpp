@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/HistoryWindow.h"
 
+#include "history/HistoryBars.h"
 #include "history/HistoryCsv.h"
 #include "history/HistoryStore.h"
 #include "meter/Currency.h"
@@ -37,44 +38,6 @@ using HistoryCsv::durationText;
 QString money(std::int64_t raw, const QLocale &locale)
 {
     return MeterTexts::moneyText(raw, locale);
-}
-
-// The bars' step for a span of days: at most about sixty bars, of days, weeks, months or years.
-enum class Step { Day, Week, Month, Year };
-
-Step stepFor(qint64 days)
-{
-    return days <= 62 ? Step::Day : days <= 62 * 7 ? Step::Week : days <= 62 * 31 ? Step::Month : Step::Year;
-}
-
-QDate barStart(const QDate &d, Step step)
-{
-    switch (step) {
-    case Step::Day:
-        return d;
-    case Step::Week:
-        return d.addDays(1 - d.dayOfWeek());
-    case Step::Month:
-        return QDate(d.year(), d.month(), 1);
-    case Step::Year:
-        return QDate(d.year(), 1, 1);
-    }
-    return d;
-}
-
-QDate nextBar(const QDate &d, Step step)
-{
-    switch (step) {
-    case Step::Day:
-        return d.addDays(1);
-    case Step::Week:
-        return d.addDays(7);
-    case Step::Month:
-        return d.addMonths(1);
-    case Step::Year:
-        return d.addYears(1);
-    }
-    return d.addDays(1);
 }
 
 } // namespace
@@ -423,16 +386,9 @@ void HistoryWindow::refresh()
             sums.reset();
         }
     }
-    // The bars: each one's first moment, as UTC milliseconds.
-    std::vector<QDate> bars;
-    std::vector<qint64> barStarts;
-    const Step step = first && last ? stepFor(first->daysTo(*last) + 1) : Step::Day;
-    if (first && last) {
-        for (QDate d = barStart(*first, step); d <= *last; d = nextBar(d, step)) {
-            bars.push_back(d);
-            barStarts.push_back(d.startOfDay().toMSecsSinceEpoch());
-        }
-    }
+    // The bars: each one's first day and first moment.
+    const HistoryBars::Bars bars = first && last ? HistoryBars::between(*first, *last) : HistoryBars::Bars();
+    const std::vector<qint64> &barStarts = bars.starts;
     if (exists && sums)
         sums = m_reader->sums(start, end, barStarts);
     if (!sums) {
@@ -447,8 +403,8 @@ void HistoryWindow::refresh()
     m_export->setEnabled(m_problem.isEmpty());
     showSums(sums);
     if (sums)
-        sums->barMoney.resize(bars.size());
-    showChart(bars, sums ? sums->barMoney : std::vector<std::int64_t>(bars.size(), 0), int(step));
+        sums->barMoney.resize(bars.days.size());
+    showChart(bars.days, sums ? sums->barMoney : std::vector<std::int64_t>(bars.days.size(), 0), int(bars.step));
 }
 
 void HistoryWindow::showSums(const std::optional<HistoryStore::Sums> &sums)
@@ -479,16 +435,16 @@ void HistoryWindow::showChart(const std::vector<QDate> &bars, const std::vector<
         m_chart->clear();
         return;
     }
-    const Step step = Step(barStep);
+    const auto step = HistoryBars::Step(barStep);
     QStringList labels;
     QList<double> values;
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const QDate &day = bars[i];
         values << Currency::toUnits(money[i]);
         // Short, so that some sixty fit under the bars.
-        labels << (step == Step::Year    ? m_locale.toString(day, QStringLiteral("yyyy"))
-                   : step == Step::Month ? m_locale.toString(day, QStringLiteral("MM/yy"))
-                   : step == Step::Week  ? m_locale.toString(day, QStringLiteral("d.M."))
+        labels << (step == HistoryBars::Step::Year    ? m_locale.toString(day, QStringLiteral("yyyy"))
+                   : step == HistoryBars::Step::Month ? m_locale.toString(day, QStringLiteral("MM/yy"))
+                   : step == HistoryBars::Step::Week  ? m_locale.toString(day, QStringLiteral("d.M."))
                                          : m_locale.toString(day, QStringLiteral("d")));
     }
     m_chart->setBars(std::move(labels), std::move(values));
