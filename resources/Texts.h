@@ -177,6 +177,37 @@ inline const QString teamNewerSchema =
                    "bis es erneuert ist; der Server bleibt, wie er ist.");
 inline const QString teamBadAddress = QStringLiteral("„%1“ ist keine Adresse eines PostgreSQL-Servers.");
 inline const QString teamNotSet = QStringLiteral("Kein Team-Verlauf eingerichtet.");
+inline const QString teamTitle = QStringLiteral("Team-Verlauf");
+inline const QString teamButton = QStringLiteral("Team-Verlauf…");
+inline const QString teamOn = QStringLiteral("Verlauf mit dem Team teilen");
+inline const QString teamHint =
+    QStringLiteral("Jeder Eintrag des eigenen Verlaufs geht auch an einen PostgreSQL-Server, den das Team teilt; "
+                   "der eigene Verlauf bleibt, wie er ist. Das Passwort liegt im Schlüsselbund der "
+                   "Arbeitsumgebung, nicht in der Einstellungsdatei.");
+inline const QString teamHost = QStringLiteral("Server:");
+inline const QString teamPort = QStringLiteral("Port:");
+inline const QString teamDatabase = QStringLiteral("Datenbank:");
+inline const QString teamUser = QStringLiteral("Benutzer:");
+inline const QString teamService = QStringLiteral("oder Dienst:");
+inline const QString teamServiceHint = QStringLiteral("Name aus pg_service.conf");
+inline const QString teamTls = QStringLiteral("TLS (sslmode):");
+inline const QString teamPassword = QStringLiteral("Passwort:");
+inline const QString teamName = QStringLiteral("Name im Team:");
+inline const QString teamNoName = QStringLiteral("Bitte einen Namen im Team angeben.");
+inline const QString teamNoHost = QStringLiteral("Bitte Server und Datenbank angeben, oder einen Dienst.");
+inline const QStringList teamWho = {QStringLiteral("Ich"), QStringLiteral("Team")};
+inline const QString teamWhoLabel = QStringLiteral("&Wer:");
+inline const QStringList teamColumns = {QStringLiteral("Name"),   QStringLiteral("Einträge"),
+                                        QStringLiteral("Zeit"),   QStringLiteral("Betrag"),
+                                        QStringLiteral("Zeit darüber"), QStringLiteral("Betrag darüber")};
+inline const QString teamReading = QStringLiteral("Team: wird gelesen…");
+inline const QString teamConnecting = QStringLiteral("Team: verbindet…");
+inline const QString teamAllSent = QStringLiteral("Team: alle Einträge gesendet");
+inline QString teamWaiting(qint64 n)
+{
+    return n == 1 ? QStringLiteral("Team: 1 Eintrag wartet") : QStringLiteral("Team: %1 Einträge warten").arg(n);
+}
+inline const QString teamProblem = QStringLiteral("Team: %1");
 
 // Rates by role.
 inline const QString rolesButton = QStringLiteral("Rollen…");

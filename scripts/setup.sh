@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   g++ clang libclang-rt-14-dev cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-httpserver-dev qt6-websockets-dev libqrencode-dev libical-dev libqt6sql6-sqlite libsqlite3-dev libasound2-dev libx11-dev libxdamage-dev
+  libqt6sql6-psql qtkeychain-qt6-dev postgresql-15
   fontconfig fonts-dejavu-core
   xvfb xauth openbox trayer xdotool wmctrl x11-utils x11-xserver-utils imagemagick tesseract-ocr dbus-daemon
   weston qt6-wayland at-spi2-core python3-pyatspi chromium zbar-tools iproute2 curl

@@ -4,6 +4,7 @@
 #include "history/HistoryBars.h"
 #include "history/HistoryCsv.h"
 #include "history/HistoryStore.h"
+#include "history/TeamHistory.h"
 #include "meter/Currency.h"
 #include "meter/MeterTexts.h"
 #include "resources/Texts.h"
@@ -25,6 +26,8 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -244,6 +247,22 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
 
     m_delete = new QPushButton(Texts::historyDelete, this);
     m_export = new QPushButton(Texts::historyExport, this);
+    m_who = new QComboBox(this);
+    m_who->setObjectName(QStringLiteral("cbWer"));
+    m_who->addItems(Texts::teamWho);
+    m_teamButton = new QPushButton(Texts::teamButton, this);
+    m_teamButton->setObjectName(QStringLiteral("btTeam"));
+    m_teamState = new QLabel(this);
+    m_teamState->setObjectName(QStringLiteral("lbTeam"));
+    m_teamState->setWordWrap(true);
+    m_teamState->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_teamModel = new QStandardItemModel(0, int(Texts::teamColumns.size()), this);
+    m_teamModel->setHorizontalHeaderLabels(Texts::teamColumns);
+    connect(m_who, &QComboBox::currentIndexChanged, this, &HistoryWindow::refresh);
+    connect(m_teamButton, &QPushButton::clicked, this, [this] {
+        if (openTeam)
+            openTeam();
+    });
     connect(m_delete, &QPushButton::clicked, this, &HistoryWindow::deleteSelected);
     connect(m_export, &QPushButton::clicked, this, [this] {
         // The separator with the kind of file: the locale's rule chosen unless the user picks another.
@@ -286,13 +305,20 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     top->addWidget(m_from);
     top->addWidget(new QLabel(QStringLiteral("–"), this));
     top->addWidget(m_to);
+    auto *whoLabel = new QLabel(Texts::teamWhoLabel, this);
+    whoLabel->setBuddy(m_who);
+    whoLabel->setObjectName(QStringLiteral("lbWer"));
+    top->addWidget(whoLabel);
+    top->addWidget(m_who);
     top->addStretch();
     top->addWidget(m_delete);
     top->addWidget(m_export);
+    top->addWidget(m_teamButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_table, 3);
     layout->addWidget(m_sums);
+    layout->addWidget(m_teamState);
     layout->addWidget(m_chart, 2);
 
     // Ctrl+Tab moves on as Tab does, also out of the table.
@@ -310,7 +336,85 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     resize(size.expandedTo(minimumSizeHint()));
 
     m_period->setCurrentIndex(ThisMonth);
+    setTeam(nullptr);
+}
+
+void HistoryWindow::setTeam(TeamHistory *team)
+{
+    for (const auto &link : std::exchange(m_teamLinks, {}))
+        disconnect(link);
+    m_team = team;
+    if (team) {
+        m_teamLinks << connect(team, &TeamHistory::stateChanged, this, &HistoryWindow::showTeamState)
+                    << connect(team, &TeamHistory::sumsReady, this, &HistoryWindow::showTeamSums)
+                    << connect(team, &QObject::destroyed, this, [this] { setTeam(nullptr); });
+    }
+    // Without a team there is no one to choose but oneself.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_who, findChild<QLabel *>(QStringLiteral("lbWer"))})
+        w->setVisible(team != nullptr);
+    if (!team && m_who->currentIndex() != 0) {
+        const QSignalBlocker quiet(m_who);
+        m_who->setCurrentIndex(0);
+    }
+    showTeamState();
     refresh();
+}
+
+bool HistoryWindow::teamView() const
+{
+    return m_team && m_who->currentIndex() == 1;
+}
+
+void HistoryWindow::showTeamState()
+{
+    m_teamState->setVisible(m_team != nullptr);
+    if (!m_team)
+        return;
+    const TeamState &s = m_team->state();
+    const QString waiting = s.waiting > 0 ? Texts::teamWaiting(s.waiting) : QString();
+    m_teamState->setText(!s.problem.isEmpty() ? Texts::teamProblem.arg(s.problem) +
+                                                    (waiting.isEmpty() ? QString() : QStringLiteral(" · ") + waiting.mid(6))
+                         : !waiting.isEmpty() ? waiting
+                         : s.connected        ? Texts::teamAllSent
+                                              : Texts::teamConnecting);
+}
+
+void HistoryWindow::showTeamSums(int request, const TeamSums &sums)
+{
+    if (request != m_teamRequest || !teamView())
+        return;
+    m_teamModel->removeRows(0, m_teamModel->rowCount());
+    if (!sums.problem.isEmpty()) {
+        m_sums->setText(Texts::teamProblem.arg(sums.problem));
+        m_chart->clear();
+        return;
+    }
+    HistoryStore::Totals counted, excess;
+    for (const TeamSums::Person &p : sums.people) {
+        QList<QStandardItem *> row;
+        for (const QString &text : {p.name, m_locale.toString(qlonglong(p.rows)), durationText(p.seconds),
+                                    MeterTexts::moneyText(p.money, m_locale), durationText(p.excessSeconds),
+                                    MeterTexts::moneyText(p.excessMoney, m_locale)}) {
+            auto *item = new QStandardItem(text);
+            item->setEditable(false);
+            row << item;
+        }
+        // Sorted by what they stand for, not by their text.
+        row[1]->setData(qlonglong(p.rows), Qt::UserRole);
+        for (int c = 1; c < row.size(); ++c)
+            row[c]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_teamModel->appendRow(row);
+        counted.rows += p.rows;
+        counted.seconds += p.seconds;
+        counted.money += p.money;
+        excess.seconds += p.excessSeconds;
+        excess.money += p.excessMoney;
+    }
+    HistoryStore::Sums total;
+    total.counted = counted;
+    total.excess = excess;
+    showSums(total);
+    showChart(sums.barDays, sums.barMoney, sums.step);
 }
 
 void HistoryWindow::keyPressEvent(QKeyEvent *event)
@@ -365,6 +469,20 @@ std::pair<std::optional<QDate>, std::optional<QDate>> HistoryWindow::bounds() co
 void HistoryWindow::refresh()
 {
     const auto [from, to] = bounds();
+    if (teamView()) {
+        // The team's sums, per person, as the server counts them: asked, and shown when they come.
+        if (m_table->model() != m_teamModel)
+            m_table->setModel(m_teamModel);
+        m_delete->setEnabled(false);
+        m_export->setEnabled(false);
+        m_sums->setText(Texts::teamReading);
+        m_teamRequest = m_team->askSums(from, to);
+        return;
+    }
+    if (m_table->model() != m_model) {
+        m_table->setModel(m_model);
+        m_table->sortByColumn(HistoryModel::Start, Qt::DescendingOrder);
+    }
     std::optional<QDateTime> start, end;
     if (from)
         start = from->startOfDay().toUTC();

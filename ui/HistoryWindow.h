@@ -110,6 +110,16 @@ class HistoryWindow : public QWidget
     // Asks the file and the separator (set to the locale's rule when asked); a test may answer.
     std::function<QString(QChar *separator)> askExportFile;
 
+    // The team's history, when one is set (none: the choice and the state hidden): "Ich / Team",
+    // the team's state, and the dialog that sets it up (openTeam).
+    void setTeam(class TeamHistory *team);
+    std::function<void()> openTeam;
+    QComboBox *whoBox() const { return m_who; }
+    QLabel *teamState() const { return m_teamState; }
+    class QStandardItemModel *teamModel() const { return m_teamModel; }
+    // Whether the table and the sums show the team's.
+    bool teamView() const;
+
     // The chart's bars: one per day, week or month, as labelled.
     QStringList barLabels() const;
     QList<double> barValues() const;
@@ -122,8 +132,18 @@ class HistoryWindow : public QWidget
     void showSums(const std::optional<HistoryStore::Sums> &sums);
     void showChart(const std::vector<QDate> &bars, const std::vector<std::int64_t> &money, int step);
 
+    void showTeamState();
+    void showTeamSums(int request, const struct TeamSums &sums);
+
     HistoryStore &m_store;
     std::unique_ptr<HistoryStore> m_reader;
+    class TeamHistory *m_team = nullptr;
+    QComboBox *m_who = nullptr;
+    QPushButton *m_teamButton = nullptr;
+    QLabel *m_teamState = nullptr;
+    class QStandardItemModel *m_teamModel = nullptr;
+    int m_teamRequest = 0;
+    QList<QMetaObject::Connection> m_teamLinks;
     QString m_problem; // why the history cannot be read; empty when it could
     HistoryModel *m_model;
     QTableView *m_table;

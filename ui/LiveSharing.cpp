@@ -78,6 +78,7 @@ void TForm1::startLiveViews()
     }
     if (m_liveChoices.secondScreen)
         guarded([this] { openSecondScreen(true); });
+    startTeam();
 }
 
 void TForm1::setLiveChoices(const MeterStore::LiveViewChoices &wanted)

@@ -466,6 +466,8 @@ void TForm1::Verlauf1Click(QObject *)
     if (!m_historyWindow) {
         m_historyWindow = new HistoryWindow(history(), this);
         m_historyWindow->beforeRemove = [this] { return guarded([this] { Meter.settleRows(); }); };
+        m_historyWindow->openTeam = [this] { guarded([this] { TeamVerlauf1Click(m_historyWindow); }); };
+        m_historyWindow->setTeam(m_team);
     } else
         m_historyWindow->refresh();
     if (const auto message = history().takeReport())

@@ -125,6 +125,14 @@ class TForm1 : public QWidget
     void Verlauf1Click(QObject *Sender);
     class HistoryWindow *historyWindow() const { return m_historyWindow; }
 
+    // The team's history: started after the first frame when one is set; "Team-Verlauf…" sets it
+    // up (askTeam answers the dialog in tests). A write error leaves it as it was.
+    void startTeam();
+    void TeamVerlauf1Click(QObject *Sender);
+    void setTeamChoices(const MeterStore::TeamChoices &choices, const QString &password);
+    class TeamHistory *team() const { return m_team; }
+    std::function<bool(class TeamDialog &)> askTeam;
+
     // A meeting from a calendar file: its length, its people, its name for the rows it counts.
     void Termin1Click(QObject *Sender);
     void openCalendar(const QString &path);
@@ -319,5 +327,7 @@ class TForm1 : public QWidget
     SecondScreen *m_secondScreen = nullptr;
     MeterBus *m_bus = nullptr;
     class RolesDialog *m_rolesDialog = nullptr;
+    class TeamHistory *m_team = nullptr;
+    void putTeamInForce(const MeterStore::TeamChoices &choices, const QString &password);
     std::optional<LiveReadouts> m_liveShown;
 };

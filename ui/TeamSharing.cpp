@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The team's history from the window: started after the first frame when one is set, its password
+// from the desktop's secret store (never the settings file), and "Team-Verlauf…" to set it up.
+#include "history/TeamHistory.h"
+#include "ui/HistoryWindow.h"
+#include "ui/TForm1.h"
+#include "ui/TeamDialog.h"
+
+#include <qt6keychain/keychain.h>
+
+namespace {
+
+const QString KeychainService = QStringLiteral("org.tarvo.Tarvo");
+
+} // namespace
+
+void TForm1::startTeam()
+{
+    const MeterStore::TeamChoices c = Meter.store().team();
+    if (c.server.isEmpty())
+        return;
+    // The password as the secret store has it; without one libpq may still find it (~/.pgpass),
+    // else the history window says it is missing and the dialog asks for it.
+    auto *job = new QKeychain::ReadPasswordJob(KeychainService, this);
+    job->setKey(c.server);
+    connect(job, &QKeychain::Job::finished, this, [this, c, job] {
+        const QString password = job->error() == QKeychain::NoError ? job->textData() : QString();
+        guarded([&] { putTeamInForce(c, password); });
+    });
+    job->start();
+}
+
+void TForm1::putTeamInForce(const MeterStore::TeamChoices &c, const QString &password)
+{
+    if (c.server.isEmpty()) {
+        delete m_team;
+        m_team = nullptr;
+    } else {
+        if (!m_team) {
+            m_team = new TeamHistory(history().path(), Meter.store().teamSource(), this);
+            connect(&Meter, &MeterRun::rowsRecorded, m_team, &TeamHistory::rowsRecorded);
+        }
+        m_team->configure({c.server, c.name, password});
+    }
+    if (m_historyWindow)
+        m_historyWindow->setTeam(m_team);
+}
+
+void TForm1::setTeamChoices(const MeterStore::TeamChoices &c, const QString &password)
+{
+    const MeterStore::TeamChoices was = Meter.store().team();
+    Meter.store().setTeam(c);
+    if (!c.server.isEmpty()) {
+        // Kept by the secret store where there is one; else in memory for this run only.
+        auto *write = new QKeychain::WritePasswordJob(KeychainService, this);
+        write->setKey(c.server);
+        write->setTextData(password);
+        write->start();
+    }
+    if (!was.server.isEmpty() && was.server != c.server) {
+        auto *forget = new QKeychain::DeletePasswordJob(KeychainService, this);
+        forget->setKey(was.server);
+        forget->start();
+    }
+    putTeamInForce(c, password);
+}
+
+void TForm1::TeamVerlauf1Click(QObject *)
+{
+    QWidget *over = m_historyWindow && m_historyWindow->isVisible() ? static_cast<QWidget *>(m_historyWindow) : this;
+    TeamDialog dialog(over);
+    dialog.load(Meter.store().team(), m_team ? m_team->connection().password : QString());
+    if (askTeam ? !askTeam(dialog) : dialog.exec() != QDialog::Accepted)
+        return;
+    setTeamChoices(dialog.choices(), dialog.password());
+}
