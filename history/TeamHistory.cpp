@@ -44,7 +44,8 @@ const char *const serverVersion1[] = {
     "UPDATE tarvo.schema_version SET version = 1",
 };
 constexpr qint64 SchemaLock = 0x7461727630; // "tarv0"
-constexpr int BatchRows = 500;
+constexpr int BatchRows = 2000;      // a transaction
+constexpr int RowsAStatement = 200;  // fifteen values each, well within the server's bound
 
 QString serverName(const QString &server)
 {
@@ -460,26 +461,36 @@ class TeamWorker : public QObject
                 m_state.problem = failed(db.lastError());
                 return false;
             }
-            insert.prepare(QStringLiteral(
-                "INSERT INTO tarvo.runs(id, source, local_id, person, start_ms, end_ms, seconds, time_limit, "
-                "count_down, rate, attendees, money, excess, note, roles_rate) "
-                "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING"));
-            for (const RunRecord &r : *rows) {
-                insert.addBindValue(rowName(r));
-                insert.addBindValue(m_source);
-                insert.addBindValue(qint64(r.id));
-                insert.addBindValue(m_connection.person);
-                insert.addBindValue(r.start.toMSecsSinceEpoch());
-                insert.addBindValue(r.end.toMSecsSinceEpoch());
-                insert.addBindValue(qint64(r.seconds));
-                insert.addBindValue(r.timeLimit);
-                insert.addBindValue(r.countDown);
-                insert.addBindValue(qint64(r.hourlyRate));
-                insert.addBindValue(r.attendees);
-                insert.addBindValue(qint64(r.money));
-                insert.addBindValue(r.excess);
-                insert.addBindValue(r.note);
-                insert.addBindValue(r.rolesRate ? QVariant(qint64(*r.rolesRate)) : QVariant(QMetaType(QMetaType::LongLong)));
+            // Many rows a statement: one round trip for each, not for each row.
+            for (qsizetype at = 0; at < rows->size(); at += RowsAStatement) {
+                const qsizetype n = std::min<qsizetype>(RowsAStatement, rows->size() - at);
+                QStringList values;
+                for (qsizetype i = 0; i < n; ++i)
+                    values << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                insert.prepare(QStringLiteral(
+                                   "INSERT INTO tarvo.runs(id, source, local_id, person, start_ms, end_ms, seconds, "
+                                   "time_limit, count_down, rate, attendees, money, excess, note, roles_rate) VALUES %1 "
+                                   "ON CONFLICT (id) DO NOTHING")
+                                   .arg(values.join(QStringLiteral(", "))));
+                for (qsizetype i = at; i < at + n; ++i) {
+                    const RunRecord &r = (*rows)[i];
+                    insert.addBindValue(rowName(r));
+                    insert.addBindValue(m_source);
+                    insert.addBindValue(qint64(r.id));
+                    insert.addBindValue(m_connection.person);
+                    insert.addBindValue(r.start.toMSecsSinceEpoch());
+                    insert.addBindValue(r.end.toMSecsSinceEpoch());
+                    insert.addBindValue(qint64(r.seconds));
+                    insert.addBindValue(r.timeLimit);
+                    insert.addBindValue(r.countDown);
+                    insert.addBindValue(qint64(r.hourlyRate));
+                    insert.addBindValue(r.attendees);
+                    insert.addBindValue(qint64(r.money));
+                    insert.addBindValue(r.excess);
+                    insert.addBindValue(r.note);
+                    insert.addBindValue(r.rolesRate ? QVariant(qint64(*r.rolesRate))
+                                                    : QVariant(QMetaType(QMetaType::LongLong)));
+                }
                 if (!insert.exec()) {
                     m_state.problem = Texts::teamCannotWrite.arg(serverName(m_connection.server),
                                                                  insert.lastError().databaseText().trimmed());

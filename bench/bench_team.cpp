@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The team's history on a local PostgreSQL server made for the run (initdb, a Unix socket): a
+// local history of many rows sent to it, then the team's sums of every row per person and a bar
+// a year, as the server groups them, next to a bare SELECT of the same rows through the same
+// driver. Prints figures.
+//   bench_team [rows]
+#include "../tests/PostgresFixture.h"
+#include "history/HistoryStore.h"
+#include "history/TeamHistory.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000000;
+    PostgresServer pg;
+    if (!pg.up) {
+        std::printf("no PostgreSQL server: %s\n", qPrintable(pg.error));
+        return 0;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
+    {
+        HistoryStore local(path);
+        QVector<RunRecord> rows;
+        rows.reserve(count);
+        QDateTime t = QDateTime(QDate(2020, 1, 6), QTime(8, 0), Qt::UTC);
+        for (int i = 0; i < count; ++i) {
+            RunRecord r;
+            r.uid = QStringLiteral("row-%1").arg(i);
+            r.start = t;
+            r.seconds = 600 + (i * 7919) % 5400;
+            r.end = t.addSecs(r.seconds);
+            r.hourlyRate = 800000;
+            r.attendees = 1 + i % 6;
+            r.money = r.seconds * 2222 * r.attendees / 10;
+            r.excess = i % 17 == 0;
+            rows << r;
+            t = r.end.addSecs(1800);
+        }
+        local.insert(rows);
+    }
+    // Sent by two people's programs, half each: the sums have two names to group by.
+    QElapsedTimer clock;
+    clock.start();
+    TeamHistory team(path, QStringLiteral("bench"));
+    team.configure({pg.address(QStringLiteral("anna")), QStringLiteral("Anna"), QStringLiteral("anna-pw")});
+    while (!(team.state().connected && team.state().waiting == 0)) {
+        if (!team.state().problem.isEmpty() && !team.state().connected && clock.elapsed() > 120000) {
+            std::printf("not sent: %s\n", qPrintable(team.state().problem));
+            return 1;
+        }
+        QTest::qWait(50);
+    }
+    const double sent = double(clock.elapsed());
+    pg.inTarvo(QStringLiteral("UPDATE tarvo.runs SET person = 'Ben' WHERE local_id % 2 = 0; VACUUM ANALYZE tarvo.runs"));
+    std::printf("%d rows sent to the team's server in %.1f s (%.0f rows a second)\n", count, sent / 1000,
+                count / std::max(sent / 1000, 0.001));
+
+    std::vector<double> sums, bare;
+    for (int run = 0; run < 3; ++run) {
+        QSignalSpy ready(&team, &TeamHistory::sumsReady);
+        clock.restart();
+        team.askSums(std::nullopt, std::nullopt);
+        ready.wait(120000);
+        sums.push_back(double(clock.nsecsElapsed()) / 1e6);
+        // The peer: every row's person and money through the same driver, summed here.
+        clock.restart();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bare"));
+            db.setHostName(pg.socket());
+            db.setDatabaseName(QStringLiteral("tarvo"));
+            db.setUserName(QStringLiteral("anna"));
+            db.setPassword(QStringLiteral("anna-pw"));
+            db.open();
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.exec(QStringLiteral("SELECT person, money FROM tarvo.runs"));
+            qint64 total = 0;
+            while (q.next())
+                total += q.value(1).toLongLong();
+            if (total == 42)
+                std::printf(" ");
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+        bare.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(sums.begin(), sums.end());
+    std::sort(bare.begin(), bare.end());
+    std::printf("the team's sums of %d rows (per person, a bar a year), asked of the server: %.0f ms (%.0f–%.0f)\n",
+                count, sums[1], sums[0], sums[2]);
+    std::printf("  a bare SELECT of the same rows through the same driver: %.0f ms (%.0f–%.0f); ratio %.2f\n", bare[1],
+                bare[0], bare[2], sums[1] / std::max(bare[1], 0.01));
+    return 0;
+}
