@@ -219,11 +219,7 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    // Fixed widths, from the font: measuring a hundred thousand rows' texts would take seconds.
-    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    const int widths[] = {11, 9, 9, 9, 22, 12, 10, 12};
-    for (int c = 0; c < int(std::size(widths)); ++c)
-        m_table->setColumnWidth(c, widths[c] * digit);
+    setColumnWidths();
     m_table->verticalHeader()->hide();
     m_table->sortByColumn(HistoryModel::Start, Qt::DescendingOrder);
     // Tab leaves the table for the buttons; the arrows move within it; Enter edits the row's note.
@@ -258,6 +254,7 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     m_teamState->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_teamModel = new QStandardItemModel(0, int(Texts::teamColumns.size()), this);
     m_teamModel->setHorizontalHeaderLabels(Texts::teamColumns);
+    m_teamModel->setSortRole(Qt::UserRole);
     connect(m_who, &QComboBox::currentIndexChanged, this, &HistoryWindow::refresh);
     connect(m_teamButton, &QPushButton::clicked, this, [this] {
         if (openTeam)
@@ -360,6 +357,15 @@ void HistoryWindow::setTeam(TeamHistory *team)
     refresh();
 }
 
+void HistoryWindow::setColumnWidths()
+{
+    // Fixed widths, from the font: measuring a million rows' texts would take seconds.
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int widths[] = {11, 9, 9, 9, 22, 12, 10, 12};
+    for (int c = 0; c < int(std::size(widths)); ++c)
+        m_table->setColumnWidth(c, widths[c] * digit);
+}
+
 bool HistoryWindow::teamView() const
 {
     return m_team && m_who->currentIndex() == 1;
@@ -400,7 +406,10 @@ void HistoryWindow::showTeamSums(int request, const TeamSums &sums)
             row << item;
         }
         // Sorted by what they stand for, not by their text.
-        row[1]->setData(qlonglong(p.rows), Qt::UserRole);
+        const qlonglong values[] = {p.rows, p.seconds, p.money, p.excessSeconds, p.excessMoney};
+        row[0]->setData(p.name, Qt::UserRole);
+        for (int c = 1; c < row.size(); ++c)
+            row[c]->setData(values[c - 1], Qt::UserRole);
         for (int c = 1; c < row.size(); ++c)
             row[c]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_teamModel->appendRow(row);
@@ -471,8 +480,14 @@ void HistoryWindow::refresh()
     const auto [from, to] = bounds();
     if (teamView()) {
         // The team's sums, per person, as the server counts them: asked, and shown when they come.
-        if (m_table->model() != m_teamModel)
+        if (m_table->model() != m_teamModel) {
             m_table->setModel(m_teamModel);
+            const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+            const int widths[] = {24, 10, 12, 16, 12, 16};
+            for (int c = 0; c < int(std::size(widths)); ++c)
+                m_table->setColumnWidth(c, widths[c] * digit);
+            m_table->sortByColumn(0, Qt::AscendingOrder);
+        }
         m_delete->setEnabled(false);
         m_export->setEnabled(false);
         m_sums->setText(Texts::teamReading);
@@ -481,6 +496,7 @@ void HistoryWindow::refresh()
     }
     if (m_table->model() != m_model) {
         m_table->setModel(m_model);
+        setColumnWidths();
         m_table->sortByColumn(HistoryModel::Start, Qt::DescendingOrder);
     }
     std::optional<QDateTime> start, end;

@@ -132,6 +132,7 @@ class HistoryWindow : public QWidget
     void showSums(const std::optional<HistoryStore::Sums> &sums);
     void showChart(const std::vector<QDate> &bars, const std::vector<std::int64_t> &money, int step);
 
+    void setColumnWidths();
     void showTeamState();
     void showTeamSums(int request, const struct TeamSums &sums);
 

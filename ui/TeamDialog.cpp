@@ -29,6 +29,7 @@ TeamDialog::TeamDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("TeamDialog"));
     setWindowTitle(Texts::teamTitle);
+    setMinimumWidth(460);
     const std::pair<QWidget *, const char *> names[] = {
         {m_on, "teamOn"},         {m_host, "teamHost"},   {m_port, "teamPort"},   {m_database, "teamDatabase"},
         {m_user, "teamUser"},     {m_service, "teamService"}, {m_tls, "teamTls"}, {m_password, "teamPassword"},

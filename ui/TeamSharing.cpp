@@ -8,9 +8,12 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QTimer>
+
 namespace {
 
 const QString KeychainService = QStringLiteral("org.tarvo.Tarvo");
+constexpr int KeychainPatienceMs = 3000;
 
 } // namespace
 
@@ -25,9 +28,16 @@ void TForm1::startTeam()
     job->setKey(c.server);
     connect(job, &QKeychain::Job::finished, this, [this, c, job] {
         const QString password = job->error() == QKeychain::NoError ? job->textData() : QString();
-        guarded([&] { putTeamInForce(c, password); });
+        if (!m_team || m_team->connection().server != c.server || !password.isEmpty())
+            guarded([&] { putTeamInForce(c, password); });
     });
     job->start();
+    // A secret store that does not answer (a session bus still being started, say) holds nothing
+    // up: the rows begin to go without the password, and take it when it comes.
+    QTimer::singleShot(KeychainPatienceMs, this, [this, c] {
+        if (!m_team)
+            guarded([&] { putTeamInForce(c, QString()); });
+    });
 }
 
 void TForm1::putTeamInForce(const MeterStore::TeamChoices &c, const QString &password)
