@@ -150,18 +150,21 @@ void appendNumber(QByteArray &out, std::int64_t value)
 
 } // namespace
 
-QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale, std::optional<QChar> chosen)
+QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale, std::optional<QChar> chosen,
+                 const QStringList *people)
 {
     const QChar separator = chosen.value_or(defaultSeparator(locale));
     const bool comma = locale.decimalPoint() == QStringLiteral(",");
     const QChar mark = comma && separator != QLatin1Char(',') ? QLatin1Char(',') : QLatin1Char('.');
-    const QStringList header{
+    QStringList header{
         QStringLiteral("Datum"),    QStringLiteral("Beginn"),         QStringLiteral("Ende"),
         QStringLiteral("Dauer"),    QStringLiteral("Sekunden"),       QStringLiteral("Modus"),
         QStringLiteral("Richtung"), QStringLiteral("Stundensatz"),    QStringLiteral("Teilnehmer"),
         QStringLiteral("Betrag"),   QStringLiteral("Überschreitung"), QStringLiteral("Notiz"),
         // Last, so that every earlier column stays where readers of older exports look for it.
         QStringLiteral("Stundensatz gesamt")};
+    if (people)
+        header << QStringLiteral("Person");
     // Every field but the note is made of digits, marks and fixed words that hold no separator,
     // quote or line break: written as they are, straight as UTF-8.
     const QByteArray sep = QString(separator).toUtf8();
@@ -210,6 +213,12 @@ QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale, std::opt
             out += quoted(r.note, separator).toUtf8();
         out += sep;
         out += exactMoney(r.perHour(), mark).toLatin1();
+        if (people) {
+            out += sep;
+            const qsizetype i = &r - runs.constData();
+            if (i < people->size())
+                out += quoted(people->at(i), separator).toUtf8();
+        }
         out += "\r\n";
     }
     return out;

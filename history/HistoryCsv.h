@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QLocale>
+#include <QStringList>
 #include <QVector>
 
 #include <optional>
@@ -16,7 +17,9 @@
 // have (at least two).
 namespace HistoryCsv {
 
-QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale, std::optional<QChar> separator = {});
+// With people (one for each row: the team's rows), their names in a last column "Person".
+QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale, std::optional<QChar> separator = {},
+                 const QStringList *people = nullptr);
 
 // The separator by the locale's rule: ';' where its decimal mark is a comma, else ','.
 QChar defaultSeparator(const QLocale &locale);

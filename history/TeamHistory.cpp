@@ -268,9 +268,51 @@ class TeamWorker : public QObject
         Q_EMIT sumsReady(request, result);
     }
 
+    void rows(int request, const std::optional<QDate> &fromDay, const std::optional<QDate> &toDay)
+    {
+        QVector<RunRecord> rows;
+        QStringList people;
+        if (!m_state.configured || !connectServer() || !schemaReady()) {
+            Q_EMIT rowsReady(request, rows, people, m_state.configured ? m_state.problem : Texts::teamNotSet);
+            return;
+        }
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT local_id, start_ms, end_ms, seconds, time_limit, count_down, rate, attendees, "
+                                 "money, excess, note, roles_rate, id, person FROM tarvo.runs "
+                                 "WHERE start_ms >= ? AND start_ms < ? ORDER BY start_ms, id"));
+        q.addBindValue(fromDay ? fromDay->startOfDay().toMSecsSinceEpoch() : std::numeric_limits<qint64>::min());
+        q.addBindValue(toDay ? toDay->addDays(1).startOfDay().toMSecsSinceEpoch() : std::numeric_limits<qint64>::max());
+        if (!q.exec()) {
+            Q_EMIT rowsReady(request, rows, people, failed(q.lastError()));
+            return;
+        }
+        while (q.next()) {
+            RunRecord r;
+            r.id = q.value(0).toLongLong();
+            r.start = QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong(), Qt::UTC);
+            r.end = QDateTime::fromMSecsSinceEpoch(q.value(2).toLongLong(), Qt::UTC);
+            r.seconds = q.value(3).toLongLong();
+            r.timeLimit = q.value(4).toBool();
+            r.countDown = q.value(5).toBool();
+            r.hourlyRate = q.value(6).toLongLong();
+            r.attendees = q.value(7).toInt();
+            r.money = q.value(8).toLongLong();
+            r.excess = q.value(9).toBool();
+            r.note = q.value(10).toString();
+            if (!q.isNull(11))
+                r.rolesRate = q.value(11).toLongLong();
+            r.uid = q.value(12).toString();
+            rows << r;
+            people << q.value(13).toString();
+        }
+        Q_EMIT rowsReady(request, rows, people, QString());
+    }
+
   Q_SIGNALS:
     void stateChanged(const TeamState &state);
     void sumsReady(int request, const TeamSums &sums);
+    void rowsReady(int request, const QVector<RunRecord> &rows, const QStringList &people, const QString &problem);
 
   private:
     QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
@@ -526,6 +568,7 @@ TeamHistory::TeamHistory(const QString &historyPath, const QString &source, QObj
     qRegisterMetaType<TeamConnection>();
     qRegisterMetaType<TeamState>();
     qRegisterMetaType<TeamSums>();
+    qRegisterMetaType<QVector<RunRecord>>();
     m_thread->setObjectName(QStringLiteral("team history"));
     m_worker->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
@@ -534,6 +577,7 @@ TeamHistory::TeamHistory(const QString &historyPath, const QString &source, QObj
         Q_EMIT stateChanged(state);
     });
     connect(m_worker, &TeamWorker::sumsReady, this, &TeamHistory::sumsReady);
+    connect(m_worker, &TeamWorker::rowsReady, this, &TeamHistory::rowsReady);
     m_thread->start();
 }
 
@@ -566,6 +610,15 @@ int TeamHistory::askSums(const std::optional<QDate> &from, const std::optional<Q
     const int request = ++m_requests;
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker, request, from, to] { worker->sums(request, from, to); }, Qt::QueuedConnection);
+    return request;
+}
+
+
+int TeamHistory::askRows(const std::optional<QDate> &from, const std::optional<QDate> &to)
+{
+    const int request = ++m_requests;
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, request, from, to] { worker->rows(request, from, to); }, Qt::QueuedConnection);
     return request;
 }
 

@@ -5,7 +5,10 @@
 #include <QMetaType>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVector>
+
+#include "history/RunRecord.h"
 
 #include <cstdint>
 #include <memory>
@@ -98,6 +101,9 @@ class TeamHistory : public QObject
     // The team's sums of the local days [from, to] (either end open), with a bar a day, week,
     // month or year; answered by sumsReady with the same request.
     int askSums(const std::optional<QDate> &from, const std::optional<QDate> &to);
+    // The team's rows of the local days [from, to] (either end open), oldest first, with the
+    // person of each; answered by rowsReady with the same request.
+    int askRows(const std::optional<QDate> &from, const std::optional<QDate> &to);
     const TeamState &state() const { return m_state; }
 
     // How long a server that does not answer is waited for, and the longest pause between tries.
@@ -107,6 +113,7 @@ class TeamHistory : public QObject
   Q_SIGNALS:
     void stateChanged(const TeamState &state);
     void sumsReady(int request, const TeamSums &sums);
+    void rowsReady(int request, const QVector<RunRecord> &rows, const QStringList &people, const QString &problem);
 
   private:
     QThread *m_thread;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -91,6 +92,19 @@ class TeamWindowTest : public QObject
         QCOMPARE(h->teamModel()->item(0, 3)->text(), QStringLiteral("5,00 €"));
         QVERIFY(h->sums()->text().startsWith(QStringLiteral("2 Einträge · Zeit 00:00:05 · Betrag 5,00 €")));
         QVERIFY(!h->deleteButton()->isEnabled());
+        // The team's rows exported, each with its person.
+        QTemporaryDir out;
+        const QString csv = out.filePath(QStringLiteral("team.csv"));
+        QSignalSpy exported(h, &HistoryWindow::teamExported);
+        QVERIFY(h->exportButton()->isEnabled());
+        h->exportTeamTo(csv, QLatin1Char(';'));
+        QVERIFY(exported.wait(20000));
+        QCOMPARE(exported.first().at(1).toBool(), true);
+        const QStringList lines = QString::fromUtf8(readFile(csv).mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].endsWith(QStringLiteral(";Stundensatz gesamt;Person")), qPrintable(lines[0]));
+        QVERIFY2(lines[1].endsWith(QStringLiteral(";3600,00;Anna")), qPrintable(lines[1]));
+        QVERIFY(lines[2].contains(QStringLiteral(";00:00:02;2;")));
         h->whoBox()->setCurrentIndex(0);
         QCOMPARE(h->table()->model(), h->model());
         QCOMPARE(h->model()->rowCount(), 2);

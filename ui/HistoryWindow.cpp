@@ -285,7 +285,11 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
                 if (filter == chosen)
                     separator = s;
         }
-        if (!file.isEmpty() && !exportTo(file, separator))
+        if (file.isEmpty())
+            return;
+        if (teamView())
+            exportTeamTo(file, separator); // said when it is written, or why not
+        else if (!exportTo(file, separator))
             QMessageBox::warning(this, Texts::historyTitle, Texts::cannotWrite.arg(file));
     });
 
@@ -342,7 +346,27 @@ void HistoryWindow::setTeam(TeamHistory *team)
         disconnect(link);
     m_team = team;
     if (team) {
-        m_teamLinks << connect(team, &TeamHistory::stateChanged, this, &HistoryWindow::showTeamState)
+        m_teamLinks << connect(team, &TeamHistory::rowsReady, this,
+                               [this](int request, const QVector<RunRecord> &rows, const QStringList &people,
+                                      const QString &problem) {
+                                   if (request != m_teamExportRequest)
+                                       return;
+                                   m_teamExportRequest = 0;
+                                   const QString file = m_teamExportFile;
+                                   bool written = false;
+                                   if (problem.isEmpty()) {
+                                       QSaveFile out(file);
+                                       written = out.open(QIODevice::WriteOnly) &&
+                                                 out.write(HistoryCsv::write(rows, m_locale, m_teamSeparator, &people)) >= 0 &&
+                                                 out.commit();
+                                   }
+                                   if (!written && !quietTeamExport)
+                                       QMessageBox::warning(this, Texts::historyTitle,
+                                                            problem.isEmpty() ? Texts::cannotWrite.arg(file)
+                                                                              : Texts::teamProblem.arg(problem));
+                                   Q_EMIT teamExported(file, written);
+                               })
+                    << connect(team, &TeamHistory::stateChanged, this, &HistoryWindow::showTeamState)
                     << connect(team, &TeamHistory::sumsReady, this, &HistoryWindow::showTeamSums)
                     << connect(team, &QObject::destroyed, this, [this] { setTeam(nullptr); });
     }
@@ -489,7 +513,7 @@ void HistoryWindow::refresh()
             m_table->sortByColumn(0, Qt::AscendingOrder);
         }
         m_delete->setEnabled(false);
-        m_export->setEnabled(false);
+        m_export->setEnabled(true);
         m_sums->setText(Texts::teamReading);
         m_teamRequest = m_team->askSums(from, to);
         return;
@@ -608,6 +632,16 @@ void HistoryWindow::deleteSelected()
     if (!m_store.remove(ids))
         QMessageBox::warning(this, Texts::historyTitle, Texts::cannotWrite.arg(m_store.path()));
     refresh();
+}
+
+void HistoryWindow::exportTeamTo(const QString &file, std::optional<QChar> separator)
+{
+    if (!m_team)
+        return;
+    const auto [from, to] = bounds();
+    m_teamSeparator = separator;
+    m_teamExportFile = file;
+    m_teamExportRequest = m_team->askRows(from, to);
 }
 
 bool HistoryWindow::exportTo(const QString &file, std::optional<QChar> separator)

@@ -107,6 +107,10 @@ class HistoryWindow : public QWidget
     // Writes the period's rows to the file as CSV; false when it cannot be written.
     // The separator by the locale's rule unless one is given.
     bool exportTo(const QString &file, std::optional<QChar> separator = {});
+    // The team's rows of the period, with their people, written when the server sent them
+    // (teamExported says so; a failure is also said in a message unless quietTeamExport).
+    void exportTeamTo(const QString &file, std::optional<QChar> separator = {});
+    bool quietTeamExport = false;
     // Asks the file and the separator (set to the locale's rule when asked); a test may answer.
     std::function<QString(QChar *separator)> askExportFile;
 
@@ -123,6 +127,9 @@ class HistoryWindow : public QWidget
     // The chart's bars: one per day, week or month, as labelled.
     QStringList barLabels() const;
     QList<double> barValues() const;
+
+  Q_SIGNALS:
+    void teamExported(const QString &file, bool written);
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -144,6 +151,9 @@ class HistoryWindow : public QWidget
     QLabel *m_teamState = nullptr;
     class QStandardItemModel *m_teamModel = nullptr;
     int m_teamRequest = 0;
+    int m_teamExportRequest = 0;
+    QString m_teamExportFile;
+    std::optional<QChar> m_teamSeparator;
     QList<QMetaObject::Connection> m_teamLinks;
     QString m_problem; // why the history cannot be read; empty when it could
     HistoryModel *m_model;
