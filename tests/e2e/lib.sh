@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end tests: a virtual display with a window manager and a notification area,
 # a private copy of the program (its settings file lives beside it), and small helpers.
-set -euo pipefail
-# A command that fails outside a test's own checks ends the script: say which.
-trap 'echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: $BASH_COMMAND" >&2' ERR
+# -E: also inside the helpers below, whose failing commands ended a script without a word.
+set -Eeuo pipefail
+# A command that fails outside a test's own checks ends the script: say which, and where from.
+trap 'echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: $BASH_COMMAND (from ${FUNCNAME[*]:-the script})" >&2' ERR
 
 PROGRAM=$1
 NOTIFYSERVER=${3:-}
