@@ -268,7 +268,8 @@ class TeamWorker : public QObject
         Q_EMIT sumsReady(request, result);
     }
 
-    void rows(int request, const std::optional<QDate> &fromDay, const std::optional<QDate> &toDay)
+    void rows(int request, const std::optional<QDate> &fromDay, const std::optional<QDate> &toDay,
+              std::int64_t offset = 0, int limit = -1)
     {
         QVector<RunRecord> rows;
         QStringList people;
@@ -280,9 +281,13 @@ class TeamWorker : public QObject
         q.setForwardOnly(true);
         q.prepare(QStringLiteral("SELECT local_id, start_ms, end_ms, seconds, time_limit, count_down, rate, attendees, "
                                  "money, excess, note, roles_rate, id, person FROM tarvo.runs "
-                                 "WHERE start_ms >= ? AND start_ms < ? ORDER BY start_ms, id"));
+                                 "WHERE start_ms >= ? AND start_ms < ? ORDER BY %1 LIMIT ? OFFSET ?")
+                      .arg(limit < 0 ? QStringLiteral("start_ms, id") : QStringLiteral("start_ms DESC, id DESC")));
         q.addBindValue(fromDay ? fromDay->startOfDay().toMSecsSinceEpoch() : std::numeric_limits<qint64>::min());
         q.addBindValue(toDay ? toDay->addDays(1).startOfDay().toMSecsSinceEpoch() : std::numeric_limits<qint64>::max());
+        // All of them (an export), or a page of the table.
+        q.addBindValue(limit < 0 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(qint64(limit)));
+        q.addBindValue(qint64(offset));
         if (!q.exec()) {
             Q_EMIT rowsReady(request, rows, people, failed(q.lastError()));
             return;
@@ -619,6 +624,16 @@ int TeamHistory::askRows(const std::optional<QDate> &from, const std::optional<Q
     const int request = ++m_requests;
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker, request, from, to] { worker->rows(request, from, to); }, Qt::QueuedConnection);
+    return request;
+}
+
+int TeamHistory::askPage(const std::optional<QDate> &from, const std::optional<QDate> &to, std::int64_t offset,
+                         int limit)
+{
+    const int request = ++m_requests;
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, request, from, to, offset, limit] { worker->rows(request, from, to, offset, limit); },
+        Qt::QueuedConnection);
     return request;
 }
 

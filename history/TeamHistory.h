@@ -104,6 +104,8 @@ class TeamHistory : public QObject
     // The team's rows of the local days [from, to] (either end open), oldest first, with the
     // person of each; answered by rowsReady with the same request.
     int askRows(const std::optional<QDate> &from, const std::optional<QDate> &to);
+    // A page of them, the newest first: from a place on, so many; answered by rowsReady.
+    int askPage(const std::optional<QDate> &from, const std::optional<QDate> &to, std::int64_t offset, int limit);
     const TeamState &state() const { return m_state; }
 
     // How long a server that does not answer is waited for, and the longest pause between tries.

@@ -201,6 +201,7 @@ inline const QStringList teamColumns = {QStringLiteral("Name"),   QStringLiteral
                                         QStringLiteral("Zeit"),   QStringLiteral("Betrag"),
                                         QStringLiteral("Zeit darüber"), QStringLiteral("Betrag darüber")};
 inline const QString teamReading = QStringLiteral("Team: wird gelesen…");
+inline const QString teamPeople = QStringLiteral("Summen je Person");
 inline const QString teamConnecting = QStringLiteral("Team: verbindet…");
 inline const QString teamAllSent = QStringLiteral("Team: alle Einträge gesendet");
 inline QString teamWaiting(qint64 n)

@@ -166,6 +166,16 @@ class TeamTest : public QObject
         QCOMPARE(pg.inTarvo(QStringLiteral("SELECT count(DISTINCT id), min(person), max(person), sum(money) FROM tarvo.runs")),
                  QStringLiteral("1239|Anna|Anna|%1").arg(local.money + local.excessMoney));
         QCOMPARE(pg.inTarvo(QStringLiteral("SELECT note FROM tarvo.runs WHERE id = 'a-7'")), QStringLiteral("Besprechung 7"));
+        // A page far down, the newest first, each row with its person.
+        QSignalSpy pages(&again, &TeamHistory::rowsReady);
+        const int request = again.askPage(std::nullopt, std::nullopt, 1200, 200);
+        QVERIFY(pages.wait(20000));
+        QCOMPARE(pages.first().at(0).toInt(), request);
+        const auto rows = pages.first().at(1).value<QVector<RunRecord>>();
+        QCOMPARE(rows.size(), 39);
+        QCOMPARE(rows.front().uid, QStringLiteral("a-38"));
+        QCOMPARE(rows.back().uid, QStringLiteral("a-0"));
+        QCOMPARE(pages.first().at(2).toStringList(), QStringList(39, QStringLiteral("Anna")));
     }
 
     // The server goes away mid-send and comes back: the rows wait, then go, each once.

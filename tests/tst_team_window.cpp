@@ -86,7 +86,16 @@ class TeamWindowTest : public QObject
         h->whoBox()->setCurrentIndex(1);
         QVERIFY(h->teamView());
         QTRY_COMPARE_WITH_TIMEOUT(h->teamModel()->rowCount(), 1, 20000);
-        QCOMPARE(h->table()->model(), h->teamModel());
+        // The table: the team's rows, the newest first, each with its person, paged from the server.
+        QCOMPARE(h->table()->model(), h->teamRows());
+        QVERIFY(h->peopleTable()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(h->teamRows()->rowCount(), 2, 20000);
+        const auto cell = [h](int row, int column) { return h->teamRows()->index(row, column).data().toString(); };
+        cell(0, 0); // asks for the page
+        QTRY_COMPARE_WITH_TIMEOUT(cell(0, TeamRowsModel::Person), QStringLiteral("Anna"), 20000);
+        QCOMPARE(cell(0, TeamRowsModel::Duration), QStringLiteral("00:00:02"));
+        QCOMPARE(cell(0, TeamRowsModel::Money), QStringLiteral("2,00 €"));
+        QCOMPARE(cell(1, TeamRowsModel::Money), QStringLiteral("3,00 €"));
         QCOMPARE(h->teamModel()->item(0, 0)->text(), QStringLiteral("Anna"));
         QCOMPARE(h->teamModel()->item(0, 1)->text(), QStringLiteral("2"));
         QCOMPARE(h->teamModel()->item(0, 3)->text(), QStringLiteral("5,00 €"));
@@ -107,6 +116,7 @@ class TeamWindowTest : public QObject
         QVERIFY(lines[2].contains(QStringLiteral(";00:00:02;2;")));
         h->whoBox()->setCurrentIndex(0);
         QCOMPARE(h->table()->model(), h->model());
+        QVERIFY(!h->peopleTable()->isVisible());
         QCOMPARE(h->model()->rowCount(), 2);
     }
 

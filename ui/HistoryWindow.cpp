@@ -184,6 +184,98 @@ void HistoryModel::sort(int column, Qt::SortOrder order)
     endResetModel();
 }
 
+TeamRowsModel::TeamRowsModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void TeamRowsModel::setPeriod(TeamHistory *team, const std::optional<QDate> &from, const std::optional<QDate> &to,
+                              std::int64_t rows)
+{
+    beginResetModel();
+    m_team = team;
+    m_from = from;
+    m_to = to;
+    m_rows = int(std::clamp<std::int64_t>(rows, 0, std::numeric_limits<int>::max()));
+    m_pages.clear();
+    m_asked.clear();
+    endResetModel();
+}
+
+void TeamRowsModel::take(int request, const QVector<RunRecord> &rows, const QStringList &people)
+{
+    const auto asked = m_asked.find(request);
+    if (asked == m_asked.end())
+        return; // a page of a period no longer shown
+    const int page = asked.value();
+    m_asked.erase(asked);
+    m_pages.insert(page, {rows, people});
+    const int first = page * PageRows, last = std::min(m_rows, first + PageRows) - 1;
+    if (first <= last)
+        Q_EMIT dataChanged(index(first, 0), index(last, Columns - 1));
+}
+
+int TeamRowsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int TeamRowsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : Columns;
+}
+
+QVariant TeamRowsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows)
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return index.column() == Person || index.column() == Mode || index.column() == Note
+                   ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                   : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    const int page = index.row() / PageRows;
+    const auto at = m_pages.constFind(page);
+    if (at == m_pages.constEnd()) {
+        // Asked once; the table shows it when it comes.
+        if (m_team && std::find(m_asked.cbegin(), m_asked.cend(), page) == m_asked.cend())
+            m_asked.insert(m_team->askPage(m_from, m_to, std::int64_t(page) * PageRows, PageRows), page);
+        return index.column() == Person ? QVariant(QStringLiteral("…")) : QVariant();
+    }
+    const int within = index.row() % PageRows;
+    if (within >= at->rows.size())
+        return {};
+    const RunRecord &r = at->rows[within];
+    switch (index.column()) {
+    case Person:
+        return at->people.value(within);
+    case Date:
+        return m_locale.toString(r.start.toLocalTime().date(), QLocale::ShortFormat);
+    case Start:
+        return r.start.toLocalTime().time().toString(QStringLiteral("HH:mm:ss"));
+    case End:
+        return r.end.toLocalTime().time().toString(QStringLiteral("HH:mm:ss"));
+    case Duration:
+        return durationText(r.seconds);
+    case Mode:
+        return (r.timeLimit ? Texts::boxTimeLimit : Texts::labelBudget.chopped(1)) +
+               (r.excess ? Texts::historyExcessMark : QString());
+    case Money:
+        return money(r.money, m_locale);
+    case Note:
+        return r.note;
+    default:
+        return {};
+    }
+}
+
+QVariant TeamRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= Columns)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    static const int local[] = {-1, HistoryModel::Date, HistoryModel::Start, HistoryModel::End,
+                                HistoryModel::Duration, HistoryModel::Mode, HistoryModel::Money, HistoryModel::Note};
+    return section == Person ? Texts::teamColumns[0] : Texts::historyColumns[local[section]];
+}
+
 HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     : QWidget(parent, Qt::Window), m_store(store),
       m_reader(std::make_unique<HistoryStore>(store.path(), HistoryStore::Access::ReadOnly)),
@@ -255,6 +347,18 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     m_teamModel = new QStandardItemModel(0, int(Texts::teamColumns.size()), this);
     m_teamModel->setHorizontalHeaderLabels(Texts::teamColumns);
     m_teamModel->setSortRole(Qt::UserRole);
+    m_teamRows = new TeamRowsModel(this);
+    m_people = new QTableView(this);
+    m_people->setObjectName(QStringLiteral("tbPersonen"));
+    m_people->setAccessibleName(Texts::teamPeople);
+    m_people->setModel(m_teamModel);
+    m_people->setSortingEnabled(true);
+    m_people->sortByColumn(0, Qt::AscendingOrder);
+    m_people->verticalHeader()->hide();
+    m_people->horizontalHeader()->setStretchLastSection(true);
+    m_people->setTabKeyNavigation(false);
+    m_people->setMaximumHeight(6 * fontMetrics().height() + 12);
+    m_people->hide();
     connect(m_who, &QComboBox::currentIndexChanged, this, &HistoryWindow::refresh);
     connect(m_teamButton, &QPushButton::clicked, this, [this] {
         if (openTeam)
@@ -318,6 +422,7 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_table, 3);
+    layout->addWidget(m_people, 1);
     layout->addWidget(m_sums);
     layout->addWidget(m_teamState);
     layout->addWidget(m_chart, 2);
@@ -349,8 +454,10 @@ void HistoryWindow::setTeam(TeamHistory *team)
         m_teamLinks << connect(team, &TeamHistory::rowsReady, this,
                                [this](int request, const QVector<RunRecord> &rows, const QStringList &people,
                                       const QString &problem) {
-                                   if (request != m_teamExportRequest)
+                                   if (request != m_teamExportRequest) {
+                                       m_teamRows->take(request, rows, people);
                                        return;
+                                   }
                                    m_teamExportRequest = 0;
                                    const QString file = m_teamExportFile;
                                    bool written = false;
@@ -447,6 +554,8 @@ void HistoryWindow::showTeamSums(int request, const TeamSums &sums)
     total.counted = counted;
     total.excess = excess;
     showSums(total);
+    const auto [from, to] = bounds();
+    m_teamRows->setPeriod(m_team, from, to, counted.rows);
     showChart(sums.barDays, sums.barMoney, sums.step);
 }
 
@@ -504,22 +613,29 @@ void HistoryWindow::refresh()
     const auto [from, to] = bounds();
     if (teamView()) {
         // The team's sums, per person, as the server counts them: asked, and shown when they come.
-        if (m_table->model() != m_teamModel) {
-            m_table->setModel(m_teamModel);
+        if (m_table->model() != m_teamRows) {
+            m_table->setSortingEnabled(false); // the server's order: the newest first
+            m_table->setModel(m_teamRows);
             const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-            const int widths[] = {24, 10, 12, 16, 12, 16};
+            const int widths[] = {16, 11, 9, 9, 9, 22, 12};
             for (int c = 0; c < int(std::size(widths)); ++c)
                 m_table->setColumnWidth(c, widths[c] * digit);
-            m_table->sortByColumn(0, Qt::AscendingOrder);
+            const int people[] = {24, 10, 12, 16, 12, 16};
+            for (int c = 0; c < int(std::size(people)); ++c)
+                m_people->setColumnWidth(c, people[c] * digit);
         }
+        m_people->show();
+        m_teamRows->setPeriod(m_team, from, to, 0);
         m_delete->setEnabled(false);
         m_export->setEnabled(true);
         m_sums->setText(Texts::teamReading);
         m_teamRequest = m_team->askSums(from, to);
         return;
     }
+    m_people->hide();
     if (m_table->model() != m_model) {
         m_table->setModel(m_model);
+        m_table->setSortingEnabled(true);
         setColumnWidths();
         m_table->sortByColumn(HistoryModel::Start, Qt::DescendingOrder);
     }

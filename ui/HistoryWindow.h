@@ -68,6 +68,40 @@ class HistoryModel : public QAbstractTableModel
     QLocale m_locale;
 };
 
+// The team's rows of one period, the newest first, with the person of each: read a page at a time
+// from the server on the team's thread as the table shows them ("…" until a page has come).
+class TeamRowsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+  public:
+    enum Column { Person, Date, Start, End, Duration, Mode, Money, Note, Columns };
+    static constexpr int PageRows = 200;
+
+    explicit TeamRowsModel(QObject *parent = nullptr);
+    void setPeriod(class TeamHistory *team, const std::optional<QDate> &from, const std::optional<QDate> &to,
+                   std::int64_t rows);
+    // A page the team's history sent.
+    void take(int request, const QVector<RunRecord> &rows, const QStringList &people);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  private:
+    class TeamHistory *m_team = nullptr;
+    std::optional<QDate> m_from, m_to;
+    int m_rows = 0;
+    struct Page
+    {
+        QVector<RunRecord> rows;
+        QStringList people;
+    };
+    mutable QHash<int, Page> m_pages;
+    mutable QHash<int, int> m_asked; // request -> page
+    QLocale m_locale;
+};
+
 // The window "Verlauf": the runs of a period, their sums (the excess apart), a bar chart of the
 // money per day (per week or month for longer periods), deleting rows and the export as CSV.
 class HistoryWindow : public QWidget
@@ -121,6 +155,8 @@ class HistoryWindow : public QWidget
     QComboBox *whoBox() const { return m_who; }
     QLabel *teamState() const { return m_teamState; }
     class QStandardItemModel *teamModel() const { return m_teamModel; }
+    TeamRowsModel *teamRows() const { return m_teamRows; }
+    QTableView *peopleTable() const { return m_people; }
     // Whether the table and the sums show the team's.
     bool teamView() const;
 
@@ -150,6 +186,8 @@ class HistoryWindow : public QWidget
     QPushButton *m_teamButton = nullptr;
     QLabel *m_teamState = nullptr;
     class QStandardItemModel *m_teamModel = nullptr;
+    TeamRowsModel *m_teamRows = nullptr;
+    QTableView *m_people = nullptr; // the team's sums per person
     int m_teamRequest = 0;
     int m_teamExportRequest = 0;
     QString m_teamExportFile;
