@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The window comes back from the notification area as it went: maximised, full screen, or normal
 # with its size and place; each a few times over, and once after the window manager restarted while
-# the window was away.
+# the window was away. TRAY_STATES names one of the three (normal, maximised, fullscreen) to try
+# it alone, so that the three run side by side; unset, all three are tried.
 source "$(dirname "$0")/lib.sh"
+part() { [ -z "${TRAY_STATES:-}" ] || [ "$TRAY_STATES" = "$1" ]; }
 start_display
 dir=$WORK/tarvo
 install_copy "$dir" '[Default]\nHourlyRate=3600\nBudget=500\n'
@@ -30,6 +32,7 @@ restart_wm() {
 }
 
 # Normal, moved and resized by the user.
+if part normal; then
 xdotool windowsize "$wid" 520 470
 xdotool windowmove "$wid" 130 90
 sleep 0.5
@@ -42,7 +45,9 @@ for try in 1 2 3; do
   [ "$(geometry)" = "$normal" ] || fail "normal, try $try: came back at $(geometry), went at $normal"
 done
 pass "normal: back three times at $normal"
+fi
 
+if part maximised; then
 wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
 wait_for 5 has_state MAXIMIZED_HORZ || fail "the window did not maximise"
 sleep 0.3
@@ -58,9 +63,11 @@ pass "maximised: back maximised five times ($maximised)"
 away_and_back "maximised, the window manager restarted" restart-wm
 wait_for 5 has_state MAXIMIZED_HORZ || fail "after the window manager's restart: came back as $(states) $(geometry)"
 pass "maximised: back maximised after the window manager restarted"
-
 wmctrl -i -r "$wid" -b remove,maximized_vert,maximized_horz
 wait_for 5 lacks_states || fail "the window did not leave maximised"
+fi
+
+if part fullscreen; then
 keys "$wid" F11
 wait_for 5 has_state FULLSCREEN || fail "F11 did not make the window full screen"
 for try in 1 2 3; do
@@ -70,3 +77,4 @@ done
 keys "$wid" F11
 wait_for 5 lacks_states || fail "F11 did not leave full screen"
 pass "full screen: back full screen three times, F11 leaves it"
+fi
