@@ -18,7 +18,6 @@
 
 #include <cstring>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -214,9 +213,10 @@ class TeamTest : public QObject
             team.configure(as(pg, QStringLiteral("anna")));
             QVERIFY(allSent(team));
         }
-        // Written locally by a program killed before it sent them.
-        const pid_t child = ::fork();
-        if (child == 0) {
+        // Written locally by a program that ended before it sent them: what such a kill leaves
+        // is rows in the local history that the server lacks. (Written here, not in a forked
+        // child: a fork of a process with threads may hang in the child under the sanitizers.)
+        {
             HistoryStore store(local.path);
             QVector<RunRecord> rows;
             for (int i = 0; i < 40; ++i) {
@@ -228,11 +228,8 @@ class TeamTest : public QObject
                 r.money = 1000;
                 rows << r;
             }
-            ::_exit(store.insert(rows) ? 9 : 1);
+            QVERIFY(store.insert(rows));
         }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QCOMPARE(WEXITSTATUS(status), 9);
         TeamHistory next(local.path, QStringLiteral("source-k"));
         next.configure(as(pg, QStringLiteral("anna")));
         QVERIFY(allSent(next));
