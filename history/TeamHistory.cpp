@@ -47,12 +47,6 @@ constexpr qint64 SchemaLock = 0x7461727630; // "tarv0"
 constexpr int BatchRows = 2000;      // a transaction
 constexpr int RowsAStatement = 200;  // fifteen values each, well within the server's bound
 
-QString serverName(const QString &server)
-{
-    // The address as the user knows it; there is no password in it to hide.
-    return server;
-}
-
 } // namespace
 
 bool TeamConnection::isLocalHost(const QString &host)
@@ -185,16 +179,14 @@ class TeamWorker : public QObject
     void sums(int request, const std::optional<QDate> &fromDay, const std::optional<QDate> &toDay)
     {
         TeamSums result;
-        if (!m_state.configured) {
-            result.problem = Texts::teamNotSet;
+        const auto fail = [&](const QString &problem) {
+            result.problem = problem;
             Q_EMIT sumsReady(request, result);
-            return;
-        }
-        if (!connectServer() || !schemaReady()) {
-            result.problem = m_state.problem;
-            Q_EMIT sumsReady(request, result);
-            return;
-        }
+        };
+        if (!m_state.configured)
+            return fail(Texts::teamNotSet);
+        if (!connectServer() || !schemaReady())
+            return fail(m_state.problem);
         QSqlQuery q(database());
         q.setForwardOnly(true);
         const qint64 from = fromDay ? fromDay->startOfDay().toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
@@ -205,11 +197,8 @@ class TeamWorker : public QObject
             q.prepare(QStringLiteral("SELECT min(start_ms), max(start_ms) FROM tarvo.runs WHERE start_ms >= ? AND start_ms < ?"));
             q.addBindValue(from);
             q.addBindValue(to);
-            if (!q.exec() || !q.next()) {
-                result.problem = failed(q.lastError());
-                Q_EMIT sumsReady(request, result);
-                return;
-            }
+            if (!q.exec() || !q.next())
+                return fail(failed(q.lastError()));
             if (!q.isNull(0)) {
                 first = first.value_or(QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC).toLocalTime().date());
                 last = last.value_or(QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong(), Qt::UTC).toLocalTime().date());
@@ -226,11 +215,8 @@ class TeamWorker : public QObject
                                  "ORDER BY person, excess"));
         q.addBindValue(from);
         q.addBindValue(to);
-        if (!q.exec()) {
-            result.problem = failed(q.lastError());
-            Q_EMIT sumsReady(request, result);
-            return;
-        }
+        if (!q.exec())
+            return fail(failed(q.lastError()));
         while (q.next()) {
             const QString name = q.value(0).toString();
             if (result.people.isEmpty() || result.people.back().name != name)
@@ -254,11 +240,8 @@ class TeamWorker : public QObject
             q.addBindValue(QLatin1Char('{') + thresholds.join(QLatin1Char(',')) + QLatin1Char('}'));
             q.addBindValue(from);
             q.addBindValue(to);
-            if (!q.exec()) {
-                result.problem = failed(q.lastError());
-                Q_EMIT sumsReady(request, result);
-                return;
-            }
+            if (!q.exec())
+                return fail(failed(q.lastError()));
             while (q.next()) {
                 const int bar = q.value(0).toInt() - 1; // 0: before the first
                 if (bar >= 0 && bar < int(barStarts.size()))
@@ -325,7 +308,7 @@ class TeamWorker : public QObject
     QString failed(const QSqlError &error)
     {
         const QString why = error.databaseText().trimmed().isEmpty() ? error.text() : error.databaseText().trimmed();
-        return Texts::teamCannotConnect.arg(serverName(m_connection.server), why);
+        return Texts::teamCannotConnect.arg(m_connection.server, why);
     }
 
     bool connectServer()
@@ -411,7 +394,7 @@ class TeamWorker : public QObject
                 }
             }
             if (!ok || !db.commit()) {
-                m_state.problem = Texts::teamCannotMake.arg(serverName(m_connection.server),
+                m_state.problem = Texts::teamCannotMake.arg(m_connection.server,
                                                             q.lastError().databaseText().trimmed());
                 db.rollback();
                 return false;
@@ -419,7 +402,7 @@ class TeamWorker : public QObject
             v = TeamHistory::SchemaVersion;
         }
         if (*v > TeamHistory::SchemaVersion) {
-            m_state.problem = Texts::teamNewerSchema.arg(serverName(m_connection.server)).arg(*v).arg(TeamHistory::SchemaVersion);
+            m_state.problem = Texts::teamNewerSchema.arg(m_connection.server).arg(*v).arg(TeamHistory::SchemaVersion);
             return false;
         }
         m_schemaReady = true;
@@ -539,7 +522,7 @@ class TeamWorker : public QObject
                                                     : QVariant(QMetaType(QMetaType::LongLong)));
                 }
                 if (!insert.exec()) {
-                    m_state.problem = Texts::teamCannotWrite.arg(serverName(m_connection.server),
+                    m_state.problem = Texts::teamCannotWrite.arg(m_connection.server,
                                                                  insert.lastError().databaseText().trimmed());
                     db.rollback();
                     return false;

@@ -204,9 +204,9 @@ inline const QString teamReading = QStringLiteral("Team: wird gelesen…");
 inline const QString teamPeople = QStringLiteral("Summen je Person");
 inline const QString teamConnecting = QStringLiteral("Team: verbindet…");
 inline const QString teamAllSent = QStringLiteral("Team: alle Einträge gesendet");
-inline QString teamWaiting(qint64 n)
+inline QString teamWaitingRows(qint64 n)
 {
-    return n == 1 ? QStringLiteral("Team: 1 Eintrag wartet") : QStringLiteral("Team: %1 Einträge warten").arg(n);
+    return n == 1 ? QStringLiteral("1 Eintrag wartet") : QStringLiteral("%1 Einträge warten").arg(n);
 }
 inline const QString teamProblem = QStringLiteral("Team: %1");
 

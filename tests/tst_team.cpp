@@ -21,8 +21,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-Q_DECLARE_METATYPE(std::optional<QString>)
-
 namespace {
 
 using Raw = std::int64_t;
@@ -186,7 +184,6 @@ class TeamTest : public QObject
         Local local;
         local.add(30000, QStringLiteral("m"));
         TeamHistory team(local.path, QStringLiteral("source-m"));
-        QSignalSpy states(&team, &TeamHistory::stateChanged);
         team.configure(as(pg, QStringLiteral("anna")));
         QTRY_VERIFY_WITH_TIMEOUT(serverRows(pg) > 0, 30000);
         QVERIFY(pg.stop());
@@ -235,6 +232,37 @@ class TeamTest : public QObject
         QVERIFY(allSent(next));
         QCOMPARE(serverRows(pg), 140);
         QCOMPARE(serverRows(pg, QStringLiteral("id LIKE 'killed-%'")), 40);
+    }
+
+    // The newest local row deleted: its id given again to the next row, which still reaches the
+    // server; with no row after it, nothing is left waiting.
+    void aRowUnderAnIdGivenAgainShouldArrive()
+    {
+        PostgresServer pg;
+        if (!pg.up)
+            QSKIP(qPrintable(pg.error));
+        Local local;
+        local.add(10, QStringLiteral("r"));
+        const std::int64_t newest = local.store.runs().back().id;
+        {
+            TeamHistory team(local.path, QStringLiteral("source-r"));
+            team.configure(as(pg, QStringLiteral("anna")));
+            QVERIFY(allSent(team));
+        }
+        QVERIFY(local.store.remove({newest}));
+        {
+            TeamHistory team(local.path, QStringLiteral("source-r"));
+            team.configure(as(pg, QStringLiteral("anna")));
+            QVERIFY(allSent(team));
+            QCOMPARE(team.state().waiting, 0);
+        }
+        local.add(1, QStringLiteral("again"));
+        QCOMPARE(local.store.runs().back().id, newest); // the id given again
+        TeamHistory team(local.path, QStringLiteral("source-r"));
+        team.configure(as(pg, QStringLiteral("anna")));
+        QVERIFY(allSent(team));
+        QCOMPARE(serverRows(pg), 11);
+        QCOMPARE(serverRows(pg, QStringLiteral("id = 'again-10'")), 1);
     }
 
     // Two people's programs at once into one server: the team's sums are both histories'.

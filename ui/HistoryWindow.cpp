@@ -112,10 +112,14 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
                                                                 : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    const RunRecord &r = run(index.row());
-    switch (index.column()) {
+    return cellText(run(index.row()), index.column(), m_locale);
+}
+
+QVariant HistoryModel::cellText(const RunRecord &r, int column, const QLocale &locale)
+{
+    switch (column) {
     case Date:
-        return m_locale.toString(r.start.toLocalTime().date(), QLocale::ShortFormat);
+        return locale.toString(r.start.toLocalTime().date(), QLocale::ShortFormat);
     case Start:
         return r.start.toLocalTime().time().toString(QStringLiteral("HH:mm:ss"));
     case End:
@@ -127,12 +131,11 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
                (r.excess ? Texts::historyExcessMark : QString());
     case Rate:
         // Charged by roles: what an hour of all of them cost, no role's own rate.
-        return r.rolesRate ? Texts::historyRolesRate.arg(money(*r.rolesRate, m_locale))
-                           : money(r.hourlyRate, m_locale);
+        return r.rolesRate ? Texts::historyRolesRate.arg(money(*r.rolesRate, locale)) : money(r.hourlyRate, locale);
     case Attendees:
-        return m_locale.toString(r.attendees);
+        return locale.toString(r.attendees);
     case Money:
-        return money(r.money, m_locale);
+        return money(r.money, locale);
     case Note:
         return r.note;
     default:
@@ -243,37 +246,22 @@ QVariant TeamRowsModel::data(const QModelIndex &index, int role) const
     const int within = index.row() % PageRows;
     if (within >= at->rows.size())
         return {};
-    const RunRecord &r = at->rows[within];
-    switch (index.column()) {
-    case Person:
-        return at->people.value(within);
-    case Date:
-        return m_locale.toString(r.start.toLocalTime().date(), QLocale::ShortFormat);
-    case Start:
-        return r.start.toLocalTime().time().toString(QStringLiteral("HH:mm:ss"));
-    case End:
-        return r.end.toLocalTime().time().toString(QStringLiteral("HH:mm:ss"));
-    case Duration:
-        return durationText(r.seconds);
-    case Mode:
-        return (r.timeLimit ? Texts::boxTimeLimit : Texts::labelBudget.chopped(1)) +
-               (r.excess ? Texts::historyExcessMark : QString());
-    case Money:
-        return money(r.money, m_locale);
-    case Note:
-        return r.note;
-    default:
-        return {};
-    }
+    return index.column() == Person ? QVariant(at->people.value(within))
+                                    : HistoryModel::cellText(at->rows[within], ownColumn(index.column()), m_locale);
+}
+
+int TeamRowsModel::ownColumn(int column)
+{
+    static const int own[] = {-1, HistoryModel::Date, HistoryModel::Start, HistoryModel::End,
+                              HistoryModel::Duration, HistoryModel::Mode, HistoryModel::Money, HistoryModel::Note};
+    return column >= 0 && column < Columns ? own[column] : -1;
 }
 
 QVariant TeamRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= Columns)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const int local[] = {-1, HistoryModel::Date, HistoryModel::Start, HistoryModel::End,
-                                HistoryModel::Duration, HistoryModel::Mode, HistoryModel::Money, HistoryModel::Note};
-    return section == Person ? Texts::teamColumns[0] : Texts::historyColumns[local[section]];
+    return section == Person ? Texts::teamColumns[0] : Texts::historyColumns[ownColumn(section)];
 }
 
 HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
@@ -410,10 +398,10 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     top->addWidget(m_from);
     top->addWidget(new QLabel(QStringLiteral("–"), this));
     top->addWidget(m_to);
-    auto *whoLabel = new QLabel(Texts::teamWhoLabel, this);
-    whoLabel->setBuddy(m_who);
-    whoLabel->setObjectName(QStringLiteral("lbWer"));
-    top->addWidget(whoLabel);
+    m_whoLabel = new QLabel(Texts::teamWhoLabel, this);
+    m_whoLabel->setBuddy(m_who);
+    m_whoLabel->setObjectName(QStringLiteral("lbWer"));
+    top->addWidget(m_whoLabel);
     top->addWidget(m_who);
     top->addStretch();
     top->addWidget(m_delete);
@@ -478,7 +466,7 @@ void HistoryWindow::setTeam(TeamHistory *team)
                     << connect(team, &QObject::destroyed, this, [this] { setTeam(nullptr); });
     }
     // Without a team there is no one to choose but oneself.
-    for (QWidget *w : std::initializer_list<QWidget *>{m_who, findChild<QLabel *>(QStringLiteral("lbWer"))})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_who, m_whoLabel})
         w->setVisible(team != nullptr);
     if (!team && m_who->currentIndex() != 0) {
         const QSignalBlocker quiet(m_who);
@@ -508,10 +496,10 @@ void HistoryWindow::showTeamState()
     if (!m_team)
         return;
     const TeamState &s = m_team->state();
-    const QString waiting = s.waiting > 0 ? Texts::teamWaiting(s.waiting) : QString();
+    const QString waiting = s.waiting > 0 ? Texts::teamWaitingRows(s.waiting) : QString();
     m_teamState->setText(!s.problem.isEmpty() ? Texts::teamProblem.arg(s.problem) +
-                                                    (waiting.isEmpty() ? QString() : QStringLiteral(" · ") + waiting.mid(6))
-                         : !waiting.isEmpty() ? waiting
+                                                    (waiting.isEmpty() ? QString() : QStringLiteral(" · ") + waiting)
+                         : !waiting.isEmpty() ? Texts::teamProblem.arg(waiting)
                          : s.connected        ? Texts::teamAllSent
                                               : Texts::teamConnecting);
 }

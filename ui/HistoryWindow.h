@@ -52,6 +52,8 @@ class HistoryModel : public QAbstractTableModel
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     void sort(int column, Qt::SortOrder order) override;
+    // What a row shows in a column, for this table and the team's.
+    static QVariant cellText(const RunRecord &row, int column, const QLocale &locale);
 
   private:
     HistoryStore &m_store;
@@ -89,6 +91,9 @@ class TeamRowsModel : public QAbstractTableModel
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   private:
+    // The column of the history's own table that a column of this one shows; -1 for the person.
+    static int ownColumn(int column);
+
     class TeamHistory *m_team = nullptr;
     std::optional<QDate> m_from, m_to;
     int m_rows = 0;
@@ -183,6 +188,7 @@ class HistoryWindow : public QWidget
     std::unique_ptr<HistoryStore> m_reader;
     class TeamHistory *m_team = nullptr;
     QComboBox *m_who = nullptr;
+    QLabel *m_whoLabel = nullptr;
     QPushButton *m_teamButton = nullptr;
     QLabel *m_teamState = nullptr;
     class QStandardItemModel *m_teamModel = nullptr;
