@@ -19,16 +19,22 @@ export OMP_THREAD_LIMIT=1
 unset WAYLAND_DISPLAY
 PIDS=()
 
+# A process this script started and that still runs. A number of one that ended long ago may
+# belong to another test's process by now (tests side by side go through the numbers in seconds):
+# only our own children are signalled.
+ours() { [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f2)" = "$$" ]; }
 cleanup() {
   # Asked to end first, so Xvfb removes its display lock; whatever still runs after a second is killed.
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  local pid live=()
+  for pid in "${PIDS[@]}"; do ours "$pid" && live+=("$pid"); done
+  for pid in "${live[@]}"; do kill "$pid" 2>/dev/null || true; done
   for _ in $(seq 10); do
     local alive=0
-    for pid in "${PIDS[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    for pid in "${live[@]}"; do ours "$pid" && alive=1; done
     [ $alive = 0 ] && break
     sleep 0.1
   done
-  for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  for pid in "${live[@]}"; do ours "$pid" && kill -9 "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   case "$WORK" in
     */tmp.*) if [ "${KEEP_WORK:-}" = "" ]; then rm -rf "$WORK"; else echo "work folder: $WORK"; fi ;;
