@@ -32,7 +32,7 @@ xdotool windowsize "$wid" 410 410
 sleep 0.3
 
 keys "$wid" ctrl+k
-sleep 0.5
+wait_for 5 strip_shown "$wid" || fail "Ctrl+K showed no strip"
 outer "$wid"
 screenshot "$wid" "$WORK/strip.png"
 # The rate box: left column of inputs, first row of the strip above the 23-pixel status bar.
@@ -73,26 +73,27 @@ wait_for 5 time_reads "$wid" "00:30:00" || fail "the next start does not show th
 screenshot "$wid" "$WORK/again.png"
 ocr "$WORK/again.png" 410x30+0+0 100% | grep -q "Restzeit" || fail "the next start lost the time-limit look"
 keys "$wid" ctrl+k
-sleep 0.5
 # Ctrl+K went into the rate with its text selected, ready to be typed over: back out of it, to read
 # the boxes without a selection or a cursor.
 xdotool key shift+Tab
-sleep 0.2
-screenshot "$wid" "$WORK/again-strip.png"
 outer "$wid"
 top=$((CH - 23 - STRIP + 3))
-box_reads() { # geometry within the strip's panel, text; greyed text of a disabled box counts too
-  local g=$1 text
-  text=$(convert "$WORK/again-strip.png" -crop "${g%%+*}+${g#*+}" +repage -colorspace Gray -resize 400% \
-    -threshold 85% png:- | tesseract - - --psm 7 2>/dev/null | tr -d ' ')
-  [ "$text" = "$2" ] || fail "the strip shows \"$text\" where $2 belongs"
+box_text() { # geometry within the strip's panel
+  local g=$1
+  convert "$WORK/again-strip.png" -crop "${g%%+*}+${g#*+}" +repage -colorspace Gray -resize 400% \
+    -threshold 85% png:- | tesseract - - --psm 7 2>/dev/null | tr -d ' '
 }
-# Inside each box's border.
-box_reads "73x15+88+$((top + 14))" "60,00€"
-box_reads "73x15+88+$((top + 40))" "120,00€"
-box_reads "38x15+349+$((top + 40))" "30m"
+# Inside each box's border; greyed text of a disabled box counts too. Read until the strip is drawn
+# and the rate has lost its selection.
+strip_holds() {
+  screenshot "$wid" "$WORK/again-strip.png" || return 1
+  STRIP_TEXT="$(box_text "73x15+88+$((top + 14))") $(box_text "73x15+88+$((top + 40))") $(box_text "38x15+349+$((top + 40))")"
+  [ "$STRIP_TEXT" = "60,00€ 120,00€ 30m" ]
+}
+STRIP_TEXT=
+wait_for 5 strip_holds || fail "the strip shows \"$STRIP_TEXT\" where 60,00€ 120,00€ 30m belong"
 pass "the next start shows the time-limit look and the strip holds 60,00€, 120,00€ and 30 m"
 cp "$WORK"/*.png "${SHOTS:-$WORK}/" 2>/dev/null || true
 keys "$wid" ctrl+q
-wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "second Ctrl+Q"
+wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "the second Ctrl+Q gave $EXIT_CODE"
 echo "1 passed, 0 failed"

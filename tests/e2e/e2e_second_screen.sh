@@ -16,7 +16,7 @@ geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute u
 second_on() { # geometry
   local w
   SID=
-  for w in $(xdotool search --onlyvisible --name '^Tarvo$' 2>/dev/null); do
+  for w in $(xdotool search --onlyvisible --name '^Tarvo$' 2>/dev/null || true); do
     [ "$(geometry "$w")" = "$1" ] && SID=$w && return 0
   done
   return 1

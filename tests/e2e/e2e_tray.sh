@@ -19,7 +19,7 @@ icon_image() { # a checksum of the icon's pixels
 }
 
 keys "$wid" ctrl+k
-sleep 0.3
+wait_for 5 strip_shown "$wid" || fail "Ctrl+K showed no strip"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 size="${WIDTH}x$HEIGHT"
 xdotool windowminimize "$wid"
@@ -29,11 +29,9 @@ import -window root "$WORK/tray.png"
 pass "minimise: the window is hidden and the icon is in the notification area"
 
 click_back "$wid" || fail "a click on the icon did not bring the window back"
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-[ "${WIDTH}x$HEIGHT" = "$size" ] || fail "the window came back as ${WIDTH}x$HEIGHT, not $size"
+wait_for 5 strip_shown "$wid" || fail "the strip is not shown"
+[ "${CW}x$CH" = "$size" ] || fail "the window came back as ${CW}x$CH, not $size"
 screenshot "$wid" "$WORK/restored.png"
-ocr "$WORK/restored.png" 90x24+0+$((HEIGHT - 23 - STRIP + 12)) 300% | grep -q "Stundensatz" || fail "the strip is not shown"
 wait_for 3 bash -c "! xwininfo -root -tree | grep -A3 '\"panel\"' | grep -q '\"Tarvo\"'" || fail "the icon stayed"
 pass "a click on the icon brings the window back with its size and the strip, and removes the icon"
 
@@ -41,8 +39,7 @@ pass "a click on the icon brings the window back with its size and the strip, an
 keys "$wid" ctrl+a
 wait_for 4 money_between "$wid" 490 499 || fail "the meter does not run"
 keys "$wid" ctrl+k # Start hid the strip
-sleep 0.3
-client "$wid"
+wait_for 5 strip_shown "$wid" || fail "Ctrl+K showed no strip"
 xdotool mousemove $((CX + 12)) $((CY + CH - 23 - STRIP + 3 + STRIP_BOTTOM_ROW + 9)) click 1
 wait_for 3 ini_is "$dir" TrayClose 1 || fail "the box was not ticked"
 wmctrl -i -c "$wid"

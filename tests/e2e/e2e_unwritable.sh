@@ -33,7 +33,7 @@ PIDS+=($TARVO_PID)
 # main window is the tall one.
 main_window() {
   local w
-  for w in $(xdotool search --onlyvisible --name '^Tarvo$' 2>/dev/null); do
+  for w in $(xdotool search --onlyvisible --name '^Tarvo$' 2>/dev/null || true); do
     eval "$(xdotool getwindowgeometry --shell "$w")"
     [ "$HEIGHT" -ge 300 ] && echo "$w" && return 0
   done

@@ -17,6 +17,10 @@ export LANG=de_DE.UTF-8 LC_ALL= QT_QPA_PLATFORM=xcb
 # tests that run side by side.
 export OMP_THREAD_LIMIT=1
 unset WAYLAND_DISPLAY
+# The program's German is Qt's own; the C library may have no German locale, which xwininfo
+# complains of on every call.
+xwininfo() { LC_ALL=C command xwininfo "$@"; }
+export -f xwininfo
 PIDS=()
 
 # A process this script started and that still runs. A number of one that ended long ago may
@@ -46,8 +50,13 @@ fail() {
   echo "FAIL: $*" >&2
   if [ -s "$WORK/last-reading" ]; then echo "  (the last readout read off the screen: $(cat "$WORK/last-reading"))" >&2; fi
   local w
-  for w in $(xdotool search --onlyvisible --name '^Tarvo$' 2>/dev/null); do
+  for w in $(xdotool search --onlyvisible --name '^Tarvo$' 2>/dev/null || true); do
     echo "  (a window titled Tarvo: $(xwininfo -id "$w" 2>/dev/null | sed -n 's/^ *-geometry //p'))" >&2
+  done
+  # What the program said, sanitizer reports included: a failure on a CI machine is read from this.
+  local log
+  for log in "$WORK"/*/out.log; do
+    [ -s "$log" ] && { echo "  (the last lines of ${log#"$WORK"/}:" >&2; tail -n 20 "$log" | sed 's/^/    /' >&2; echo "  )" >&2; }
   done
   # FAIL_KEEP=folder keeps the test's files, the window tree and a screenshot for a look afterwards.
   if [ -n "${FAIL_KEEP:-}" ]; then
@@ -105,7 +114,8 @@ start_display() { # [bare: no window manager, no notification area]
   local attempt=0 xvfb number
   mkdir -p /tmp/tarvo-test-displays 2>/dev/null && chmod 1777 /tmp/tarvo-test-displays 2>/dev/null || true
   for number in $(seq $((100 + RANDOM % 400)) 999) $(seq 100 999); do
-    exec {DISPLAY_LOCK}>>"/tmp/tarvo-test-displays/$number.lock" 2>/dev/null || continue
+    # The braces keep the 2>/dev/null to this line: on a bare exec it would hold for the whole script.
+    { exec {DISPLAY_LOCK}>>"/tmp/tarvo-test-displays/$number.lock"; } 2>/dev/null || continue
     if ! flock -n "$DISPLAY_LOCK" || [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; then
       exec {DISPLAY_LOCK}>&-
       continue
@@ -234,7 +244,7 @@ money_between() { # window low high
 # the message boxes.
 message_boxes() { # main-window
   local w
-  for w in $(xdotool search --onlyvisible --name '^Tarvo$' 2>/dev/null); do
+  for w in $(xdotool search --onlyvisible --name '^Tarvo$' 2>/dev/null || true); do
     [ "$w" = "$1" ] && continue
     eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)" || continue
     if [ "$WIDTH" -ge 100 ]; then echo "$w"; fi
@@ -289,6 +299,13 @@ screenshot() { # window file
 ocr() { # file geometry [scale, 50% suits the readouts, 100% the headers]
   convert "$1" -crop "$2" +repage -colorspace Gray -resize "${3:-50%}" -normalize "$WORK/ocr.png"
   tesseract "$WORK/ocr.png" - --psm 7 2>/dev/null | tr -d '\f' | head -n1
+}
+
+# True when the configuration strip is drawn: its first label reads off the screen. Sets CX CY CW CH.
+strip_shown() { # window
+  client "$1"
+  import -window "$1" "$WORK/strip-poll.png" 2>/dev/null || return 1
+  [ "$(ocr "$WORK/strip-poll.png" "78x16+3+$((CH - 23 - STRIP + 16))" 200% | tr -d ' ')" = "Stundensatz:" ]
 }
 
 # The icon: the window named Tarvo inside the notification area's panel; sets IX IY.
