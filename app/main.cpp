@@ -55,6 +55,13 @@ int main(int argc, char *argv[])
     // Before anything else: the marker is machine-wide and dies with this process.
     const InstanceLock instance(InstanceGuard::Name);
 
+    // Qt's shared-memory images make each repaint of a window wait on a round trip to the X
+    // server, until it has read the last one: hidden, the notification area's icon would wake the
+    // program twice per picture. The few pixels a second the readouts change go as well by the
+    // socket. Whoever sets the variable decides.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+
     // Arguments change nothing, Qt's own included.
     int qtArgc = 1;
     CommandLine::reportUnreachableDisplay(true);
