@@ -6,7 +6,8 @@
 # the default size and maximised, wake-ups per second (the main thread going to sleep and being
 # woken; preemptions by other programs apart), exec to the window's first exposure (the moment it
 # can first be painted) and to its first paint (best of five each), peak RSS, as figures and
-# ratios with their spread over the runs; Tarvo also hidden in the notification area, running,
+# ratios with their spread over the runs (and the wake-ups and start times themselves, the hidden
+# wake-ups against their floor: the tick and the icon's two pictures a second); Tarvo also hidden in the notification area, running,
 # and started with a 1 MB settings file against its start with a small one; then the ticks a
 # running meter loses against the wall clock over M minutes.
 #   bench/side_by_side.sh BUILD-FOLDER [S=60] [M=5] [RUNS=3]   (M=0: no tick count)
@@ -122,6 +123,16 @@ awk -v s="$seconds" '
     mid = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
     printf "%-46s %8.2fx   (%.2f to %.2f)\n", name, mid, v[1], v[n]
   }
+  function plain(name, a, p,   r, out, n, i, j, t, mid) {
+    # a figure of one program itself: median and spread
+    out = ""
+    for (r in runs) if ((r SUBSEP p) in a && a[r SUBSEP p] != "-") out = out " " a[r SUBSEP p]
+    n = split(out, v, " ")
+    if (n == 0) return
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] + 0 < v[i] + 0) { t = v[i]; v[i] = v[j]; v[j] = t }
+    mid = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    printf "%-46s %9.2f   (%.2f to %.2f)\n", name, mid, v[1], v[n]
+  }
   function ratios(a, b, pa, pb,   r, out) {
     out = ""
     for (r in runs) { if (b[r SUBSEP pb] > 0) out = out " " a[r SUBSEP pa] / b[r SUBSEP pb] }
@@ -140,6 +151,14 @@ awk -v s="$seconds" '
     add("exec to first paint, tarvo / label", ratios(fp, fp, "tarvo", "label"))
     add("exec to first exposure, 1 MB settings / small", ratios(st, st, "tarvo-1mb", "tarvo"))
     add("peak RSS, tarvo / label", ratios(rss, rss, "tarvo", "label"))
+    printf "%-46s %9s   %s\n", "figure (median of the runs)", "", "(spread)"
+    plain("wake-ups per second, tarvo hidden (floor 3)", wh, "tarvo")
+    plain("wake-ups per second, tarvo shown", wk, "tarvo")
+    plain("wake-ups per second, label shown", wk, "label")
+    plain("exec to first exposure, tarvo, ms", st, "tarvo")
+    plain("exec to first exposure, label, ms", st, "label")
+    plain("exec to first paint, tarvo, ms", fp, "tarvo")
+    plain("exec to first paint, label, ms", fp, "label")
   }' "$WORK/figures"
 
 [ "$minutes" -gt 0 ] || exit 0

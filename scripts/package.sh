@@ -18,7 +18,8 @@ mkdir -p "$src"
 tar -C "$here" --exclude='./build*' --exclude=./.git --exclude=./debian/tarvo --exclude=./obj-\* -c . | tar -C "$src" -x
 # debhelper gives the build a home of its own: the cache is named, or it would start empty each time.
 if [ -d /usr/lib/ccache ]; then
-  export PATH="/usr/lib/ccache:$PATH" CCACHE_BASEDIR="$src" CCACHE_NOHASHDIR=1 CCACHE_DIR="${CCACHE_DIR:-$(ccache -k cache_dir)}"
+  export PATH="/usr/lib/ccache:$PATH" CCACHE_BASEDIR="$src" CCACHE_NOHASHDIR=1 CCACHE_DIR="${CCACHE_DIR:-$(ccache -k cache_dir)}" \
+    CCACHE_SLOPPINESS=pch_defines,time_macros
 fi
 (cd "$src" && dpkg-buildpackage -us -uc -b) >"$out/build.log" 2>&1 || {
   tail -n 30 "$out/build.log" >&2
