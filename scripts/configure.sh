@@ -11,7 +11,9 @@ command -v ccache >/dev/null &&
 case "${1:-}" in
   sanitize)
     build="$here/build-sanitize"
-    [ -f "$build/CMakeCache.txt" ] || CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DTARVO_SANITIZE=ON -DTARVO_WERROR=ON \
+    # No precompiled headers here: clang names its precompiled file by its full path, which the
+    # compiler cache cannot take relative, so a fresh clone would find none of its objects.
+    [ -f "$build/CMakeCache.txt" ] || CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DTARVO_SANITIZE=ON -DTARVO_WERROR=ON -DTARVO_PCH=OFF \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null ;;
   *)
     build="$here/build"
