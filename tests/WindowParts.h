@@ -19,6 +19,13 @@
 
 #include <memory>
 
+// A control of the strip found by its name; the strip is made first, as when a person opens it.
+template <class T> T *stripControl(const TForm1 &f, const QString &name)
+{
+    const_cast<TForm1 &>(f).ensureStrip();
+    return f.findChild<T *>(name);
+}
+
 struct WindowParts
 {
     TPanel *Sizer, *pCostHeader, *pCost, *pTimeHeader, *pTime, *Settings, *Setup;
@@ -35,6 +42,8 @@ struct WindowParts
 
     explicit WindowParts(const TForm1 &f)
     {
+        // The strip is made when first reached, as when a person first opens it.
+        stripControl<TPanel>(f, QStringLiteral("Settings"));
         auto find = [&f](auto *&part, const char *name) {
             using T = std::remove_pointer_t<std::remove_reference_t<decltype(part)>>;
             part = f.findChild<T *>(QString::fromLatin1(name));

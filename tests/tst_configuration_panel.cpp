@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowParts.h"
 #include "WindowFixture.h"
+#include "resources/Texts.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -29,6 +30,7 @@ class ConfigurationPanelTest : public QObject
     void aFileThatTakesNoWriteShouldBeReportedOncePerEntry();
     void closingShouldTakeAPendingEntry();
     void stripShouldStayInsideTheWindowAtAnyNumber();
+    void theFirstCtrlKShouldMakeTheStripShowingTheMeter();
 };
 
 void ConfigurationPanelTest::shouldStoreAnInputAndFollowIt_data()
@@ -102,7 +104,7 @@ void ConfigurationPanelTest::shouldStoreAnInputAndFollowIt()
     QFETCH(QString, money);
     QFETCH(QString, time);
     Window w(file, true);
-    auto *edit = w.form->findChild<TNxNumberEdit *>(input);
+    auto *edit = stripControl<TNxNumberEdit>(*w.form, input);
     QVERIFY(edit && edit->isEnabled());
     WriteLog log;
     if (typed.isEmpty()) {
@@ -161,7 +163,7 @@ void ConfigurationPanelTest::shouldKeepTheRunCountedSoFar()
     f.timerTimer(nullptr);
     f.timer.start();
     WriteLog log;
-    w.enter(f.findChild<TNxNumberEdit *>(input), typed);
+    w.enter(stripControl<TNxNumberEdit>(f, input), typed);
     QCOMPARE(log.take(), writes);
     QVERIFY(f.running());
     QCOMPARE(f.Meter.state().amount, amount);
@@ -196,7 +198,7 @@ void ConfigurationPanelTest::shouldStopAtAFailedWrite()
     TForm1 &f = *w.form;
     const QByteArray before = w.file();
     WriteLog log(failAt);
-    w.enter(f.findChild<TNxNumberEdit *>(input), QStringLiteral("50"));
+    w.enter(stripControl<TNxNumberEdit>(f, input), QStringLiteral("50"));
     QCOMPARE(log.take(), writes);
     QCOMPARE(takeMessages(), QStringList{QStringLiteral("In tarvo.ini kann nicht geschrieben werden")});
     QCOMPARE(w.money(), money);
@@ -368,6 +370,58 @@ void ConfigurationPanelTest::stripShouldStayInsideTheWindowAtAnyNumber()
     }
     // The readouts still fit the wider window.
     QTRY_COMPARE(parts(f).pTime->width(), f.width());
+}
+
+void ConfigurationPanelTest::theFirstCtrlKShouldMakeTheStripShowingTheMeter()
+{
+    // A time-limit run: every part of the strip has something of the meter to show.
+    Window w("[Default]\nHourlyRate=25\nAttendees=4\nBudget=120\nTimestop=1\nHour=1\nMin=30\nWarning=5\n",
+             true);
+    TForm1 &f = *w.form;
+    QVERIFY2(!f.findChild<TPanel *>(QStringLiteral("Settings")), "the strip was made with the window");
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTest::keyClick(&f, Qt::Key_K, Qt::ControlModifier);
+
+    auto *rate = f.findChild<TNxNumberEdit *>(QStringLiteral("edStunde"));
+    QVERIFY(rate);
+    QVERIFY(rate->isVisible());
+    // Into the rate, its text selected to be typed over, as from a strip made with the window.
+    QTRY_VERIFY(rate->hasFocus());
+    QCOMPARE(rate->selectedText(), rate->text());
+    const WindowParts &p = parts(f);
+    QCOMPARE(rate->Value(), 25.0);
+    QCOMPARE(p.edTeilnehmer->Value(), 4.0);
+    QCOMPARE(p.edBudget->Value(), 120.0);
+    QVERIFY(!p.edBudget->isEnabled());
+    QVERIFY(p.ckTimer->isChecked());
+    QVERIFY(p.edStunden->isEnabled());
+    QCOMPARE(p.edStunden->Value(), 1.0);
+    QCOMPARE(p.edMinuten->Value(), 30.0);
+    QCOMPARE(p.edVorwarnung->Value(), 5.0);
+    // Laid out across the window, between the time readout and the status bar.
+    QCOMPARE(p.Settings->width(), f.width());
+    QVERIFY(p.Settings->geometry().bottom() < p.SysBar->geometry().top());
+    QCOMPARE(p.pTime->geometry().bottom() + 1, p.Settings->geometry().top());
+
+    // Ctrl+K again hides it; the next one shows the same strip, not a second one.
+    QTest::keyClick(&f, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(p.Settings->isHidden());
+    QTest::keyClick(&f, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(p.Settings->isVisible());
+    QCOMPARE(f.findChildren<TPanel *>(QStringLiteral("Settings")).size(), 1);
+    QVERIFY(takeMessages().isEmpty());
+
+    // Charged by roles before the strip is made: it shows their sum under its own label.
+    Window roles("[Default]\nHourlyRate=25\n[Roles]\nName1=Entwicklung\nRate1=80\nPeople1=3\n"
+                 "Name2=Leitung\nRate2=120\nPeople2=2\n",
+                 true);
+    QVERIFY(!roles.form->findChild<TPanel *>(QStringLiteral("Settings")));
+    roles.form->Konfiguration1Click(nullptr);
+    const WindowParts &r = parts(roles.form);
+    QCOMPARE(r.Label1->text(), Texts::labelRateByRoles);
+    QCOMPARE(r.edStunde->Value(), 480.0);
+    QVERIFY(!r.edStunde->isEnabled());
+    QCOMPARE(r.edTeilnehmer->Value(), 5.0);
 }
 
 QTEST_MAIN(ConfigurationPanelTest)

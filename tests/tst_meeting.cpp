@@ -256,7 +256,7 @@ void MeetingTest::enterAndEscapeInEachBox()
     // Time-limit inputs take input in time-limit mode, the budget in budget mode.
     const bool timeLimit = edit == QStringLiteral("edStunden") || edit == QStringLiteral("edMinuten");
     Window w(timeLimit ? "[Default]\nTimestop=1\n" : "[Default]\n", true);
-    auto *box = w.form->findChild<TNxNumberEdit *>(edit);
+    auto *box = stripControl<TNxNumberEdit>(*w.form, edit);
     QVERIFY(box && box->isEnabled());
 
     // Enter applies and keeps the focus.

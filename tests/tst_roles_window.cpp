@@ -26,7 +26,7 @@ RolesDialog *openRoles(Window &w)
 {
     if (parts(w.form).Settings->isHidden())
         w.form->Konfiguration1Click(nullptr);
-    auto *button = w.form->findChild<QPushButton *>(QStringLiteral("btRollen"));
+    auto *button = stripControl<QPushButton>(*w.form, QStringLiteral("btRollen"));
     if (!button)
         return nullptr;
     QTest::mouseClick(button, Qt::LeftButton);

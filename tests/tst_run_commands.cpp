@@ -250,7 +250,7 @@ void RunCommandsTest::shortcutsShouldWorkFromAFocusedNumberEdit()
     Window w("[Default]\n", true);
     QTest::keyClick(w.form.get(), Qt::Key_K, Qt::ControlModifier);
     QVERIFY(parts(w.form).Settings->isVisible());
-    auto *field = w.form->findChild<TNxNumberEdit *>(edit);
+    auto *field = stripControl<TNxNumberEdit>(*w.form, edit);
     QVERIFY(field);
     w.form->activateWindow();
     field->setFocus();

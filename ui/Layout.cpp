@@ -39,14 +39,14 @@ void TForm1::setSizerHeight(int height)
 
 void TForm1::layoutChildren()
 {
-    if (!Settings->isHidden())
+    if (stripShown())
         layoutStrip();
     if (m_placedFrame)
         applyMinimumSize(); // once placed: before, the frame is not known; may widen the window
     const int w = width();
     const int h = height();
     int sizerHeight = m_sizerHeight;
-    if (!Settings->isHidden()) {
+    if (stripShown()) {
         // While the strip is shown the money area gives way first, down to its least height, so the
         // time readout keeps the height it is fitted at as long as the window has it (one the screen
         // keeps small: less, down to its least); the minimum size keeps both.
@@ -74,7 +74,7 @@ void TForm1::layoutChildren()
     int bottom = h - StatusBarMargin - StatusBarHeight;
     SysBar->setGeometry(StatusBarMargin, bottom, w - 2 * StatusBarMargin, StatusBarHeight);
     bottom -= StatusBarMargin;
-    if (!Settings->isHidden()) {
+    if (stripShown()) {
         bottom -= m_stripHeight;
         Settings->setGeometry(0, bottom, w, m_stripHeight);
         Setup->setGeometry(SetupMargin, SetupMargin, std::max(150, w - 2 * SetupMargin),
@@ -102,6 +102,7 @@ void TForm1::SplitterMoved(QObject *)
 
 void TForm1::Konfiguration1Click(QObject *)
 {
+    ensureStrip();
     const bool byKey = std::exchange(m_stripByKey, false);
     const bool showing = Settings->isHidden();
     if (showing)
@@ -118,7 +119,7 @@ void TForm1::Konfiguration1Click(QObject *)
     }
     ShowTimeReadout();
     ShowMoneyReadout(); // the money area may have given way to the strip
-    if (Settings->isHidden())
+    if (!stripShown())
         setFocus();
     else if (byKey)
         edStunde->setFocus(Qt::ShortcutFocusReason); // from the keyboard, on into the first input
@@ -203,7 +204,7 @@ void TForm1::applyMinimumSize()
     // The 410 x 410 minimum is of the outer window; the strip, while shown, may need more width.
     const QMargins frame = m_placedFrame.value_or(QMargins());
     QSize least(MinOuterWidth - frame.left() - frame.right(), MinOuterHeight - frame.top() - frame.bottom());
-    if (!Settings->isHidden()) {
+    if (stripShown()) {
         // Both readouts fitted above the strip: a window too small for it grows, within the screen.
         const int money = Sizer->isHidden() ? 0 : HeaderHeight + FitLeastHeight + m_splitterHeight;
         int height =

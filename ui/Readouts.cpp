@@ -139,6 +139,8 @@ void TForm1::showInTray()
 
 void TForm1::showInputs()
 {
+    if (!Settings)
+        return;
     const MeterState &s = Meter.state();
     // Charged by roles, the strip shows what they come to; they are changed in their dialog.
     const bool byRoles = Meter.chargedByRoles();
@@ -150,7 +152,7 @@ void TForm1::showInputs()
     const QString rateLabel = byRoles ? Texts::labelRateByRoles : Texts::labelRate;
     if (Label1->text() != rateLabel) {
         Label1->setText(rateLabel);
-        if (!Settings->isHidden())
+        if (stripShown())
             layoutChildren();
     }
     for (QWidget *w : std::initializer_list<QWidget *>{edStunde, edTeilnehmer}) {
@@ -162,6 +164,15 @@ void TForm1::showInputs()
 
 void TForm1::showChoices()
 {
+    showBoxes();
+    showLimitMode();
+    showLook();
+}
+
+void TForm1::showBoxes()
+{
+    if (!Settings)
+        return;
     const MeterChoices &c = Meter.choices();
     const std::pair<QCheckBox *, bool> boxes[] = {{ckTimer, c.timeLimit},
                                                   {ckTimeReset, c.timeReset},
@@ -172,13 +183,11 @@ void TForm1::showChoices()
         const QSignalBlocker quiet(box);
         box->setChecked(checked);
     }
-    showLimitMode();
-    showLook();
 }
 
-void TForm1::showLimitMode()
+void TForm1::showLimitInputs()
 {
-    if (!Meter.modeApplied())
+    if (!Settings || !Meter.modeApplied())
         return;
     const bool timeLimit = Meter.appliedMode();
     for (QWidget *w :
@@ -186,6 +195,14 @@ void TForm1::showLimitMode()
         w->setEnabled(timeLimit);
     for (QWidget *w : std::initializer_list<QWidget *>{lbBudget, edBudget})
         w->setEnabled(!timeLimit);
+}
+
+void TForm1::showLimitMode()
+{
+    if (!Meter.modeApplied())
+        return;
+    const bool timeLimit = Meter.appliedMode();
+    showLimitInputs();
 
     if (timeLimit) {
         moveHeaderMarks(pTimeHeader);

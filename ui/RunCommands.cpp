@@ -17,9 +17,11 @@ void TForm1::Start1Click(QObject *)
     // Hiding the strip takes the focus from an input in it, whose exit handler takes the entry
     // before the meter starts.
     const QWidget *focused = QApplication::focusWidget();
-    Settings->hide();
-    if (focused && Settings->isAncestorOf(focused))
-        setFocus();
+    if (Settings) {
+        Settings->hide();
+        if (focused && Settings->isAncestorOf(focused))
+            setFocus();
+    }
     layoutChildren();
     Meter.start();
 }

@@ -21,12 +21,14 @@ void TForm1::fromStrip(const std::function<void()> &handler)
             throw;
         }
     });
-    if (!Settings->isHidden())
+    if (stripShown())
         layoutChildren(); // the shown number may need more room
 }
 
 void TForm1::takePendingEntry()
 {
+    if (!Settings)
+        return;
     for (TNxNumberEdit *edit : numberEdits()) {
         if (edit->isModified())
             edit->takeEntry();

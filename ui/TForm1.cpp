@@ -100,8 +100,9 @@ TForm1::~TForm1()
     delete m_live;
     m_live = nullptr;
     // The inputs lose the focus while the window is taken apart; that is no exit to handle.
-    for (QObject *edit : numberEdits())
-        disconnect(edit, nullptr, this, nullptr);
+    if (Settings)
+        for (QObject *edit : numberEdits())
+            disconnect(edit, nullptr, this, nullptr);
 }
 
 std::array<TNxNumberEdit *, 6> TForm1::numberEdits() const
@@ -169,8 +170,6 @@ void TForm1::createComponents()
     connect(pTime, &TPanel::clicked, this, [this] { guarded([this] { clickstart(pTime); }); });
     pTime->spokenText = [this] { return RemainingTimeText(); };
 
-    createStrip();
-
     SysBar = new TSystembar(this);
     SysBar->setObjectName(QStringLiteral("SysBar"));
     SysBar->setAlignment(paRight);
@@ -182,10 +181,26 @@ void TForm1::createComponents()
     SysBar->setAccessibleName(Texts::accessibleWaiting);
 }
 
+void TForm1::ensureStrip()
+{
+    if (Settings)
+        return;
+    createStrip();
+    showInputs();
+    showBoxes();
+    showLimitInputs();
+}
+
+bool TForm1::stripShown() const
+{
+    return Settings && !Settings->isHidden();
+}
+
 void TForm1::createStrip()
 {
     Settings = panel(this, "Settings");
     Settings->hide();
+    Settings->stackUnder(SysBar); // in the place among the window's parts it has always had
     Setup = panel(Settings, "Setup");
     Setup->setRaisedBevel(false);
     Setup->setMinimumWidth(150);

@@ -169,6 +169,9 @@ class TForm1 : public QWidget
     int splitterHeight() const { return m_splitterHeight; }
     // The configuration strip's height: 108, or more when its font needs it.
     int settingsHeight() const { return m_stripHeight; }
+    // The configuration strip is made when it is first shown or reached, not with the window: the
+    // first frame does without it. Its controls then show the meter.
+    void ensureStrip();
     void setSizerHeight(int height);
 
     // How the alarm and the warning's chime are played; replaced where the tones are recorded.
@@ -242,6 +245,7 @@ class TForm1 : public QWidget
     void connectMeter();
     void createComponents();
     void createStrip();
+    bool stripShown() const;
     void createMenus();
     void layoutChildren();
     void layoutStrip();
@@ -253,7 +257,9 @@ class TForm1 : public QWidget
     // placement of the mode, and the look of the alarm state.
     void showChoices();
     void showInputs();
+    void showBoxes();
     void showLimitMode();
+    void showLimitInputs();
     void showLook();
     void paintReadouts(MeterLook look, bool running = true);
     // The views away from the window, when the readouts they show changed.
