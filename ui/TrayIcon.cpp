@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/TrayIcon.h"
+#include "ui/TrayAreaWatch.h"
 
 #include <QSystemTrayIcon>
 
@@ -9,25 +10,40 @@ TTrayIcon::TTrayIcon(const QIcon &still, const QIcon &second, const QIcon &alarm
     m_halfBeat.setSingleShot(true);
     m_halfBeat.setInterval(500);
     connect(&m_halfBeat, &QTimer::timeout, this, &TTrayIcon::nextImage);
-    m_areaWatch.setInterval(1000);
-    connect(&m_areaWatch, &QTimer::timeout, this, &TTrayIcon::checkArea);
+    m_areaLook.setInterval(500);
+    connect(&m_areaLook, &QTimer::timeout, this, &TTrayIcon::checkArea);
+}
+
+void TTrayIcon::areaChanged()
+{
+    // The toolkit may see the same sign a moment later than this: looked at for a while.
+    m_areaChanged.start();
+    m_areaLook.start();
+    checkArea();
 }
 
 void TTrayIcon::checkArea()
 {
     // The answer is kept by Qt and renewed when the area's window goes: asking costs nothing.
-    if (!m_visible || m_lost)
+    if (!m_visible || m_lost) {
+        m_areaLook.stop();
         return;
+    }
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_areaMissing.invalidate();
+        if (!m_areaChanged.isValid() || m_areaChanged.elapsed() >= AreaSettleMs)
+            m_areaLook.stop();
         return;
     }
     if (!m_areaMissing.isValid())
         m_areaMissing.start();
-    if (m_areaMissing.elapsed() < AreaGraceMs)
+    if (m_areaMissing.elapsed() < AreaGraceMs) {
+        if (!m_areaLook.isActive())
+            m_areaLook.start();
         return;
+    }
     m_lost = true;
-    m_areaWatch.stop();
+    m_areaLook.stop();
     Q_EMIT lost();
 }
 
@@ -62,9 +78,12 @@ void TTrayIcon::setVisible(bool shown)
     if (shown || m_icon)
         icon()->setVisible(shown);
     m_areaMissing.invalidate();
+    m_areaLook.stop();
     m_lost = false;
-    if (!shown)
-        m_areaWatch.stop();
+    if (shown && !m_watch) {
+        m_watch = new TrayAreaWatch(this);
+        connect(m_watch, &TrayAreaWatch::changed, this, &TTrayIcon::areaChanged);
+    }
     updateTimer();
 }
 
@@ -105,14 +124,8 @@ void TTrayIcon::beat()
 
 void TTrayIcon::updateTimer()
 {
-    // While animating, the beat looks at the area; otherwise its own second.
-    if (animating()) {
-        m_areaWatch.stop();
-        return;
-    }
-    m_halfBeat.stop();
-    if (m_visible && !m_areaWatch.isActive() && !m_lost)
-        m_areaWatch.start();
+    if (!animating())
+        m_halfBeat.stop();
 }
 
 void TTrayIcon::showImage(int index)

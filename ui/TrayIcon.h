@@ -10,6 +10,7 @@
 
 class QMenu;
 class QSystemTrayIcon;
+class TrayAreaWatch;
 
 // Raised when the notification area refuses the icon; the text is the user's message.
 class TrayError : public UserError
@@ -38,7 +39,7 @@ class TTrayIcon : public QObject
     // Whether the images are changing now: switched on, shown, and no alarm.
     bool animating() const { return m_animate && m_visible && !m_alarm; }
     // The meter's second: while animating, the next image now and the one after it half a second
-    // later; and the look at the notification area, which the icon's own timer makes otherwise.
+    // later; and a look at the notification area besides the area's own signs.
     void beat();
     // A change of the animation: the next image, after the last the first.
     void nextImage();
@@ -65,6 +66,7 @@ class TTrayIcon : public QObject
   private:
     void updateTimer();
     void checkArea();
+    void areaChanged();
     void showImage(int index);
 
     QSystemTrayIcon *m_icon = nullptr;
@@ -75,7 +77,12 @@ class TTrayIcon : public QObject
     QMenu *m_menu = nullptr;
     QString m_toolTip;
     QTimer m_halfBeat;
-    QTimer m_areaWatch;
+    TrayAreaWatch *m_watch = nullptr; // made when the icon is first shown
+    // Looks at the area twice a second, only for a while after one of its signs and while it is
+    // missing.
+    QTimer m_areaLook;
+    QElapsedTimer m_areaChanged; // since the last sign
+    static constexpr qint64 AreaSettleMs = 2000;
     // How long the icon may be without a notification area before it counts as lost: a restarting
     // one docks the icon again by then.
     static constexpr qint64 AreaGraceMs = 3500;

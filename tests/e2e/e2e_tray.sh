@@ -56,19 +56,22 @@ animated() { # more than one image in about a second
   [ "$(printf '%s\n' "${seen[@]}" | sort -u | wc -l)" -gt 1 ]
 }
 wait_for 3 animated || fail "the icon does not animate while the meter runs"
-tray_menu() { # item: number of Up presses from the bottom (Verlauf, Stop, Start, Beenden)
+program_windows() { xdotool search --onlyvisible --class '^Tarvo$' 2>/dev/null | sort | tr '\n' ' ' || true; }
+tray_menu() { # keys to the item: Down for the first (Beenden, Start, Stop, Verlauf), Up from the last
+  local before
+  before=$(program_windows)
   xdotool mousemove "$IX" "$IY" click 3
-  sleep 1
-  for _ in $(seq "$1"); do xdotool key Up; done
-  xdotool key Return
-  sleep 0.3
+  menu_open() { [ "$(program_windows)" != "$before" ]; }
+  wait_for 5 menu_open || fail "a right click on the icon opened no menu"
+  xdotool key "$@" Return
 }
-tray_menu 2 # Stop
-animated && fail "Stop in the icon's menu did not freeze the icon"
+tray_menu Up Up # Stop
+still() { ! animated; }
+wait_for 3 still || fail "Stop in the icon's menu did not freeze the icon"
 still=$(icon_image)
 sleep 1.2
 [ "$(icon_image)" = "$still" ] || fail "the frozen icon changed"
-tray_menu 3 # Start
+tray_menu Up Up Up # Start
 wait_for 3 animated || fail "Start in the icon's menu did not animate the icon again"
 pass "hidden: the icon animates while the meter runs, Stop freezes it, Start animates it again"
 
@@ -80,9 +83,8 @@ wait_for 10 icon || fail "the icon did not come back to the new notification are
 pass "the icon comes back when the notification area restarts"
 
 sleep 2 # the meter counts while hidden
-xdotool mousemove "$IX" "$IY" click 3
-sleep 1
-xdotool key Down Return # Beenden, the first item
+icon || fail "the icon is gone before Beenden"
+tray_menu Down # Beenden
 wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "Beenden from the icon's menu gave $EXIT_CODE"
 remain=$(ini_value "$dir" Remain)
 awk "BEGIN{exit !($remain <= 495)}" || fail "the meter did not count while hidden (Remain=$remain)"
