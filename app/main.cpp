@@ -58,8 +58,10 @@ int main(int argc, char *argv[])
     // Qt's shared-memory images make each repaint of a window wait on a round trip to the X
     // server, until it has read the last one: hidden, the notification area's icon would wake the
     // program twice per picture. The few pixels a second the readouts change go as well by the
-    // socket. Whoever sets the variable decides.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+    // socket. Qt takes the variable set to any value as "off": 0 asks for them after all.
+    if (qgetenv("QT_XCB_NO_MITSHM") == "0")
+        qunsetenv("QT_XCB_NO_MITSHM");
+    else if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
 
     // Arguments change nothing, Qt's own included.
