@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The run history on a real SQLite file: what each end of counting writes, with the meter's exact
 // money; the schema's migrations; damaged, unwritable and killed; the CSV export.
+#include "ClockedMeter.h"
 #include "SettingsFixture.h"
 #include "TestPaths.h"
 #include "history/HistoryCsv.h"
@@ -27,31 +28,14 @@ namespace {
 
 const QDateTime t0 = QDateTime(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC);
 
-// A meter over a settings file whose stretches go into a history beside it, on a clock that the
-// test moves.
-struct Meter
+// A meter whose history is also held open by the test, as the history window holds it.
+struct Meter : ClockedMeter
 {
-    QTemporaryDir dir;
-    QString settings;
     std::unique_ptr<HistoryStore> history;
-    std::unique_ptr<MeterRun> meter;
-    QDateTime now = t0;
 
     explicit Meter(const QByteArray &content)
+        : ClockedMeter(content, t0), history(std::make_unique<HistoryStore>(HistoryStore::besideSettings(path)))
     {
-        settings = dir.filePath(QStringLiteral("tarvo.ini"));
-        writeFile(settings, content);
-        history = std::make_unique<HistoryStore>(HistoryStore::besideSettings(settings));
-        meter = std::make_unique<MeterRun>(settings, QLocale());
-        meter->setTimeSource([this] { return now; });
-        meter->startUp();
-    }
-    void ticks(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            now = now.addSecs(1);
-            meter->tick();
-        }
     }
     QVector<RunRecord> rows() { return history->runs(); }
 };
@@ -255,10 +239,10 @@ void HistoryTest::theOverrunShouldSplitTheStretchAtTheLimit()
 void HistoryTest::nothingShouldBeWrittenOnATick()
 {
     Meter m("[Default]\nHourlyRate=36\nBudget=100\nCountDown=1\n");
-    const QByteArray before = readFile(m.settings);
+    const QByteArray before = readFile(m.path);
     m.meter->start();
     m.ticks(100);
-    QCOMPARE(readFile(m.settings), before);
+    QCOMPARE(readFile(m.path), before);
     QVERIFY(!QFile::exists(m.history->path())); // opened when first needed
     m.meter->stop();
     QCOMPARE(m.rows().size(), 1);

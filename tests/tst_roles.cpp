@@ -3,6 +3,7 @@
 // people; the roles live in a section of their own that an older file lacks and a broken one
 // spoils for none but itself; a stretch keeps the charge it was counted with, and the history
 // and the settings file's waiting rows carry the sum, never a role's rate.
+#include "ClockedMeter.h"
 #include "SettingsFixture.h"
 #include "history/HistoryCsv.h"
 #include "history/HistoryStore.h"
@@ -25,34 +26,10 @@ namespace {
 
 const QDateTime t0(QDate(2026, 12, 14), QTime(9, 0), Qt::UTC);
 
-struct Run
+// A meter on the test's clock from t0.
+struct Run : ClockedMeter
 {
-    QTemporaryDir dir;
-    QString path;
-    QDateTime now = t0;
-    std::unique_ptr<MeterRun> meter;
-
-    explicit Run(const QByteArray &content)
-    {
-        path = dir.filePath(QStringLiteral("tarvo.ini"));
-        writeFile(path, content);
-        start();
-    }
-    void start()
-    {
-        meter = std::make_unique<MeterRun>(path, QLocale());
-        meter->setTimeSource([this] { return now; });
-        meter->startUp();
-    }
-    void ticks(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            now = now.addSecs(1);
-            meter->tick();
-        }
-    }
-    QByteArray file() const { return readFile(path); }
-    QVector<RunRecord> rows() const { return HistoryStore(HistoryStore::besideSettings(path)).runs(); }
+    explicit Run(const QByteArray &content) : ClockedMeter(content, t0) {}
 };
 
 MeterRole role(const char *name, Raw rate, int people)
@@ -132,7 +109,7 @@ class RolesTest : public QObject
         QCOMPARE(m.meter->people(), people);
         QCOMPARE(m.meter->state().costPerSecond, Currency::costPerSecond(charge));
         // Read again by the next start, exactly.
-        m.start();
+        m.startMeter();
         QCOMPARE(m.meter->state().roles, roles);
         QCOMPARE(m.meter->chargedRate(), charge);
     }
@@ -183,7 +160,7 @@ class RolesTest : public QObject
         Run m(budget600);
         m.meter->rolesEntered({{typed, 800000, 1}, role("Zweite", 10000, 1)});
         QCOMPARE(m.meter->state().roles.front().name, kept);
-        m.start();
+        m.startMeter();
         QCOMPARE(m.meter->state().roles.front().name, kept);
         QCOMPARE(m.meter->state().roles.back().name, QStringLiteral("Zweite"));
     }

@@ -11,10 +11,14 @@
 
 namespace {
 
+QNativeInterface::QX11Application *x11()
+{
+    return qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+}
+
 xcb_connection_t *xcbConnection()
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
+    return x11() ? x11()->connection() : nullptr;
 }
 
 quint32 atom(xcb_connection_t *c, const QByteArray &name)
@@ -53,11 +57,10 @@ TrayAreaWatch::TrayAreaWatch(QObject *parent) : QObject(parent)
                                         QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &TrayAreaWatch::changed);
 
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
-    if (!c || !x11->display())
+    xcb_connection_t *c = xcbConnection();
+    if (!c || !x11()->display())
         return;
-    const int screen = DefaultScreen(x11->display());
+    const int screen = DefaultScreen(x11()->display());
     m_selection = atom(c, "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen));
     m_managerMessage = atom(c, "MANAGER");
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
