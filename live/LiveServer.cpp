@@ -1,403 +1,116 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The live view's server from the program's side: the module with its code found and loaded on the
+// first start, its events turned into signals.
 #include "live/LiveServer.h"
 
-#include "live/LiveWorker.h"
 #include "resources/Texts.h"
 
-#include <QAbstractHttpServer>
-#include <QCryptographicHash>
+#include <QCoreApplication>
 #include <QFile>
-#include <QHostInfo>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
-#include <QNetworkInterface>
 #include <QRandomGenerator>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QWebSocket>
+#include <QTimer>
 
 #include <array>
-#include <utility>
+#include <dlfcn.h>
 
 namespace {
 
-using Status = QHttpServerResponder::StatusCode;
-
-// Every request goes through LiveWorker::handle: the checks come before any route.
-class HttpServer : public QAbstractHttpServer
+struct Module
 {
-  public:
-    explicit HttpServer(LiveWorker *worker) : QAbstractHttpServer(worker), m_worker(worker) {}
-
-  protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
-    {
-        return m_worker->handle(request, socket);
-    }
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override
-    {
-        makeResponder(request, socket).write(Status::NotFound);
-    }
-
-  private:
-    LiveWorker *m_worker;
+    LiveModule::Make make = nullptr;
+    LiveModule::Addresses addresses = nullptr;
+    QString problem;
 };
 
-// Refuses connections beyond the cap, and cuts a client that sends more than a request's worth
-// without an answer (a body without end, headers without end).
-class CappedTcpServer : public QTcpServer
+// Linked in already (a test), else beside the program (the build, a copy taken with it), else where
+// it is installed. Loaded once, kept for the program's life.
+const Module &module()
 {
-  public:
-    CappedTcpServer(const LiveServer::Limits &limits, QObject *parent) : QTcpServer(parent), m_limits(limits)
-    {}
-
-  protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto *socket = new QTcpSocket(this);
-        if (!socket->setSocketDescriptor(descriptor)) {
-            delete socket;
-            return;
+    static const Module m = [] {
+        Module m;
+        void *handle = ::dlopen(LiveModule::File, RTLD_NOW | RTLD_NOLOAD);
+        const QString here = QCoreApplication::applicationDirPath();
+        for (const QString &dir : {here, here + QStringLiteral("/" TARVO_LIVE_MODULE_DIR)}) {
+            if (handle)
+                break;
+            const QString path = dir + QLatin1Char('/') + QLatin1String(LiveModule::File);
+            if (QFile::exists(path) && !(handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)))
+                m.problem = QString::fromLocal8Bit(::dlerror());
         }
-        if (m_open >= m_limits.connections) {
-            socket->abort();
-            socket->deleteLater();
-            return;
+        if (handle) {
+            m.make = reinterpret_cast<LiveModule::Make>(::dlsym(handle, LiveModule::MakeEntry));
+            m.addresses = reinterpret_cast<LiveModule::Addresses>(::dlsym(handle, LiveModule::AddressesEntry));
         }
-        ++m_open;
-        connect(socket, &QObject::destroyed, this, [this] { --m_open; });
-        // Connected before the HTTP server's own reader, which takes all there is each time.
-        auto unanswered = std::make_shared<std::int64_t>(0);
-        connect(socket, &QIODevice::readyRead, socket, [socket, unanswered, most = m_limits.unansweredBytes] {
-            *unanswered += socket->bytesAvailable();
-            if (*unanswered > most)
-                QMetaObject::invokeMethod(socket, &QAbstractSocket::abort, Qt::QueuedConnection);
-        });
-        connect(socket, &QIODevice::bytesWritten, socket, [unanswered] { *unanswered = 0; });
-        addPendingConnection(socket);
-    }
-
-  private:
-    LiveServer::Limits m_limits;
-    int m_open = 0;
-};
-
-const QByteArray WebSocketPath = QByteArrayLiteral("/live");
-
-// An address as a URL and a Host header name it: IPv6 in brackets.
-QString hostOf(const QHostAddress &address)
-{
-    QHostAddress plain = address;
-    plain.setScopeId(QString());
-    const QString text = plain.toString().toLower();
-    return address.protocol() == QAbstractSocket::IPv6Protocol ? QLatin1Char('[') + text + QLatin1Char(']')
-                                                               : text;
-}
-
-// The addresses served: 127.0.0.1, or this machine's in the network first (those are the ones to
-// give others), then its loopback ones.
-QList<QHostAddress> served(bool lan)
-{
-    if (!lan)
-        return {QHostAddress(QHostAddress::LocalHost)};
-    QList<QHostAddress> hosts;
-    for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
-        if (!a.isLoopback() && a.protocol() == QAbstractSocket::IPv4Protocol)
-            hosts.append(a);
-    }
-    for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
-        if (!a.isLoopback() && a.protocol() == QAbstractSocket::IPv6Protocol && !a.isLinkLocal())
-            hosts.append(a);
-    }
-    hosts.append(QHostAddress(QHostAddress::LocalHost));
-    hosts.append(QHostAddress(QHostAddress::LocalHostIPv6));
-    return hosts;
+        if (!m.make || !m.addresses) {
+            m.make = nullptr;
+            m.addresses = nullptr;
+            if (m.problem.isEmpty())
+                m.problem = QStringLiteral("%1 fehlt").arg(QLatin1String(LiveModule::File));
+        }
+        return m;
+    }();
+    return m;
 }
 
 } // namespace
 
-LiveWorker::~LiveWorker()
-{
-    close();
-}
+LiveServer::LiveServer(QObject *parent) : QObject(parent) {}
 
-void LiveWorker::listen(bool lan, quint16 port, const QByteArray &key, const LiveServer::Limits &limits)
-{
-    close();
-    m_key = key;
-    m_limits = limits;
-    auto *tcp = new CappedTcpServer(limits, this);
-    if (!tcp->listen(lan ? QHostAddress::Any : QHostAddress::LocalHost, port)) {
-        const QString message = tcp->serverError() == QAbstractSocket::AddressInUseError
-                                    ? Texts::livePortInUse.arg(port)
-                                    : Texts::liveCannotListen.arg(tcp->errorString());
-        delete tcp;
-        Q_EMIT failed(message);
-        return;
-    }
-    m_port = tcp->serverPort();
-    m_hosts.clear();
-    for (const QHostAddress &a : served(lan))
-        m_hosts.insert(hostOf(a));
-    m_hosts.insert(QStringLiteral("localhost"));
-    if (lan) {
-        const QString name = QHostInfo::localHostName().toLower();
-        m_hosts.insert(name);
-        m_hosts.insert(name + QStringLiteral(".local"));
-    }
-    m_http = new HttpServer(this);
-    connect(m_http, &QAbstractHttpServer::newWebSocketConnection, this, &LiveWorker::takeWebSockets);
-    m_http->bind(tcp);
-    Q_EMIT listening(m_port);
-}
-
-void LiveWorker::close()
-{
-    const bool wasOpen = m_http != nullptr;
-    for (QWebSocket *client : m_clients.keys())
-        delete client;
-    m_clients.clear();
-    delete m_http; // with the TCP server it was bound to, and its connections
-    m_http = nullptr;
-    m_port = 0;
-    if (wasOpen) {
-        Q_EMIT clientsChanged(0);
-        Q_EMIT stopped();
-    }
-}
-
-void LiveWorker::publish(const QByteArray &readouts)
-{
-    // Updates that come faster than they are sent go as one, the last: a page shows only the
-    // readouts of now.
-    m_readouts = readouts;
-    if (std::exchange(m_sendDue, true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_sendDue = false;
-            const QString text = QString::fromUtf8(m_readouts);
-            for (QWebSocket *client : m_clients.keys())
-                send(client, text);
-        },
-        Qt::QueuedConnection);
-}
-
-void LiveWorker::send(QWebSocket *client, const QString &message)
-{
-    // A page that stopped reading gets no more than the backlog: then it is let go, and reconnects
-    // when it reads again.
-    std::int64_t &waiting = m_clients[client];
-    waiting += m_readouts.size(); // the message is always the readouts
-    if (waiting > m_limits.backlogBytes) {
-        drop(client);
-        return;
-    }
-    client->sendTextMessage(message);
-    // Out now, in this turn of the loop, rather than each socket waiting for a turn of its own.
-    client->flush();
-}
-
-void LiveWorker::drop(QWebSocket *client)
-{
-    if (!m_clients.remove(client))
-        return;
-    client->abort();
-    client->deleteLater();
-    Q_EMIT clientsChanged(int(m_clients.size()));
-}
-
-void LiveWorker::takeWebSockets()
-{
-    while (m_http->hasPendingWebSocketConnections()) {
-        // Its path, Host and Origin were checked in handle(), before the upgrade; its connection is
-        // one of those the TCP server counts.
-        QWebSocket *client = m_http->nextPendingWebSocketConnection().release();
-        client->setParent(this);
-        client->setMaxAllowedIncomingMessageSize(1024);
-        client->setMaxAllowedIncomingFrameSize(1024);
-        m_clients.insert(client, 0);
-        connect(client, &QWebSocket::bytesWritten, this, [this, client](qint64 bytes) {
-            if (auto it = m_clients.find(client); it != m_clients.end())
-                *it = std::max<std::int64_t>(0, *it - bytes);
-        });
-        connect(client, &QWebSocket::disconnected, this, [this, client] {
-            if (m_clients.remove(client))
-                Q_EMIT clientsChanged(int(m_clients.size()));
-            client->deleteLater();
-        });
-        send(client, QString::fromUtf8(m_readouts));
-        Q_EMIT clientsChanged(int(m_clients.size()));
-    }
-}
-
-bool LiveWorker::knownHost(const QByteArray &host) const
-{
-    const int colon = host.lastIndexOf(':');
-    if (colon < 0 || host.indexOf(']', colon) >= 0)
-        return false; // our port is never the default one
-    bool ok = false;
-    if (host.mid(colon + 1).toUShort(&ok) != m_port || !ok)
-        return false;
-    return m_hosts.contains(QString::fromLatin1(host.left(colon)).toLower());
-}
-
-bool LiveWorker::knownOrigin(const QByteArray &origin) const
-{
-    if (origin.isEmpty())
-        return true;
-    return origin.startsWith("http://") && knownHost(origin.mid(7));
-}
-
-bool LiveWorker::keyMatches(const QByteArray &authorization) const
-{
-    static const QByteArray scheme = QByteArrayLiteral("Bearer ");
-    if (m_key.isEmpty() || !authorization.startsWith(scheme))
-        return false;
-    // Digests of equal length, compared without an early end: the time tells nothing of the key.
-    const QByteArray given =
-        QCryptographicHash::hash(authorization.mid(scheme.size()), QCryptographicHash::Sha256);
-    const QByteArray ours = QCryptographicHash::hash(m_key, QCryptographicHash::Sha256);
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < ours.size(); ++i)
-        difference |= static_cast<unsigned char>(given[i] ^ ours[i]);
-    return difference == 0;
-}
-
-QByteArray LiveWorker::page() const
-{
-    static const QByteArray page = [] {
-        QFile file(QStringLiteral(":/tarvo/live.html"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
-    // The readouts of now are in the page itself: its first picture is already the meter's.
-    QByteArray readouts = m_readouts;
-    readouts.replace('<', "\\u003c");
-    return QByteArray(page).replace("/*READOUTS*/null", readouts);
-}
-
-bool LiveWorker::handle(const QHttpServerRequest &request, QTcpSocket *socket)
-{
-    auto responder = [&] {
-        // makeResponder is protected: the request reaches it through a server of ours.
-        struct Maker : QAbstractHttpServer
-        {
-            using QAbstractHttpServer::makeResponder;
-        };
-        return Maker::makeResponder(request, socket);
-    };
-    const bool known = knownHost(request.value("Host")) && knownOrigin(request.value("Origin"));
-    // An upgrade to a WebSocket that is let through gets no answer here: the socket then goes to
-    // takeWebSockets(). One that is not is closed unanswered.
-    if (request.value("Upgrade").toLower() == "websocket")
-        return known && request.url().path().toUtf8() == WebSocketPath;
-    if (!known) {
-        responder().write(QByteArrayLiteral("Unbekannte Adresse\n"), "text/plain; charset=utf-8",
-                          Status::Forbidden);
-        return true;
-    }
-    const QByteArray path = request.url().path().toUtf8();
-    const auto method = request.method();
-    static const QHash<QByteArray, QString> commands{{"/api/start", QStringLiteral("start")},
-                                                     {"/api/pause", QStringLiteral("pause")},
-                                                     {"/api/restart", QStringLiteral("restart")},
-                                                     {"/api/key", QString()}};
-    if (path == "/" || path == "/index.html" || path == "/readouts") {
-        if (method != QHttpServerRequest::Method::Get) {
-            responder().write({{"Allow", "GET"}}, Status::MethodNotAllowed);
-            return true;
-        }
-        const bool html = path != "/readouts";
-        responder().write(html ? page() : m_readouts,
-                          {{"Content-Type", html ? "text/html; charset=utf-8" : "application/json"},
-                           {"Cache-Control", "no-store"},
-                           {"X-Content-Type-Options", "nosniff"},
-                           {"X-Frame-Options", "DENY"},
-                           {"Referrer-Policy", "no-referrer"},
-                           {"Content-Security-Policy",
-                            "default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; "
-                            "connect-src 'self'; img-src 'self' data:; frame-ancestors 'none'"}});
-        return true;
-    }
-    if (const auto it = commands.find(path); it != commands.end()) {
-        if (method != QHttpServerRequest::Method::Post) {
-            responder().write({{"Allow", "POST"}}, Status::MethodNotAllowed);
-            return true;
-        }
-        if (!keyMatches(request.value("Authorization"))) {
-            responder().write(Status::Forbidden);
-            return true;
-        }
-        if (!it->isEmpty())
-            Q_EMIT command(*it);
-        responder().write(Status::NoContent);
-        return true;
-    }
-    return false;
-}
-
-LiveServer::LiveServer(QObject *parent) : QObject(parent)
-{
-    m_thread.setObjectName(QStringLiteral("live view"));
-}
-
-LiveServer::~LiveServer()
-{
-    m_thread.quit();
-    m_thread.wait();
-}
+LiveServer::~LiveServer() = default;
 
 void LiveServer::start(bool lan, quint16 port, const QByteArray &key, Limits limits)
 {
-    const bool first = !m_worker;
-    if (!m_worker) {
-        m_worker = new LiveWorker;
-        m_worker->moveToThread(&m_thread);
-        connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-        connect(m_worker, &LiveWorker::listening, this, [this](quint16 p) {
-            m_port = p;
-            Q_EMIT listening(p);
-        });
-        connect(m_worker, &LiveWorker::failed, this, [this](const QString &message) {
-            m_port = 0;
-            Q_EMIT failed(message);
-        });
-        connect(m_worker, &LiveWorker::stopped, this, [this] { m_port = 0; });
-        connect(m_worker, &LiveWorker::command, this, &LiveServer::command);
-        connect(m_worker, &LiveWorker::clientsChanged, this, &LiveServer::clientsChanged);
-        m_thread.start();
+    if (!m_backend) {
+        if (!module().make) {
+            // Told as the server tells its own failures: after the call.
+            QTimer::singleShot(0, this, [this] { Q_EMIT failed(Texts::liveCannotListen.arg(module().problem)); });
+            return;
+        }
+        m_backend.reset(module().make({
+            [this](quint16 p) {
+                m_port = p;
+                Q_EMIT listening(p);
+            },
+            [this](const QString &message) {
+                m_port = 0;
+                Q_EMIT failed(message);
+            },
+            [this] { m_port = 0; },
+            [this](const QString &name) { Q_EMIT command(name); },
+            [this](int count) { Q_EMIT clientsChanged(count); },
+        }));
+        if (!m_readouts.isEmpty())
+            m_backend->publish(m_readouts);
     }
-    if (first && !m_readouts.isEmpty())
-        publish(m_readouts);
-    QMetaObject::invokeMethod(m_worker,
-                              [w = m_worker, lan, port, key, limits] { w->listen(lan, port, key, limits); });
+    m_backend->start(lan, port, key, limits);
 }
 
 void LiveServer::stop()
 {
-    if (m_worker)
-        QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->close(); });
+    if (m_backend)
+        m_backend->stop();
 }
 
 void LiveServer::setKey(const QByteArray &key)
 {
-    if (m_worker)
-        QMetaObject::invokeMethod(m_worker, [w = m_worker, key] { w->setKey(key); });
+    if (m_backend)
+        m_backend->setKey(key);
 }
 
 void LiveServer::publish(const QByteArray &readouts)
 {
     m_readouts = readouts;
-    if (m_worker)
-        QMetaObject::invokeMethod(m_worker, [w = m_worker, readouts] { w->publish(readouts); });
+    if (m_backend)
+        m_backend->publish(readouts);
 }
 
 QList<QUrl> LiveServer::addresses(bool lan, quint16 port)
 {
     QList<QUrl> urls;
-    for (const QHostAddress &a : served(lan))
-        urls.append(QUrl(QStringLiteral("http://%1:%2/").arg(hostOf(a)).arg(port)));
+    if (module().addresses)
+        module().addresses(lan, port, &urls);
+    else
+        urls.append(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
     return urls;
 }
 

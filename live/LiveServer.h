@@ -1,28 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "live/LiveBackend.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <QThread>
 #include <QUrl>
 
-#include <cstdint>
-
-class LiveWorker;
-
-// What the server lets a client have: connections, bytes sent to it unanswered, and bytes waiting to
-// go to a page that does not read.
-struct LiveLimits
-{
-    int connections = 256;
-    std::int64_t unansweredBytes = 64 * 1024;
-    std::int64_t backlogBytes = 256 * 1024;
-};
+#include <memory>
 
 // The live view's web server: the page, its updates over a WebSocket, and the remote's commands.
 // It runs on a thread of its own, so no socket ever holds up the meter; this object is its face on
-// the caller's thread, where its signals arrive. Nothing starts before start().
+// the caller's thread, where its signals arrive. Nothing starts before start(), and the module with
+// the server's code is loaded then.
 //
 // Safe by default: only 127.0.0.1 unless the network was chosen; only GET for the view and POST
 // for commands; a Host and Origin of the addresses it serves (a page of another site that renamed
@@ -61,8 +52,7 @@ class LiveServer : public QObject
     void clientsChanged(int count);
 
   private:
-    QThread m_thread;
-    LiveWorker *m_worker = nullptr;
+    std::unique_ptr<LiveBackend> m_backend;
     quint16 m_port = 0;
     QByteArray m_readouts;
 };

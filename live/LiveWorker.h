@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "live/LiveServer.h"
+#include "live/LiveBackend.h"
 
 #include <QHash>
 #include <QObject>
@@ -15,7 +15,7 @@ class QHttpServerRequest;
 class QTcpSocket;
 class QWebSocket;
 
-// The server's side of LiveServer: lives and works on its thread only.
+// The server itself: lives and works on its thread only.
 class LiveWorker : public QObject
 {
     Q_OBJECT
@@ -23,7 +23,7 @@ class LiveWorker : public QObject
     LiveWorker() = default;
     ~LiveWorker() override;
 
-    void listen(bool lan, quint16 port, const QByteArray &key, const LiveServer::Limits &limits);
+    void listen(bool lan, quint16 port, const QByteArray &key, const LiveLimits &limits);
     void close();
     void setKey(const QByteArray &key) { m_key = key; }
     void publish(const QByteArray &readouts);
@@ -50,7 +50,7 @@ class LiveWorker : public QObject
     QByteArray page() const;
 
     QAbstractHttpServer *m_http = nullptr;
-    LiveServer::Limits m_limits;
+    LiveLimits m_limits;
     QByteArray m_key;
     QByteArray m_readouts = QByteArrayLiteral("null");
     QSet<QString> m_hosts;
@@ -59,3 +59,6 @@ class LiveWorker : public QObject
     // Each page's bytes still to go out.
     QHash<QWebSocket *, std::int64_t> m_clients;
 };
+
+// The addresses the page is opened at: 127.0.0.1, or this machine's addresses in the network.
+QList<QUrl> liveAddresses(bool lan, quint16 port);

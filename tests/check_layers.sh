@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The core stays apart from the window: no file of meter/, settings/, calendar/, history/ or platform/ includes
-# anything of ui/, app/, the status bar or the pictures, nor a Qt Gui or Widgets header; and a logic test
-# built on the core alone loads neither library.
-#   check_layers.sh SOURCE-DIR CORE-TEST-PROGRAM
+# anything of ui/, app/, the status bar or the pictures, nor a Qt Gui or Widgets header; a logic test
+# built on the core alone loads neither library; and the program loads no network library at its
+# start (the live view's module does, when the view is first wanted).
+#   check_layers.sh SOURCE-DIR CORE-TEST-PROGRAM PROGRAM
 set -euo pipefail
-src=$1 core_test=$2
+src=$1 core_test=$2 program=$3
 status=0
 bad=$(grep -nE '^\s*#\s*include\s*[<"](ui/|app/|statusbar/|resources/Pictures|Q(Widget|Application|GuiApplication|Painter|Font|Color|Icon|Image|Pixmap|Window|Screen|Label|CheckBox|MessageBox|Menu|Action|LineEdit)\b|QtGui|QtWidgets)' \
   "$src"/meter/*.h "$src"/meter/*.cpp "$src"/settings/*.h "$src"/settings/*.cpp "$src"/calendar/*.h "$src"/calendar/*.cpp "$src"/history/*.h \
@@ -17,5 +18,9 @@ libs=$(ldd "$core_test" | grep -E 'libQt6(Gui|Widgets)' || true)
 if [ -n "$libs" ]; then
   echo "FAIL: $(basename "$core_test") loads:"; echo "$libs"; status=1
 fi
-[ $status -eq 0 ] && echo "PASS: meter/, settings/, history/ and platform/ stand apart from the window; the core links no Qt Gui"
+libs=$(ldd "$program" | grep -E 'libQt6(Network|HttpServer|WebSockets)' || true)
+if [ -n "$libs" ]; then
+  echo "FAIL: the program loads at its start:"; echo "$libs"; status=1
+fi
+[ $status -eq 0 ] && echo "PASS: meter/, settings/, history/ and platform/ stand apart from the window; the core links no Qt Gui; the program no network"
 exit $status

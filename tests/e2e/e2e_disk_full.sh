@@ -18,8 +18,8 @@ start_display
 
 disk=$WORK/disk
 mkdir -p "$disk"
-# Room for the program beside its settings file, and 64 KiB more.
-mount -t tmpfs -o size=$(($(stat -c %s "$PROGRAM") / 1024 + 64))k tmpfs "$disk" || { echo "skipped: tmpfs cannot be mounted"; exit 77; }
+# Room for the program and its live view's module beside its settings file, and 64 KiB more.
+mount -t tmpfs -o size=$((($(stat -c %s "$PROGRAM") + $(stat -c %s "$(dirname "$PROGRAM")/libtarvo-live.so")) / 1024 + 64))k tmpfs "$disk" || { echo "skipped: tmpfs cannot be mounted"; exit 77; }
 dir=$disk/tarvo
 install_copy "$dir" '[Default]\nHourlyRate=3600\nBudget=50\nRemain=40\nBAlarm=0\n'
 start_tarvo "$dir"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a Linux desktop installs it: cmake --install puts every file in its place, under any
-# prefix, and the launcher and the AppStream data pass their validators. (The Debian package:
-# e2e_package.sh.)
+# prefix, and the launcher and the AppStream data pass their validators; the installed program finds
+# the live view's module where it was installed, and a copy without it says the view cannot start
+# and counts on. (The Debian package: e2e_package.sh.)
 #   e2e_install.sh PROGRAM BUILD-FOLDER
 source "$(dirname "$0")/lib.sh"
 build=$2
@@ -35,4 +36,34 @@ grep -q "$prefix/bin/tarvo" "$WORK/man.txt" && grep -q "$prefix/share/doc/tarvo/
 grep -q "/usr/share/doc" "$WORK/man.txt" && fail "the man page names /usr/share/doc under $prefix"
 pass "the launcher and the AppStream data are valid, the man page renders and names $prefix"
 
-echo "1 passed, 0 failed"
+module=$(cd "$prefix" && ls -d lib/tarvo/libtarvo-live.so lib/*/tarvo/libtarvo-live.so 2>/dev/null | head -n1 || true)
+[ -n "$module" ] || fail "the live view's module is not installed under $prefix/lib"
+start_display
+# The test's network namespace starts with its loopback down.
+ip link set lo up 2>/dev/null || true
+port=$((20000 + RANDOM % 20000))
+printf '[Default]\nHourlyRate=3600\nBudget=500\nLiveView=1\nLiveViewPort=%d\n' "$port" >"$prefix/bin/tarvo.ini"
+("$prefix/bin/tarvo" >"$WORK/installed.log" 2>&1) &
+PIDS+=($!)
+wait_window '^Tarvo$' >/dev/null || fail "the installed program shows no window"
+served() { curl -s --max-time 2 "http://127.0.0.1:$port/readouts" | grep -q '"money"'; }
+wait_for 10 served || fail "the installed program does not serve the live view: $(tail -n 3 "$WORK/installed.log")"
+kill "${PIDS[-1]}"
+pass "the installed program loads the live view's module from $module and serves the view"
+
+# A copy of the program alone, the view switched on: told, and the meter counts on.
+dir=$WORK/alone
+mkdir -p "$dir"
+cp "$prefix/bin/tarvo" "$dir/"
+sed "s/^LiveViewPort=.*/LiveViewPort=$((port + 1))/" "$prefix/bin/tarvo.ini" >"$dir/tarvo.ini"
+start_tarvo "$dir"
+wid=$(wait_window '^Tarvo$') || fail "the copy without the module shows no window"
+expect_box "$wid" "Live-Ansicht kann nicht starten" "the view without its module"
+window_says "$BOX" "libtarvo-live.so feh" || fail "the message does not name the module: $(cat "$WORK/says.txt")"
+keys "$BOX" Return
+wait_for 5 no_box "$wid" || fail "the message did not close"
+keys "$wid" ctrl+a
+wait_for 6 money_between "$wid" 0 498 || fail "the meter does not count without the live view's module"
+pass "without its module the view is said not to start, and the meter counts"
+
+echo "2 passed, 0 failed"

@@ -21,10 +21,11 @@ pass "lintian --pedantic: no error, no warning"
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./||' >"$WORK/contents"
 expected=(usr/bin/tarvo usr/share/applications/org.tarvo.Tarvo.desktop usr/share/metainfo/org.tarvo.Tarvo.metainfo.xml
   usr/share/doc/tarvo/index.html usr/share/doc/tarvo/copyright usr/share/doc/tarvo/changelog.gz
-  usr/share/man/man1/tarvo.1.gz usr/share/icons/hicolor/scalable/apps/org.tarvo.Tarvo.svg usr/share/doc-base/tarvo.tarvo)
+  usr/share/man/man1/tarvo.1.gz usr/share/icons/hicolor/scalable/apps/org.tarvo.Tarvo.svg usr/share/doc-base/tarvo.tarvo
+  usr/lib/x86_64-linux-gnu/tarvo/libtarvo-live.so)
 for f in "${expected[@]}"; do grep -qx "$f" "$WORK/contents" || fail "not in the package: $f"; done
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6sql6-sqlite libasound2 libx11-6; do
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6sql6-sqlite libasound2 libx11-6 libqt6httpserver6; do
   grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
 done
 root=$WORK/root
@@ -48,6 +49,21 @@ keys "$wid" ctrl+q
 wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "the unpacked program ended with $EXIT_CODE"
 [ -f "$root/usr/bin/tarvo.ini" ] || fail "the unpacked copy, a folder of the user's own, keeps no settings beside itself"
 pass "the unpacked program starts, shows 25,00 €, ends with Ctrl+Q and keeps its settings beside itself"
+
+# The live view's module found where the package puts it.
+ip link set lo up 2>/dev/null || true
+port=$((20000 + RANDOM % 20000))
+printf '[Default]\nLiveView=1\nLiveViewPort=%d\n' "$port" >"$root/usr/bin/tarvo.ini"
+(cd "$root/usr/bin" && exec ./tarvo >"$WORK/out.log" 2>&1) &
+TARVO_PID=$!
+PIDS+=($TARVO_PID)
+wid=$(wait_window '^Tarvo$') || fail "the unpacked program shows no window with the live view on"
+served() { curl -s --max-time 2 "http://127.0.0.1:$port/readouts" | grep -q '"money"'; }
+wait_for 10 served || fail "the unpacked program does not serve the live view: $(tail -n 3 "$WORK/out.log")"
+keys "$wid" ctrl+q
+wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "the unpacked program with the live view ended with $EXIT_CODE"
+rm "$root/usr/bin/tarvo.ini"
+pass "the unpacked program loads the live view's module from the package's folder and serves the view"
 
 # Installed: the program in /usr/local/bin, in a mount namespace of its own so the machine's folder
 # stays untouched.

@@ -169,6 +169,8 @@ STRIP=130 STRIP_BOTTOM_ROW=102
 install_copy() { # folder [settings text]
   mkdir -p "$1"
   cp "$PROGRAM" "$1/tarvo"
+  # The live view's module, found beside the program.
+  cp "$(dirname "$PROGRAM")/libtarvo-live.so" "$1/"
   if [ $# -ge 2 ]; then printf '%b' "$2" > "$1/tarvo.ini"; fi
 }
 

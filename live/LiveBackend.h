@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+#include <functional>
+
+// What the server lets a client have: connections, bytes sent to it unanswered, and bytes waiting to
+// go to a page that does not read.
+struct LiveLimits
+{
+    int connections = 256;
+    std::int64_t unansweredBytes = 64 * 1024;
+    std::int64_t backlogBytes = 256 * 1024;
+};
+
+// The live view's server as the program sees it. Its code and the network libraries under it live
+// in a module of their own, loaded when the view is first wanted: a start that shows no view loads
+// none of them. Only Qt's own types cross, and events arrive on the thread that made it.
+class LiveBackend
+{
+  public:
+    struct Events
+    {
+        std::function<void(quint16 port)> listening;
+        std::function<void(const QString &message)> failed;
+        std::function<void()> stopped;
+        std::function<void(const QString &name)> command;
+        std::function<void(int count)> clientsChanged;
+    };
+
+    virtual ~LiveBackend() = default;
+    virtual void start(bool lan, quint16 port, const QByteArray &key, const LiveLimits &limits) = 0;
+    virtual void stop() = 0;
+    virtual void setKey(const QByteArray &key) = 0;
+    virtual void publish(const QByteArray &readouts) = 0;
+};
+
+// The module's entry points, looked up by name.
+namespace LiveModule {
+inline constexpr char File[] = "libtarvo-live.so";
+inline constexpr char MakeEntry[] = "tarvo_live_backend";
+inline constexpr char AddressesEntry[] = "tarvo_live_addresses";
+using Make = LiveBackend *(*)(LiveBackend::Events events);
+using Addresses = void (*)(bool lan, quint16 port, QList<QUrl> *urls);
+} // namespace LiveModule
