@@ -2,10 +2,14 @@
 // The bare Qt programs Tarvo is measured against, built like Tarvo: an empty window ("--window"),
 // a window whose one label shows the time, changed every second ("--label"), and a window that
 // draws two large numbers fitted to its halves each second ("--drawing", what a competent minimal
-// meter costs: the fit measured again only when the size or the text's length changes).
+// meter costs: the fit measured again only when the size or the text's length changes), and no
+// window at all but a notification-area icon that turns between two pictures twice a second
+// ("--tray", the floor of a meter hidden there with an animated icon).
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
+#include <QSystemTrayIcon>
 #include <QTime>
 #include <QTimer>
 
@@ -73,10 +77,49 @@ class Drawing : public QWidget
     Fit m_moneyFit, m_timeFit;
 };
 
+// A clock face at the sizes panels ask for, its hand up or to the side.
+QIcon picture(bool turned)
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64}) {
+        QPixmap p(size, size);
+        p.fill(Qt::transparent);
+        QPainter painter(&p);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(0x30, 0x70, 0xc0));
+        painter.drawEllipse(QRectF(1, 1, size - 2, size - 2));
+        painter.setPen(QPen(Qt::white, size / 10.0));
+        const QPointF centre(size / 2.0, size / 2.0);
+        painter.drawLine(centre, turned ? QPointF(size - 4.0, size / 2.0) : QPointF(size / 2.0, 4.0));
+        painter.end();
+        icon.addPixmap(p);
+    }
+    return icon;
+}
+
+int tray(int argc, char *argv[])
+{
+    // As Tarvo draws: no shared-memory images, whose round trips would wake the program.
+    qputenv("QT_XCB_NO_MITSHM", "1");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QIcon pictures[2] = {picture(false), picture(true)};
+    QSystemTrayIcon icon(pictures[0]);
+    icon.setToolTip(QStringLiteral("Baseline"));
+    icon.show();
+    int shown = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &icon, [&] { icon.setIcon(pictures[++shown % 2]); });
+    timer.start(500);
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && std::strcmp(argv[1], "--tray") == 0)
+        return tray(argc, argv);
     const bool label = argc > 1 && std::strcmp(argv[1], "--label") == 0;
     const bool drawing = argc > 1 && std::strcmp(argv[1], "--drawing") == 0;
     QApplication app(argc, argv);

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Tarvo next to three bare Qt programs built the same way (an empty window, a window whose one
-# label changes every second, and a window that draws two large fitted numbers each second), in
-# interleaved runs under Xvfb with a window manager and a notification area: CPU over S seconds at
-# the default size and maximised, wake-ups per second (the main thread going to sleep and being
-# woken; preemptions by other programs apart), exec to the window's first exposure (the moment it
-# can first be painted) and to its first paint (best of five each), peak RSS, as figures and
-# ratios with their spread over the runs (and the wake-ups and start times themselves, the hidden
-# wake-ups against their floor: the tick and the icon's two pictures a second); Tarvo also hidden in the notification area, running,
-# and started with a 1 MB settings file against its start with a small one; then the ticks a
-# running meter loses against the wall clock over M minutes.
+# Tarvo next to four bare Qt programs built the same way (an empty window, a window whose one
+# label changes every second, a window that draws two large fitted numbers each second, and a
+# notification-area icon alone that turns between two pictures twice a second), in interleaved runs
+# under Xvfb with a window manager and a notification area: CPU over S seconds at the default size
+# and maximised, and Tarvo also hidden in the notification area, running (the bare icon's CPU is the
+# floor of that figure); wake-ups per second (the main thread going to sleep and being woken;
+# preemptions by other programs apart), the hidden ones against their floor (the tick and the
+# icon's two pictures a second); exec to the window's first exposure (the moment it can first be
+# painted) and to its first paint (best of five each), also with a 1 MB settings file; peak RSS.
+# As figures and ratios, with their spread over the runs; then the ticks a running meter loses
+# against the wall clock over M minutes.
 #   bench/side_by_side.sh BUILD-FOLDER [S=60] [M=5] [RUNS=3]   (M=0: no tick count)
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
@@ -61,7 +62,7 @@ measure() { # label title command...
   c0=$(cpu "$PID"); s0=$(wakes "$PID"); p0=$(preempted "$PID")
   sleep "$seconds"
   c1=$(cpu "$PID"); s1=$(wakes "$PID"); p1=$(preempted "$PID")
-  cpu_default=$(awk -v a="$c0" -v b="$c1" -v ns="$ns_per_s" 'BEGIN{printf "%.3f", (b - a) / ns}')
+  cpu_default=$(awk -v a="$c0" -v b="$c1" -v ns="$ns_per_s" 'BEGIN{printf "%.4f", (b - a) / ns}')
   wakeups=$(awk -v a="$s0" -v b="$s1" -v s="$seconds" 'BEGIN{printf "%.2f", (b - a) / s}')
   preemptions=$(awk -v a="$p0" -v b="$p1" -v s="$seconds" 'BEGIN{printf "%.2f", (b - a) / s}')
   wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
@@ -69,7 +70,7 @@ measure() { # label title command...
   c0=$(cpu "$PID")
   sleep "$seconds"
   c1=$(cpu "$PID")
-  cpu_max=$(awk -v a="$c0" -v b="$c1" -v ns="$ns_per_s" 'BEGIN{printf "%.3f", (b - a) / ns}')
+  cpu_max=$(awk -v a="$c0" -v b="$c1" -v ns="$ns_per_s" 'BEGIN{printf "%.4f", (b - a) / ns}')
   if [ "$label" = tarvo ]; then
     # Minimised, the window goes into the notification area; the meter runs on.
     xdotool windowminimize "$wid"
@@ -78,10 +79,26 @@ measure() { # label title command...
     c0=$(cpu "$PID"); s0=$(wakes "$PID")
     sleep "$seconds"
     c1=$(cpu "$PID"); s1=$(wakes "$PID")
-    cpu_hidden=$(awk -v a="$c0" -v b="$c1" -v ns="$ns_per_s" 'BEGIN{printf "%.3f", (b - a) / ns}')
+    cpu_hidden=$(awk -v a="$c0" -v b="$c1" -v ns="$ns_per_s" 'BEGIN{printf "%.4f", (b - a) / ns}')
     wake_hidden=$(awk -v a="$s0" -v b="$s1" -v s="$seconds" 'BEGIN{printf "%.2f", (b - a) / s}')
   fi
   echo "$label $cpu_default $cpu_max $wakeups $exposed $(hwm "$PID") $painted $preemptions $cpu_hidden $wake_hidden"
+  kill "$PID"; wait "$PID" 2>/dev/null || true
+}
+
+# The bare notification-area icon turning between two pictures twice a second, no window: the
+# floor of a meter hidden there.
+measure_tray() {
+  local c0 c1 s0 s1
+  "$build/bench/baseline" --tray >/dev/null 2>&1 &
+  PID=$!
+  PIDS+=($PID)
+  wait_for 5 bash -c "xdotool search --classname baseline >/dev/null 2>&1" || fail "the bare tray icon did not dock"
+  sleep 2
+  c0=$(cpu "$PID"); s0=$(wakes "$PID")
+  sleep "$seconds"
+  c1=$(cpu "$PID"); s1=$(wakes "$PID")
+  echo "tray - - - - $(hwm "$PID") - - $(awk -v a="$c0" -v b="$c1" -v ns="$ns_per_s" 'BEGIN{printf "%.4f", (b - a) / ns}') $(awk -v a="$s0" -v b="$s1" -v s="$seconds" 'BEGIN{printf "%.2f", (b - a) / s}')"
   kill "$PID"; wait "$PID" 2>/dev/null || true
 }
 
@@ -92,7 +109,7 @@ startup() { # label title command...
   echo "$label - - - $exposed - $painted - - -"
 }
 
-echo "Measuring for $seconds s per state, $runs interleaved runs (four programs; two sizes each, Tarvo also hidden; Tarvo's start with a 1 MB settings file) ..."
+echo "Measuring for $seconds s per state, $runs interleaved runs (the bare programs and Tarvo at two sizes each, Tarvo also hidden, the bare tray icon; Tarvo's start with a 1 MB settings file) ..."
 dir=$WORK/tarvo
 install_copy "$dir" '[Default]\nHourlyRate=25\nBudget=96\n'
 # The same settings after a megabyte of other sections and comments (below the largest file the
@@ -107,6 +124,7 @@ for run in $(seq "$runs"); do
     measure label '^Baseline$' "$build/bench/baseline" --label
     measure drawing '^Baseline$' "$build/bench/baseline" --drawing
     (cd "$dir" && measure tarvo '^Tarvo$' ./tarvo)
+    measure_tray
     (cd "$large" && startup tarvo-1mb '^Tarvo$' ./tarvo)
   } | sed "s/^/$run /" >>"$WORK/figures"
 done
@@ -145,6 +163,8 @@ awk -v s="$seconds" '
     add("CPU running maximised, tarvo / label", ratios(cm, cm, "tarvo", "label"))
     add("CPU running maximised, tarvo / drawing", ratios(cm, cm, "tarvo", "drawing"))
     add("CPU hidden and running, tarvo / label shown", ratios(ch, cd, "tarvo", "label"))
+    add("CPU hidden, bare animated tray icon / label", ratios(ch, cd, "tray", "label"))
+    add("CPU hidden and running, tarvo / bare tray icon", ratios(ch, ch, "tarvo", "tray"))
     add("wake-ups per second, tarvo / label", ratios(wk, wk, "tarvo", "label"))
     add("wake-ups per second hidden, tarvo / label", ratios(wh, wk, "tarvo", "label"))
     add("exec to first exposure, tarvo / label", ratios(st, st, "tarvo", "label"))
