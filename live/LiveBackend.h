@@ -40,11 +40,16 @@ class LiveBackend
     virtual void publish(const QByteArray &readouts) = 0;
 };
 
-// The module's entry points, looked up by name.
+// The module's entry points, looked up by name. A module of another interface (one left beside a
+// newer copy of the program, say) is not called: Interface counts up with every change to
+// LiveBackend, Events or the entries.
 namespace LiveModule {
+inline constexpr int Interface = 1;
 inline constexpr char File[] = "libtarvo-live.so";
+inline constexpr char InterfaceEntry[] = "tarvo_live_interface";
 inline constexpr char MakeEntry[] = "tarvo_live_backend";
 inline constexpr char AddressesEntry[] = "tarvo_live_addresses";
+using InterfaceOf = int (*)();
 using Make = LiveBackend *(*)(LiveBackend::Events events);
 using Addresses = void (*)(bool lan, quint16 port, QList<QUrl> *urls);
 } // namespace LiveModule

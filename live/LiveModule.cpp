@@ -66,6 +66,11 @@ class ThreadedBackend final : public LiveBackend
 
 } // namespace
 
+extern "C" Q_DECL_EXPORT int tarvo_live_interface()
+{
+    return LiveModule::Interface;
+}
+
 extern "C" Q_DECL_EXPORT LiveBackend *tarvo_live_backend(LiveBackend::Events events)
 {
     return new ThreadedBackend(std::move(events));

@@ -38,14 +38,19 @@ const Module &module()
                 m.problem = QString::fromLocal8Bit(::dlerror());
         }
         if (handle) {
-            m.make = reinterpret_cast<LiveModule::Make>(::dlsym(handle, LiveModule::MakeEntry));
-            m.addresses = reinterpret_cast<LiveModule::Addresses>(::dlsym(handle, LiveModule::AddressesEntry));
+            const auto interfaceOf = reinterpret_cast<LiveModule::InterfaceOf>(::dlsym(handle, LiveModule::InterfaceEntry));
+            if (interfaceOf && interfaceOf() == LiveModule::Interface) {
+                m.make = reinterpret_cast<LiveModule::Make>(::dlsym(handle, LiveModule::MakeEntry));
+                m.addresses = reinterpret_cast<LiveModule::Addresses>(::dlsym(handle, LiveModule::AddressesEntry));
+            } else {
+                m.problem = Texts::liveModuleOther.arg(QLatin1String(LiveModule::File));
+            }
         }
         if (!m.make || !m.addresses) {
             m.make = nullptr;
             m.addresses = nullptr;
             if (m.problem.isEmpty())
-                m.problem = QStringLiteral("%1 fehlt").arg(QLatin1String(LiveModule::File));
+                m.problem = Texts::liveModuleMissing.arg(QLatin1String(LiveModule::File));
         }
         return m;
     }();

@@ -147,6 +147,8 @@ inline const QString liveLanWarning = QStringLiteral(
 inline const QString livePortInUse =
     QStringLiteral("Der Port %1 ist schon belegt. Bitte einen anderen Port wählen.");
 inline const QString liveCannotListen = QStringLiteral("Die Live-Ansicht kann nicht starten: %1");
+inline const QString liveModuleMissing = QStringLiteral("%1 fehlt");
+inline const QString liveModuleOther = QStringLiteral("%1 gehört zu einer anderen Version von Tarvo");
 
 // A meeting from a calendar file.
 inline const QString menuCalendar = QStringLiteral("&Termin öffnen…");

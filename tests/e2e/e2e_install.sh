@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a Linux desktop installs it: cmake --install puts every file in its place, under any
 # prefix, and the launcher and the AppStream data pass their validators; the installed program finds
-# the live view's module where it was installed, and a copy without it says the view cannot start
-# and counts on. (The Debian package: e2e_package.sh.)
+# the live view's module where it was installed, and a copy without it, or beside a module of another
+# version, says the view cannot start and goes on. (The Debian package: e2e_package.sh.)
 #   e2e_install.sh PROGRAM BUILD-FOLDER
 source "$(dirname "$0")/lib.sh"
 build=$2
@@ -67,4 +67,19 @@ keys "$wid" ctrl+a
 wait_for 6 money_between "$wid" 0 498 || fail "the meter does not count without the live view's module"
 pass "without its module the view is said not to start, and the meter counts"
 
-echo "2 passed, 0 failed"
+# Beside a module of another version of the program: told so, and nothing of it is called.
+if [ -n "${TARVO_OTHER_MODULE:-}" ]; then
+  keys "$wid" ctrl+q
+  wait_exit "$TARVO_PID" 10
+  cp "$TARVO_OTHER_MODULE" "$dir/libtarvo-live.so"
+  start_tarvo "$dir"
+  wid=$(wait_window '^Tarvo$') || fail "the copy beside another module shows no window"
+  expect_box "$wid" "Live-Ansicht kann nicht starten" "the view beside another version's module"
+  window_says "$BOX" "anderen Version" || fail "the message does not say the module is another version's: $(cat "$WORK/says.txt")"
+  keys "$BOX" Return
+  wait_for 5 no_box "$wid" || fail "the message did not close"
+  kill -0 "$TARVO_PID" || fail "the program ended beside another version's module"
+  pass "beside another version's module the view is said not to start, and the program goes on"
+fi
+
+echo "3 passed, 0 failed"
