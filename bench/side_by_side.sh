@@ -27,6 +27,8 @@ wakes() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/status"; }
 preempted() { awk '/^nonvoluntary_ctxt_switches/ {print $2}' "/proc/$1/status"; }
 hwm() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }                    # KiB
 ns_per_s=1000000000
+seconds_between() { awk -v a="$1" -v b="$2" -v ns="$ns_per_s" 'BEGIN{printf "%.4f", (b - a) / ns}'; } # ns ns
+per_second() { awk -v a="$1" -v b="$2" -v s="$seconds" 'BEGIN{printf "%.2f", (b - a) / s}'; }      # count count
 
 # title command... -> sets PID once the window is shown
 launch() {
@@ -62,15 +64,15 @@ measure() { # label title command...
   c0=$(cpu "$PID"); s0=$(wakes "$PID"); p0=$(preempted "$PID")
   sleep "$seconds"
   c1=$(cpu "$PID"); s1=$(wakes "$PID"); p1=$(preempted "$PID")
-  cpu_default=$(awk -v a="$c0" -v b="$c1" -v ns="$ns_per_s" 'BEGIN{printf "%.4f", (b - a) / ns}')
-  wakeups=$(awk -v a="$s0" -v b="$s1" -v s="$seconds" 'BEGIN{printf "%.2f", (b - a) / s}')
-  preemptions=$(awk -v a="$p0" -v b="$p1" -v s="$seconds" 'BEGIN{printf "%.2f", (b - a) / s}')
+  cpu_default=$(seconds_between "$c0" "$c1")
+  wakeups=$(per_second "$s0" "$s1")
+  preemptions=$(per_second "$p0" "$p1")
   wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
   sleep 2
   c0=$(cpu "$PID")
   sleep "$seconds"
   c1=$(cpu "$PID")
-  cpu_max=$(awk -v a="$c0" -v b="$c1" -v ns="$ns_per_s" 'BEGIN{printf "%.4f", (b - a) / ns}')
+  cpu_max=$(seconds_between "$c0" "$c1")
   if [ "$label" = tarvo ]; then
     # Minimised, the window goes into the notification area; the meter runs on.
     xdotool windowminimize "$wid"
@@ -79,8 +81,8 @@ measure() { # label title command...
     c0=$(cpu "$PID"); s0=$(wakes "$PID")
     sleep "$seconds"
     c1=$(cpu "$PID"); s1=$(wakes "$PID")
-    cpu_hidden=$(awk -v a="$c0" -v b="$c1" -v ns="$ns_per_s" 'BEGIN{printf "%.4f", (b - a) / ns}')
-    wake_hidden=$(awk -v a="$s0" -v b="$s1" -v s="$seconds" 'BEGIN{printf "%.2f", (b - a) / s}')
+    cpu_hidden=$(seconds_between "$c0" "$c1")
+    wake_hidden=$(per_second "$s0" "$s1")
   fi
   echo "$label $cpu_default $cpu_max $wakeups $exposed $(hwm "$PID") $painted $preemptions $cpu_hidden $wake_hidden"
   kill "$PID"; wait "$PID" 2>/dev/null || true
@@ -98,7 +100,7 @@ measure_tray() {
   c0=$(cpu "$PID"); s0=$(wakes "$PID")
   sleep "$seconds"
   c1=$(cpu "$PID"); s1=$(wakes "$PID")
-  echo "tray - - - - $(hwm "$PID") - - $(awk -v a="$c0" -v b="$c1" -v ns="$ns_per_s" 'BEGIN{printf "%.4f", (b - a) / ns}') $(awk -v a="$s0" -v b="$s1" -v s="$seconds" 'BEGIN{printf "%.2f", (b - a) / s}')"
+  echo "tray - - - - $(hwm "$PID") - - $(seconds_between "$c0" "$c1") $(per_second "$s0" "$s1")"
   kill "$PID"; wait "$PID" 2>/dev/null || true
 }
 

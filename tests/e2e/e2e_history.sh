@@ -11,16 +11,9 @@ wid=$(wait_window '^Tarvo$') || fail "no window"
 wait_for 5 money_reads "$wid" "500,00 €" || fail "money readout at start"
 
 # Two stretches of a few seconds, 1 € a second.
-remain=500
-for n in 1 2; do
-  keys "$wid" ctrl+a
-  wait_for 6 money_between "$wid" 0 $((remain - 2)) || fail "stretch $n: the meter does not count"
-  keys "$wid" ctrl+w
-  # The file holds no Remain until the first save: wait for one that differs.
-  saved() { local v; v=$(ini_value "$dir" Remain) && [ -n "$v" ] && [ "$v" != "$remain" ]; }
-  wait_for 3 saved || fail "stretch $n: Warten did not save"
-  remain=$(ini_value "$dir" Remain)
-done
+REMAIN=500
+for n in 1 2; do count_stretch "$dir" "$wid" "stretch $n"; done
+remain=$REMAIN
 pass "two stretches counted, 500 € down to $remain €"
 
 keys "$wid" ctrl+h

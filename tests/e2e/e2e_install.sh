@@ -47,22 +47,27 @@ printf '[Default]\nHourlyRate=3600\nBudget=500\nLiveView=1\nLiveViewPort=%d\n' "
 ("$prefix/bin/tarvo" >"$WORK/installed.log" 2>&1) &
 PIDS+=($!)
 wait_window '^Tarvo$' >/dev/null || fail "the installed program shows no window"
-served() { curl -s --max-time 2 "http://127.0.0.1:$port/readouts" | grep -q '"money"'; }
+served() { readouts | grep -q '"money"'; }
 wait_for 10 served || fail "the installed program does not serve the live view: $(tail -n 3 "$WORK/installed.log")"
 kill "${PIDS[-1]}"
 pass "the installed program loads the live view's module from $module and serves the view"
+
+# The copy in $dir started with the view switched on: its message says the view cannot start, and why.
+view_refused() { # step why
+  start_tarvo "$dir"
+  wid=$(wait_window '^Tarvo$') || fail "$1: no window"
+  expect_box "$wid" "Live-Ansicht kann nicht starten" "$1"
+  window_says "$BOX" "$2" || fail "$1: the message does not say '$2': $(cat "$WORK/says.txt")"
+  keys "$BOX" Return
+  wait_for 5 no_box "$wid" || fail "$1: the message did not close"
+}
 
 # A copy of the program alone, the view switched on: told, and the meter counts on.
 dir=$WORK/alone
 mkdir -p "$dir"
 cp "$prefix/bin/tarvo" "$dir/"
 sed "s/^LiveViewPort=.*/LiveViewPort=$((port + 1))/" "$prefix/bin/tarvo.ini" >"$dir/tarvo.ini"
-start_tarvo "$dir"
-wid=$(wait_window '^Tarvo$') || fail "the copy without the module shows no window"
-expect_box "$wid" "Live-Ansicht kann nicht starten" "the view without its module"
-window_says "$BOX" "libtarvo-live.so feh" || fail "the message does not name the module: $(cat "$WORK/says.txt")"
-keys "$BOX" Return
-wait_for 5 no_box "$wid" || fail "the message did not close"
+view_refused "the view without its module" "libtarvo-live.so feh"
 keys "$wid" ctrl+a
 wait_for 6 money_between "$wid" 0 498 || fail "the meter does not count without the live view's module"
 pass "without its module the view is said not to start, and the meter counts"
@@ -72,12 +77,7 @@ if [ -n "${TARVO_OTHER_MODULE:-}" ]; then
   keys "$wid" ctrl+q
   wait_exit "$TARVO_PID" 10
   cp "$TARVO_OTHER_MODULE" "$dir/libtarvo-live.so"
-  start_tarvo "$dir"
-  wid=$(wait_window '^Tarvo$') || fail "the copy beside another module shows no window"
-  expect_box "$wid" "Live-Ansicht kann nicht starten" "the view beside another version's module"
-  window_says "$BOX" "anderen Version" || fail "the message does not say the module is another version's: $(cat "$WORK/says.txt")"
-  keys "$BOX" Return
-  wait_for 5 no_box "$wid" || fail "the message did not close"
+  view_refused "the view beside another version's module" "anderen Version"
   kill -0 "$TARVO_PID" || fail "the program ended beside another version's module"
   pass "beside another version's module the view is said not to start, and the program goes on"
 fi

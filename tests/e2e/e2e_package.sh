@@ -58,7 +58,7 @@ printf '[Default]\nLiveView=1\nLiveViewPort=%d\n' "$port" >"$root/usr/bin/tarvo.
 TARVO_PID=$!
 PIDS+=($TARVO_PID)
 wid=$(wait_window '^Tarvo$') || fail "the unpacked program shows no window with the live view on"
-served() { curl -s --max-time 2 "http://127.0.0.1:$port/readouts" | grep -q '"money"'; }
+served() { readouts | grep -q '"money"'; }
 wait_for 10 served || fail "the unpacked program does not serve the live view: $(tail -n 3 "$WORK/out.log")"
 keys "$wid" ctrl+q
 wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "the unpacked program with the live view ended with $EXIT_CODE"

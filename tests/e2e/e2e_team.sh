@@ -51,22 +51,14 @@ server_rows() { DB=tarvo sql "SELECT count(*) FROM tarvo.runs" 2>/dev/null; }
 schema_made() { [ -n "$(server_rows)" ]; }
 wait_for 10 schema_made || fail "the program made no schema on the server: $(tail -n 5 "$dir/out.log")"
 
-remain=500
-stretch() { # n
-  keys "$wid" ctrl+a
-  wait_for 6 money_between "$wid" 0 $((remain - 2)) || fail "stretch $1: the meter does not count"
-  keys "$wid" ctrl+w
-  saved() { local v; v=$(ini_value "$dir" Remain) && [ -n "$v" ] && [ "$v" != "$remain" ]; }
-  wait_for 3 saved || fail "stretch $1: Warten did not save"
-  remain=$(ini_value "$dir" Remain)
-}
-stretch 1
+REMAIN=500
+count_stretch "$dir" "$wid" "stretch 1"
 rows_are() { [ "$(server_rows)" = "$1" ]; }
 wait_for 10 rows_are 1 || fail "the first stretch did not reach the server: $(server_rows) rows"
 pass "a stretch counted and paused reaches the team's server"
 
 stop_server
-stretch 2
+count_stretch "$dir" "$wid" "stretch 2"
 # The stretch is in the settings file (and the history with it); the server is away, so it is
 # still to send. Killed now, nothing tells the server.
 kill -9 "$TARVO_PID"
@@ -87,7 +79,7 @@ wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "Ctrl+Q gave $EXIT_COD
 (cd "$dir" && env -u DISPLAY ./tarvo --export-csv "$WORK/verlauf.csv") 2>"$WORK/export.err" || fail "the export failed: $(cat "$WORK/export.err")"
 local_rows=$(tail -n +2 "$WORK/verlauf.csv" | grep -c .)
 [ "$local_rows" = 2 ] || fail "the local history holds $local_rows rows, not 2"
-spent=$((500 - remain))
+spent=$((500 - REMAIN))
 # The server keeps money in ten-thousandths of a euro.
 on_server=$(DB=tarvo sql "SELECT sum(money)::bigint FROM tarvo.runs")
 [ "$on_server" = $((spent * 10000)) ] || fail "the server's rows add up to $on_server ten-thousandths, the meter counted $spent €"

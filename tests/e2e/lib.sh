@@ -242,6 +242,19 @@ money_between() { # window low high
   awk -v v="${BASH_REMATCH[1]}.${BASH_REMATCH[2]}" -v lo="$2" -v hi="$3" 'BEGIN{exit !(v >= lo && v <= hi)}'
 }
 
+# A stretch of a few seconds at one euro a second, counted and paused in the window: Warten's save
+# is waited for (the file holds no Remain until the first one), and REMAIN set to what it stored.
+REMAIN=
+count_stretch() { # folder window step (REMAIN: the money before)
+  local dir=$1 wid=$2 before=$REMAIN
+  keys "$wid" ctrl+a
+  wait_for 6 money_between "$wid" 0 $((before - 2)) || fail "$3: the meter does not count"
+  keys "$wid" ctrl+w
+  saved() { local v; v=$(ini_value "$dir" Remain) && [ -n "$v" ] && [ "$v" != "$before" ]; }
+  wait_for 3 saved || fail "$3: Warten did not save"
+  REMAIN=$(ini_value "$dir" Remain)
+}
+
 # The shown windows titled Tarvo that are neither the given main window nor a notification icon:
 # the message boxes.
 message_boxes() { # main-window
