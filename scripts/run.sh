@@ -6,7 +6,7 @@
 # its path.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-"$here/scripts/setup.sh"
+"$here/scripts/setup.sh" run
 [ -f "$here/build/CMakeCache.txt" ] || echo "First build: about two minutes on two cores."
 bash "$here/scripts/configure.sh" >/dev/null
 cmake --build "$here/build" --target tarvo --parallel "$(nproc)"

@@ -1,17 +1,32 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what building, running and testing Tarvo need on Debian 12, only what is missing.
+# Installs what Tarvo needs on Debian 12, only what is missing:
+#   setup.sh run    building and running the program (and its screenshot on a virtual display)
+#   setup.sh test   that and everything the tests call: the sanitizer compiler, the servers and
+#                   browser the tests talk to, the package tools (the default)
+# Packages are installed without their recommendations, so every tool a script calls is named here,
+# even where a developer's machine happens to have it already.
 set -euo pipefail
 
-packages=(
-  g++ clang libclang-rt-14-dev cmake ninja-build pkg-config ccache
+run=(
+  g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-httpserver-dev qt6-websockets-dev libqrencode-dev libical-dev libqt6sql6-sqlite libsqlite3-dev libasound2-dev libx11-dev libxdamage-dev
-  libqt6sql6-psql qtkeychain-qt6-dev postgresql-15
+  libqt6sql6-psql qtkeychain-qt6-dev qt6-wayland qt6-translations-l10n
   fontconfig fonts-dejavu-core
-  xvfb xauth openbox trayer xdotool wmctrl x11-utils x11-xserver-utils imagemagick tesseract-ocr dbus-daemon
-  weston qt6-wayland at-spi2-core python3-pyatspi chromium zbar-tools iproute2 curl
-  qt6-translations-l10n desktop-file-utils appstream dpkg-dev debhelper lintian man-db file
+  xvfb xauth openbox trayer xdotool imagemagick
 )
+test=(
+  clang libclang-rt-14-dev llvm
+  postgresql-15 sqlite3
+  x11-utils x11-xserver-utils wmctrl tesseract-ocr dbus-daemon libglib2.0-bin
+  weston at-spi2-core python3-pyatspi chromium zbar-tools iproute2 curl
+  build-essential desktop-file-utils appstream dpkg-dev debhelper lintian man-db file
+)
+case "${1:-test}" in
+  run) packages=("${run[@]}") ;;
+  test) packages=("${run[@]}" "${test[@]}") ;;
+  *) echo "usage: setup.sh [run|test]" >&2; exit 2 ;;
+esac
 
 # The process that holds the package manager's lock, if one does (a fresh machine often runs its
 # automatic upgrades at first boot): found by the lock file's inode among the kernel's locks.
@@ -40,8 +55,11 @@ for p in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
   sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "Installing: ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "Missing: ${missing[*]}. Installing them needs root: run this as root, or install sudo." >&2; exit 1; }
+    sudo="sudo"
+  fi
+  echo "Installing (${1:-test}): ${missing[*]}"
   wait_for_package_manager
   # Also asked to wait where the lock is taken between the check and the call.
   $sudo apt-get -o DPkg::Lock::Timeout=1800 update -qq

@@ -28,7 +28,7 @@ suite() { # build folder
   (cd "$1" && ctest --output-on-failure --parallel $(($(nproc) * 2)) --timeout 600)
 }
 
-phase "set-up" "$here/scripts/setup.sh"
+phase "set-up" "$here/scripts/setup.sh" test
 phase "build" "$here/scripts/build.sh"
 phase "package" bash "$here/scripts/package.sh" "$here/build/package"
 phase "tests" suite "$here/build"
