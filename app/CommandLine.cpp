@@ -145,20 +145,37 @@ QString calendarAsked()
     return calendar;
 }
 
+const char *const usage =
+    "Aufruf: tarvo [--help] [--version] [--export-csv DATEI [--from JJJJ-MM-TT] [--to "
+    "JJJJ-MM-TT] [--separator ';'|','|tab]]\n"
+    "       tarvo --start | --pause | --restart | --status\n"
+    "       tarvo [--ics] DATEI.ics\n";
+
 std::optional<int> handle(int argc, char *argv[])
 {
+    // These two answer whatever else is written beside them.
     for (int i = 1; i < argc; ++i) {
-        for (const char *option : {"--start", "--pause", "--restart", "--status"}) {
-            if (std::strcmp(argv[i], option) == 0)
-                return drive(argc, argv, option);
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Tarvo %s\n", TARVO_VERSION_TEXT);
+            return 0;
         }
-        // A meeting from a calendar file: "--ics FILE", or a file named *.ics.
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        if (std::strcmp(argv[i], "--ics") == 0 && i + 1 < argc)
-            return drive(argc, argv, "--ics", QString::fromLocal8Bit(argv[i + 1]));
-        if (!argument.startsWith(QLatin1Char('-')) &&
-            argument.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive))
-            return drive(argc, argv, "--ics", argument);
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf(
+                "%s"
+                "Tarvo misst die laufenden Kosten von allem, was nach Stunden abgerechnet wird.\n"
+                "Bedienung: Rechtsklick ins Fenster; Anleitung: F1 oder Klick auf das Logo.\n"
+                "--export-csv schreibt den Verlauf als CSV (\"-\": auf die Standardausgabe); eine\n"
+                "vorhandene Datei wird ersetzt, in eine Pipe oder ein Gerät wird geschrieben.\n"
+                "Trennzeichen: ohne --separator ';' bei deutschem Dezimalkomma, sonst ','.\n"
+                "--start, --pause, --restart steuern das laufende Tarvo (--start startet es, wenn\n"
+                "keines läuft); --status zeigt Aussehen, Geld und Zeit (Ende mit 1: keines läuft).\n"
+                "--ics DATEI oder DATEI.ics übernimmt einen Termin aus einer Kalenderdatei: ins\n"
+                "laufende Tarvo, oder es startet damit.\n",
+                usage);
+            return 0;
+        }
+    }
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--export-csv") == 0) {
             // No display: the core alone, with an application object for Qt SQL's driver.
             QCoreApplication app(argc, argv);
@@ -166,23 +183,29 @@ std::optional<int> handle(int argc, char *argv[])
             return HistoryExport::run(QCoreApplication::arguments().mid(1),
                                       HistoryStore::besideSettings(settings));
         }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("Tarvo %s\n", TARVO_VERSION_TEXT);
-            return 0;
+    }
+    for (int i = 1; i < argc; ++i) {
+        for (const char *option : {"--start", "--pause", "--restart", "--status"}) {
+            if (std::strcmp(argv[i], option) == 0)
+                return drive(argc, argv, option);
         }
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf(
-                "Aufruf: tarvo [--help] [--version] [--export-csv DATEI [--from JJJJ-MM-TT] [--to "
-                "JJJJ-MM-TT] [--separator ';'|','|tab]]\n"
-                "       tarvo --start | --pause | --restart | --status\n"
-                "Tarvo misst die laufenden Kosten von allem, was nach Stunden abgerechnet wird.\n"
-                "Bedienung: Rechtsklick ins Fenster; Anleitung: Klick auf das Logo.\n"
-                "--export-csv schreibt den Verlauf als CSV (\"-\": auf die Standardausgabe); eine\n"
-                "vorhandene Datei wird ersetzt, in eine Pipe oder ein Gerät wird geschrieben.\n"
-                "Trennzeichen: ohne --separator ';' bei deutschem Dezimalkomma, sonst ','.\n"
-                "--start, --pause, --restart steuern das laufende Tarvo (--start startet es, wenn\n"
-                "keines läuft); --status zeigt Aussehen, Geld und Zeit (Ende mit 1: keines läuft).\n");
-            return 0;
+        // A meeting from a calendar file: "--ics FILE", or a file named *.ics.
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (std::strcmp(argv[i], "--ics") == 0) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "tarvo: --ics braucht eine Datei\n");
+                return 2;
+            }
+            return drive(argc, argv, "--ics", QString::fromLocal8Bit(argv[i + 1]));
+        }
+        if (!argument.startsWith(QLatin1Char('-')) &&
+            argument.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive))
+            return drive(argc, argv, "--ics", argument);
+        // An option this program does not know is a mistake to say, not to pass over: the user
+        // would otherwise wait for an effect that never comes.
+        if (argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-")) {
+            std::fprintf(stderr, "tarvo: unbekannte Option „%s“ (tarvo --help zeigt alle)\n", argv[i]);
+            return 2;
         }
     }
     const char *why = nullptr;

@@ -7,7 +7,8 @@
 
 // What the command line asks before any window: "--version" and "--help" print one short text and
 // end the program; "--start", "--pause", "--restart" and "--status" drive the running copy over the
-// session bus; without a display the program says so and ends. Other arguments are ignored.
+// session bus; "--ics FILE" or "FILE.ics" hands a meeting to it; an option it does not know is
+// said and ends the program with 2; without a display the program says so and ends.
 // Returns the exit code when the program is to end now.
 namespace CommandLine {
 std::optional<int> handle(int argc, char *argv[]);

@@ -15,6 +15,9 @@ bool refuseSecondCopy(const InstanceLock &lock)
     // The running copy comes to the front; the message tells why nothing else opens.
     InstanceLock::knock(Name);
     QMessageBox box(QMessageBox::Information, Texts::information, Texts::alreadyRunning, QMessageBox::Ok);
+    // Above the running copy, which raises itself at the knock: a message behind it would keep
+    // this process waiting until someone finds it.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
     return true;
 }

@@ -13,7 +13,7 @@ mkdir -p "$work"
 exec 9>"$work/lock"
 flock 9
 src="$work/tarvo"
-rm -rf "$src" "$work"/*.deb "$work"/*.buildinfo "$work"/*.changes "$out"/tarvo_*.deb "$out"/tarvo-dbgsym_*.deb
+rm -rf "$src" "$work"/*.deb "$work"/*.buildinfo "$work"/*.changes "$out"/tarvo_*.deb "$out"/tarvo-dbgsym_*.deb "$out"/tarvo_*.changes "$out"/tarvo_*.buildinfo
 mkdir -p "$src"
 tar -C "$here" --exclude='./build*' --exclude=./.git --exclude=./debian/tarvo --exclude=./obj-\* -c . | tar -C "$src" -x
 # debhelper gives the build a home of its own: the cache is named, or it would start empty each time.
@@ -25,6 +25,7 @@ fi
   tail -n 30 "$out/build.log" >&2
   exit 1
 }
-mv "$work"/tarvo_*.deb "$work"/tarvo-dbgsym_*.deb "$out"/
+# The .changes and .buildinfo beside the packages: what was built, from what, with which tools.
+mv "$work"/tarvo_*.deb "$work"/tarvo-dbgsym_*.deb "$work"/tarvo_*.changes "$work"/tarvo_*.buildinfo "$out"/
 rm -rf "$src"
 ls "$out"/tarvo_*.deb

@@ -47,8 +47,20 @@ void DesktopTest::commandLine_data()
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << QStringLiteral("-") << 0
                                << QStringLiteral("Tarvo " TARVO_VERSION_TEXT "\n") << QString();
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << QStringLiteral("-") << 0
-                            << QStringLiteral("Aufruf: tarvo [--help] [--version] [--export-csv DATEI")
+                            << QStringLiteral("Aufruf: tarvo [--help] [--version] [--export-csv DATEI [--from "
+                                              "JJJJ-MM-TT] [--to JJJJ-MM-TT] [--separator ';'|','|tab]]\n"
+                                              "       tarvo --start | --pause | --restart | --status\n"
+                                              "       tarvo [--ics] DATEI.ics\n")
                             << QString();
+    // A mistyped option is said at once, with the display there or not: nothing starts.
+    QTest::newRow("an unknown option") << QStringList{QStringLiteral("--bogus")} << QStringLiteral(":0") << 2
+                                       << QString()
+                                       << QStringLiteral("tarvo: unbekannte Option „--bogus“ (tarvo --help zeigt alle)");
+    QTest::newRow("an unknown option after a verb's place")
+        << QStringList{QStringLiteral("-x")} << QStringLiteral("-") << 2 << QString()
+        << QStringLiteral("tarvo: unbekannte Option „-x“");
+    QTest::newRow("--ics without a file") << QStringList{QStringLiteral("--ics")} << QStringLiteral(":0") << 2
+                                          << QString() << QStringLiteral("tarvo: --ics braucht eine Datei");
     // The export needs no display; with no history yet it is the header alone, and makes none.
     QTest::newRow("--export-csv to standard output, no history yet")
         << QStringList{QStringLiteral("--export-csv"), QStringLiteral("-")} << QStringLiteral("-") << 0

@@ -10,7 +10,7 @@ build=$2
 prefix=$WORK/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 expected=(bin/tarvo share/applications/org.tarvo.Tarvo.desktop share/metainfo/org.tarvo.Tarvo.metainfo.xml
-  share/doc/tarvo/index.html share/man/man1/tarvo.1 share/icons/hicolor/scalable/apps/org.tarvo.Tarvo.svg)
+  share/doc/tarvo/index.html share/man/man1/tarvo.1 share/dbus-1/interfaces/org.tarvo.Meter.xml share/icons/hicolor/scalable/apps/org.tarvo.Tarvo.svg)
 for size in $(cat "$(dirname "$0")/../../resources/icons/sizes"); do expected+=("share/icons/hicolor/${size}x$size/apps/org.tarvo.Tarvo.png"); done
 for f in "${expected[@]}"; do [ -f "$prefix/$f" ] || fail "not installed: $f"; done
 [ -x "$prefix/bin/tarvo" ] || fail "the program is not executable"
@@ -25,6 +25,10 @@ icon=$(sed -n 's/^Icon=//p' "$prefix/share/applications/org.tarvo.Tarvo.desktop"
 pass "cmake --install: program, launcher, AppStream data, manual, man page and icons in place, one icon name"
 
 desktop-file-validate "$prefix/share/applications/org.tarvo.Tarvo.desktop" || fail "desktop-file-validate"
+# A file manager offers "Öffnen mit Tarvo" for calendar files only when both are there.
+grep -qx 'MimeType=text/calendar;' "$prefix/share/applications/org.tarvo.Tarvo.desktop" &&
+  grep -qx 'Exec=tarvo %f' "$prefix/share/applications/org.tarvo.Tarvo.desktop" ||
+  fail "the desktop file does not open calendar files"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.tarvo.Tarvo.metainfo.xml" >"$WORK/as.log" 2>&1 ||
   fail "appstreamcli validate: $(cat "$WORK/as.log")"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/org.tarvo.Tarvo.metainfo.xml" >"$WORK/as.log" 2>&1

@@ -20,6 +20,12 @@ import -window "$box" "$WORK/box.png"
 convert "$WORK/box.png" -colorspace Gray -normalize "$WORK/box-gray.png"
 tesseract "$WORK/box-gray.png" stdout 2>/dev/null | grep -q "Der Tarvo ist bereits gestartet!" || fail "the message reads: $(tesseract "$WORK/box-gray.png" stdout 2>/dev/null)"
 [ "$(xdotool search --onlyvisible --name '^Tarvo$' | wc -l)" = "1" ] || fail "the second copy created a window"
+# The running copy comes to the front at the knock; the message stays above it all the same.
+xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the message is not kept above: $(xprop -id "$box" _NET_WM_STATE)"
+running=$(printf '0x%x' "$(xdotool search --onlyvisible --name '^Tarvo$')")
+stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*# //; s/,//g')
+above=0; for w in $stacking; do [ "$((w))" = "$((running))" ] && above=1; [ "$((w))" = "$((box))" ] && [ $above = 1 ] && above=2; done
+[ $above = 2 ] || fail "the message is behind the running copy's window (stacking: $stacking, running $running, message $box)"
 pass "the second copy shows \"Der Tarvo ist bereits gestartet!\" under \"Informationen\""
 keys "$box" Return
 wait_exit "$second" 10; [ "$EXIT_CODE" = "0" ] || fail "the second copy did not end with 0 after OK"

@@ -21,9 +21,12 @@ pass "lintian --pedantic: no error, no warning"
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./||' >"$WORK/contents"
 expected=(usr/bin/tarvo usr/share/applications/org.tarvo.Tarvo.desktop usr/share/metainfo/org.tarvo.Tarvo.metainfo.xml
   usr/share/doc/tarvo/index.html usr/share/doc/tarvo/copyright usr/share/doc/tarvo/changelog.gz
-  usr/share/man/man1/tarvo.1.gz usr/share/icons/hicolor/scalable/apps/org.tarvo.Tarvo.svg usr/share/doc-base/tarvo.tarvo
+  usr/share/man/man1/tarvo.1.gz usr/share/icons/hicolor/scalable/apps/org.tarvo.Tarvo.svg usr/share/doc-base/tarvo.tarvo usr/share/dbus-1/interfaces/org.tarvo.Meter.xml
   usr/lib/x86_64-linux-gnu/tarvo/libtarvo-live.so)
 for f in "${expected[@]}"; do grep -qx "$f" "$WORK/contents" || fail "not in the package: $f"; done
+base=${deb%_*.deb}
+[ -s "${base}_$(dpkg --print-architecture).changes" ] && [ -s "${base}_$(dpkg --print-architecture).buildinfo" ] ||
+  fail "the .changes and .buildinfo are not beside the package: $(ls "$out")"
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6sql6-sqlite libasound2 libx11-6 libqt6httpserver6; do
   grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
