@@ -19,9 +19,12 @@ wait_for 4 money_between "$wid" 0 2 || fail "no tick after Ctrl+A"
 pass "Ctrl+A starts the meter: 2,00 € after a tick"
 
 wait_for 6 ini_is "$dir" BAlarm 1 || fail "no overrun announced"
-sleep 0.3
-screenshot "$wid" "$WORK/overrun.png"
-ocr "$WORK/overrun.png" 320x30+0+0 100% | grep -q "berschritten um" || fail "money header after the overrun: $(ocr "$WORK/overrun.png" 320x30+0+0 100%)"
+# The file is written before the window repaints: the screen is waited for on its own.
+overrun_shown() {
+  screenshot "$wid" "$WORK/overrun.png" 2>/dev/null || return 1
+  ocr "$WORK/overrun.png" 320x30+0+0 100% | grep -q "berschritten um"
+}
+wait_for 3 overrun_shown || fail "money header after the overrun: $(ocr "$WORK/overrun.png" 320x30+0+0 100%)"
 ocr "$WORK/overrun.png" 410x30+0+205 100% | grep -q "^Zeit .berschritten um" || fail "time header after the overrun: $(ocr "$WORK/overrun.png" 410x30+0+205 100%)"
 dark=$(brightness "$WORK/overrun.png" 400x150+5+40)
 awk "BEGIN{exit !($dark < 0.3)}" || fail "readout not inverted (brightness $dark)"
