@@ -17,6 +17,7 @@
 #include <QtEndian>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <limits>
 #include <unistd.h>
 
@@ -79,36 +80,69 @@ bool busy(const QSqlError &error)
     return number && ((code & 0xff) == 5 || (code & 0xff) == 6);
 }
 
-// The histories this process has open: their -wal is live, and ours.
+// The histories this process has open, by the file's identity (device and inode), not its name:
+// the POSIX locks SQLite holds on a file are the process's, and closing any other descriptor of
+// that file drops them all. So while a history is open here, nothing reads it but SQLite; its -wal
+// is live, and ours.
+using FileId = std::pair<quint64, quint64>;
 QMutex openHereMutex;
-QHash<QString, int> openHere;
+QHash<FileId, int> openHere;
 
 // The histories a writer of this process opened, checked whole and holds open.
-QHash<QString, int> checkedHere;
+QHash<FileId, int> checkedHere;
 
-bool isCheckedHere(const QString &path)
+std::optional<FileId> fileId(const QString &path)
 {
-    const QMutexLocker lock(&openHereMutex);
-    return checkedHere.contains(path);
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileId(quint64(st.st_dev), quint64(st.st_ino));
 }
 
-void holdChecked(const QString &path, int change)
+// Held from a store's first look at its file until its connection is open and counted, and while
+// one is closed: another thread's store cannot read the file between this one's check and open.
+QMutex openingMutex;
+
+bool isCheckedHere(const std::optional<FileId> &id)
 {
     const QMutexLocker lock(&openHereMutex);
-    if ((checkedHere[path] += change) <= 0)
-        checkedHere.remove(path);
+    return id && checkedHere.contains(*id);
 }
 
-void holdOpen(const QString &path, int change)
+void hold(QHash<FileId, int> &held, const std::optional<FileId> &id, int change)
 {
+    if (!id)
+        return;
     const QMutexLocker lock(&openHereMutex);
-    if ((openHere[path] += change) <= 0)
-        openHere.remove(path);
+    if ((held[*id] += change) <= 0)
+        held.remove(*id);
 }
+
 bool isOpenHere(const QString &path)
 {
+    const std::optional<FileId> id = fileId(path);
     const QMutexLocker lock(&openHereMutex);
-    return openHere.contains(path);
+    return id && openHere.contains(*id);
+}
+
+// The history and what SQLite keeps beside it are the user's alone: money and notes. A new file is
+// made so before SQLite opens it (SQLite gives its -wal and -shm the file's own mode); one made
+// more open by an older program is closed up.
+void keepPrivate(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    for (const char *ending : {"", "-wal", "-shm"}) {
+        const QByteArray file = name + ending;
+        struct stat st = {};
+        if (::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            (st.st_mode & 077) != 0)
+            ::chmod(file.constData(), st.st_mode & 0700);
+    }
 }
 
 // Whether a -wal has frames SQLite would apply: a header with its magic, version and checksum, and
@@ -259,10 +293,11 @@ HistoryStore::HistoryStore(const QString &path, Access access)
 HistoryStore::~HistoryStore()
 {
     if (m_open) {
+        const QMutexLocker opening(&openingMutex);
         QSqlDatabase::database(m_connection, false).close();
-        holdOpen(m_path, -1);
+        hold(openHere, m_fileId, -1);
         if (m_access == Access::ReadWrite)
-            holdChecked(m_path, -1);
+            hold(checkedHere, m_fileId, -1);
     }
     QSqlDatabase::removeDatabase(m_connection);
 }
@@ -309,6 +344,7 @@ bool HistoryStore::walBelongs() const
 
 bool HistoryStore::openAsItIs()
 {
+    const QMutexLocker opening(&openingMutex);
     if (!walBelongs()) {
         report(Texts::historyCannotRead.arg(
             m_path, Texts::historyForeignWalReason.arg(m_path + QStringLiteral("-wal"))));
@@ -323,7 +359,7 @@ bool HistoryStore::openAsItIs()
     // Whole, and of a schema this program knows; read as it is, whichever older one. A file this
     // program's own writer checked when it opened it and holds open is not read whole again: at a
     // million rows that is a third of a second.
-    const bool checked = isCheckedHere(m_path);
+    const bool checked = isCheckedHere(fileId(m_path));
     if (!checked && (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next())) {
         report(busy(q.lastError()) ? Texts::historyInUse.arg(m_path)
                                    : Texts::historyCannotRead.arg(m_path, q.lastError().text()));
@@ -352,7 +388,8 @@ bool HistoryStore::openAsItIs()
         return false;
     }
     m_open = true;
-    holdOpen(m_path, 1);
+    m_fileId = fileId(m_path);
+    hold(openHere, m_fileId, 1);
     return true;
 }
 
@@ -362,6 +399,8 @@ bool HistoryStore::open()
         return true;
     if (m_access == Access::ReadOnly)
         return openAsItIs();
+    const QMutexLocker opening(&openingMutex);
+    keepPrivate(m_path);
     // Another database's -wal would replace this one's pages: it goes aside, the file stays.
     if (!walBelongs())
         moveForeignWalAside();
@@ -393,6 +432,7 @@ bool HistoryStore::open()
     if (!readable) {
         db.close();
         moveAside();
+        keepPrivate(m_path);
         if (!db.open())
             return false;
     }
@@ -406,8 +446,9 @@ bool HistoryStore::open()
         m_open = false;
         return false;
     }
-    holdOpen(m_path, 1);
-    holdChecked(m_path, 1);
+    m_fileId = fileId(m_path);
+    hold(openHere, m_fileId, 1);
+    hold(checkedHere, m_fileId, 1);
     return true;
 }
 

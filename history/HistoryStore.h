@@ -134,6 +134,7 @@ class HistoryStore
     int m_version = SchemaVersion; // of a file read as it is
     QString m_connection;
     bool m_open = false;
+    std::optional<std::pair<quint64, quint64>> m_fileId; // device and inode of the file held open
     bool m_reported = false; // a failure told and not yet followed by a success
     QVector<RunRecord> m_waiting;
     QString m_error; // why the last write failed

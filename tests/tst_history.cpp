@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -141,6 +142,8 @@ class HistoryTest : public QObject
     void aChosenSeparatorShouldSplitEveryRowIntoItsFields_data();
     void aChosenSeparatorShouldSplitEveryRowIntoItsFields();
     void notesAndDeletionShouldBeStored();
+    void theHistoryShouldBeTheUsersAlone_data();
+    void theHistoryShouldBeTheUsersAlone();
 };
 
 void HistoryTest::everyEndOfCountingShouldWriteOneExactRow()
@@ -822,6 +825,40 @@ void HistoryTest::notesAndDeletionShouldBeStored()
     const QVector<RunRecord> rows = again.runs();
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].note, QStringLiteral("Angebot; \"A\""));
+}
+
+void HistoryTest::theHistoryShouldBeTheUsersAlone_data()
+{
+    QTest::addColumn<int>("before"); // the mode of a history an older program left, or 0: none
+    QTest::newRow("a new history") << 0;
+    QTest::newRow("one readable by all") << 0644;
+    QTest::newRow("one the group may write") << 0664;
+}
+
+// Money and notes: the history, its -wal and its -shm are the user's alone, whatever the umask.
+void HistoryTest::theHistoryShouldBeTheUsersAlone()
+{
+    QFETCH(int, before);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
+    const mode_t mask = ::umask(022);
+    const auto restore = qScopeGuard([mask] { ::umask(mask); });
+    if (before) {
+        {
+            HistoryStore older(path);
+            QVERIFY(older.append(row(60, false, false, 250000, 1, 41667, false, t0)));
+        }
+        for (const QString &file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+            QVERIFY(!QFileInfo::exists(file) || ::chmod(QFile::encodeName(file).constData(), mode_t(before)) == 0);
+    }
+    HistoryStore store(path);
+    QVERIFY(store.append(row(30, false, false, 250000, 1, 20833, false, t0.addSecs(120))));
+    for (const QString &file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+        struct stat st = {};
+        QVERIFY2(::stat(QFile::encodeName(file).constData(), &st) == 0, qPrintable(file));
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    }
+    QCOMPARE(store.runs().size(), before ? 2 : 1);
 }
 
 QTEST_GUILESS_MAIN(HistoryTest)

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -81,6 +82,7 @@ class HistoryWindowTest : public QObject
     void openingShouldNeverChangeTheHistory_data();
     void openingShouldNeverChangeTheHistory();
     void aLargeHistoryShouldBeReadAPageAtATime();
+    void theExportShouldLeaveTheHistoryHeld();
 };
 
 void HistoryWindowTest::ctrlHShouldShowTheRecordedRunsAndTheirSums()
@@ -545,4 +547,44 @@ void HistoryWindowTest::aLargeHistoryShouldBeReadAPageAtATime()
     QCOMPARE(m->rowCount(), count - 1);
     QCOMPARE(m->run(far).uid, next);
     QCOMPARE(store.runs().size(), count - 1);
+}
+
+namespace {
+// What the sqlite3 shell, a program of its own, reads of the history: it opens and closes the file,
+// and would take the -wal and -shm with it if no one held them.
+QByteArray shellAsks(const QString &path, const QString &sql)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {path, sql});
+    if (!shell.waitForFinished(30000) || shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0)
+        return QByteArray("sqlite3 failed: ") + shell.readAllStandardError();
+    return shell.readAllStandardOutput().trimmed();
+}
+} // namespace
+
+// The meter holds its history open; a window reaches the same file by another name (its folder
+// through a link). Its export reads the file through SQLite alone, so the program keeps its locks:
+// a shell that opens and closes the file afterwards leaves the -wal, and sees the rows that follow.
+void HistoryWindowTest::theExportShouldLeaveTheHistoryHeld()
+{
+    Recorded r;
+    r.stretch(2);
+    const QString path = r.w.form->history().path();
+    const QString wal = path + QStringLiteral("-wal");
+    QVERIFY(QFileInfo::exists(wal));
+    const QString link = r.w.dir.filePath(QStringLiteral("verknuepft"));
+    QVERIFY(QFile::link(r.w.dir.path(), link));
+    HistoryStore sameFile(QDir(link).filePath(QFileInfo(path).fileName()));
+    HistoryWindow h(sameFile);
+    h.setPeriod(HistoryWindow::All);
+    h.askExportFile = [&](QChar *) { return r.w.dir.filePath(QStringLiteral("verlauf.csv")); };
+    h.exportButton()->click();
+    QCOMPARE(readFile(r.w.dir.filePath(QStringLiteral("verlauf.csv"))).count("\r\n"), 2);
+    const QString count = QStringLiteral("SELECT count(*) FROM runs");
+    QCOMPARE(shellAsks(path, count), QByteArray("1"));
+    QVERIFY(QFileInfo::exists(wal));
+    r.stretch(3);
+    r.stretch(4);
+    QCOMPARE(shellAsks(path, count), QByteArray("3"));
+    QVERIFY(QFileInfo::exists(wal));
 }
