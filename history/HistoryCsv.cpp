@@ -26,6 +26,16 @@ QString quoted(const QString &field, QChar separator)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
+// A text a spreadsheet would take for a formula (or a cell's start it drops) gets an apostrophe
+// before it: a note one person wrote never runs in another's spreadsheet.
+QString text(const QString &field, QChar separator)
+{
+    static const QString starts = QStringLiteral("=+-@\t\r");
+    if (!field.isEmpty() && starts.contains(field.front()))
+        return quoted(QLatin1Char('\'') + field, separator);
+    return quoted(field, separator);
+}
+
 } // namespace
 
 QString durationText(std::int64_t seconds)
@@ -210,14 +220,14 @@ QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale, std::opt
         out += r.excess ? yes : no;
         out += sep;
         if (!r.note.isEmpty())
-            out += quoted(r.note, separator).toUtf8();
+            out += text(r.note, separator).toUtf8();
         out += sep;
         out += exactMoney(r.perHour(), mark).toLatin1();
         if (people) {
             out += sep;
             const qsizetype i = &r - runs.constData();
             if (i < people->size())
-                out += quoted(people->at(i), separator).toUtf8();
+                out += text(people->at(i), separator).toUtf8();
         }
         out += "\r\n";
     }

@@ -142,6 +142,8 @@ class HistoryTest : public QObject
     void aChosenSeparatorShouldSplitEveryRowIntoItsFields_data();
     void aChosenSeparatorShouldSplitEveryRowIntoItsFields();
     void notesAndDeletionShouldBeStored();
+    void aTextCellShouldCarryNoFormula_data();
+    void aTextCellShouldCarryNoFormula();
     void theHistoryShouldBeTheUsersAlone_data();
     void theHistoryShouldBeTheUsersAlone();
 };
@@ -825,6 +827,38 @@ void HistoryTest::notesAndDeletionShouldBeStored()
     const QVector<RunRecord> rows = again.runs();
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].note, QStringLiteral("Angebot; \"A\""));
+}
+
+void HistoryTest::aTextCellShouldCarryNoFormula_data()
+{
+    QTest::addColumn<QString>("text");      // a note, and a team member's name
+    QTest::addColumn<QByteArray>("written"); // its cell in the file
+    QTest::newRow("a formula") << QStringLiteral("=1+1") << QByteArray("'=1+1");
+    QTest::newRow("plus") << QStringLiteral("+49 30 1234") << QByteArray("'+49 30 1234");
+    QTest::newRow("minus") << QStringLiteral("-2+3") << QByteArray("'-2+3");
+    QTest::newRow("at") << QStringLiteral("@SUM(A1)") << QByteArray("'@SUM(A1)");
+    QTest::newRow("a tab first") << QStringLiteral("\t=1") << QByteArray("'\t=1");
+    QTest::newRow("a carriage return first") << QStringLiteral("\r=1") << QByteArray("\"'\r=1\"");
+    QTest::newRow("a formula quoted for its separator") << QStringLiteral("=A1;B1") << QByteArray("\"'=A1;B1\"");
+    QTest::newRow("one within") << QStringLiteral("Kunde =A1") << QByteArray("Kunde =A1");
+    QTest::newRow("an apostrophe already") << QStringLiteral("'=1") << QByteArray("'=1");
+}
+
+// OWASP's rule for CSV: a text that begins as a formula would is written after an apostrophe,
+// in the local and the team's export; money below zero stays a number.
+void HistoryTest::aTextCellShouldCarryNoFormula()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, written);
+    RunRecord r = row(60, false, false, 250000, 1, -1000, false, t0);
+    r.note = text;
+    const QStringList people{text};
+    for (const QStringList *team : {static_cast<const QStringList *>(nullptr), &people}) {
+        const QByteArray csv = HistoryCsv::write({r}, QLocale(QLocale::German, QLocale::Germany), {}, team);
+        const QByteArray line = csv.mid(csv.indexOf("\r\n") + 2).chopped(2);
+        const QByteArray expected = "-0,10;nein;" + written + ";25,00" + (team ? ";" + written : QByteArray());
+        QVERIFY2(line.endsWith(expected), line.constData());
+    }
 }
 
 void HistoryTest::theHistoryShouldBeTheUsersAlone_data()
