@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 
 #include "app/HistoryExport.h"
+#include "history/ExportFile.h"
 #include "history/HistoryStore.h"
 #include "settings/SettingsPath.h"
 
@@ -165,7 +166,8 @@ std::optional<int> handle(int argc, char *argv[])
                 "Tarvo misst die laufenden Kosten von allem, was nach Stunden abgerechnet wird.\n"
                 "Bedienung: Rechtsklick ins Fenster; Anleitung: F1 oder Klick auf das Logo.\n"
                 "--export-csv schreibt den Verlauf als CSV (\"-\": auf die Standardausgabe); eine\n"
-                "vorhandene Datei wird ersetzt, in eine Pipe oder ein Gerät wird geschrieben.\n"
+                "vorhandene Datei wird ersetzt, in eine Pipe oder ein Terminal wird geschrieben;\n"
+                "Dateien von Tarvo selbst, Ordner und Verknüpfungen werden abgelehnt.\n"
                 "Trennzeichen: ohne --separator ';' bei deutschem Dezimalkomma, sonst ','.\n"
                 "--start, --pause, --restart steuern das laufende Tarvo (--start startet es, wenn\n"
                 "keines läuft); --status zeigt Aussehen, Geld und Zeit (Ende mit 1: keines läuft).\n"
@@ -179,9 +181,11 @@ std::optional<int> handle(int argc, char *argv[])
         if (std::strcmp(argv[i], "--export-csv") == 0) {
             // No display: the core alone, with an application object for Qt SQL's driver.
             QCoreApplication app(argc, argv);
-            const QString settings = SettingsPath::forProgram(QCoreApplication::applicationFilePath());
-            return HistoryExport::run(QCoreApplication::arguments().mid(1),
-                                      HistoryStore::besideSettings(settings));
+            const QString program = QCoreApplication::applicationFilePath();
+            const QString settings = SettingsPath::forProgram(program);
+            const QString history = HistoryStore::besideSettings(settings);
+            return HistoryExport::run(QCoreApplication::arguments().mid(1), history,
+                                      ExportFile::ownFiles(history, settings, program));
         }
     }
     for (int i = 1; i < argc; ++i) {

@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/HistoryExport.h"
 
+#include "history/ExportFile.h"
 #include "history/HistoryCsv.h"
 #include "history/HistoryStore.h"
 
 #include <QDate>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <optional>
-#include <sys/stat.h>
 
 namespace HistoryExport {
 
@@ -26,7 +24,7 @@ int wrong(const QString &message)
 
 } // namespace
 
-int run(const QStringList &arguments, const QString &historyPath)
+int run(const QStringList &arguments, const QString &historyPath, const QStringList &ownFiles)
 {
     QString file;
     std::optional<QDate> from, to;
@@ -78,23 +76,9 @@ int run(const QStringList &arguments, const QString &historyPath)
         std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    // A regular file (or a new path) is replaced through a file of our own and a rename; what else
-    // stands there (a FIFO, a device, a terminal) is written in place and stays what it is.
-    struct stat st = {};
-    const bool special = ::stat(QFile::encodeName(file).constData(), &st) == 0 && !S_ISREG(st.st_mode);
-    QString error;
-    if (special) {
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(csv) != csv.size())
-            error = out.errorString();
-    } else {
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(csv) != csv.size() || !out.commit())
-            error = out.errorString();
-    }
-    if (!error.isNull()) {
-        std::fprintf(stderr, "tarvo: %s kann nicht geschrieben werden (%s)\n", qPrintable(file),
-                     qPrintable(error));
+    // Only where it may: never a file of the program's own, nor through a link.
+    if (const auto refused = ExportFile::write(file, csv, ownFiles)) {
+        std::fprintf(stderr, "tarvo: %s\n", qPrintable(*refused));
         return 1;
     }
     std::fprintf(stderr, "tarvo: %lld Einträge nach %s exportiert\n", static_cast<long long>(rows.size()),

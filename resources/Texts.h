@@ -103,6 +103,14 @@ inline const QString historySums =
 inline const QString historyDelete = QStringLiteral("Löschen");
 inline const QString historyExport = QStringLiteral("Exportieren…");
 // The export's kinds of file, each with its separator: the file dialog's choice.
+// Why an export's file was not written: the program's own, a link, a folder, another's.
+inline const QString exportOwnFile = QStringLiteral("%1 ist eine Datei von Tarvo selbst und wird nicht überschrieben");
+inline const QString exportLink =
+    QStringLiteral("%1 ist eine symbolische Verknüpfung; Tarvo schreibt nicht durch eine Verknüpfung");
+inline const QString exportFolder = QStringLiteral("%1 ist ein Ordner");
+inline const QString exportNotOwn = QStringLiteral("%1 gehört einem anderen Benutzer und wird nicht ersetzt");
+inline const QString exportNoFile = QStringLiteral("%1 ist weder eine Datei noch eine Pipe oder ein Terminal");
+inline const QString exportCannotWrite = QStringLiteral("%1 kann nicht geschrieben werden (%2)");
 inline const QString historyCsvSemicolon = QStringLiteral("CSV mit Semikolon (*.csv)");
 inline const QString historyCsvComma = QStringLiteral("CSV mit Komma (*.csv)");
 inline const QString historyCsvTab = QStringLiteral("Text mit Tabulatoren (*.tsv *.txt)");

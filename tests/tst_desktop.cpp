@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "SettingsFixture.h"
 #include "TestPaths.h"
 #include "WindowFixture.h"
 #include "WindowParts.h"
@@ -12,9 +13,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QUrl>
 
 #include <functional>
+#include <tuple>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -31,6 +34,8 @@ class DesktopTest : public QObject
     void commandLine();
     void theExportShouldLeaveWhatIsNoRegularFile();
     void theExportShouldReadTheHistoryAsItIs();
+    void theExportShouldWriteOnlyWhereItMay_data();
+    void theExportShouldWriteOnlyWhereItMay();
     void qtTextsShouldFollowTheUsersLanguage();
     void theManualShouldBeTheProgramsOwn_data();
     void theManualShouldBeTheProgramsOwn();
@@ -177,6 +182,148 @@ void DesktopTest::theExportShouldLeaveWhatIsNoRegularFile()
     QCOMPARE(exportTo(full, &err), 1);
     QVERIFY2(err.contains("kann nicht geschrieben werden ("), err.constData());
     QCOMPARE(mode(full), mode_t(S_IFCHR));
+}
+
+void DesktopTest::theExportShouldWriteOnlyWhereItMay_data()
+{
+    QTest::addColumn<QString>("kind");   // what stands where the CSV is to go, made in the test
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("told");   // a part of the line on standard error
+    const QString own = QStringLiteral("ist eine Datei von Tarvo selbst und wird nicht überschrieben");
+    const QString link = QStringLiteral("ist eine symbolische Verknüpfung");
+    QTest::newRow("the history") << QStringLiteral("history") << 1 << own;
+    QTest::newRow("the history by another name") << QStringLiteral("hard link") << 1 << own;
+    QTest::newRow("its -wal") << QStringLiteral("wal") << 1 << own;
+    QTest::newRow("the settings file") << QStringLiteral("settings") << 1 << own;
+    QTest::newRow("the program") << QStringLiteral("program") << 1 << own;
+    QTest::newRow("a link to a file") << QStringLiteral("link") << 1 << link;
+    QTest::newRow("a link to nothing") << QStringLiteral("dangling") << 1 << link;
+    QTest::newRow("another's link in a sticky folder") << QStringLiteral("sticky") << 1 << link;
+    QTest::newRow("another's file") << QStringLiteral("foreign") << 1
+                                    << QStringLiteral("gehört einem anderen Benutzer und wird nicht ersetzt");
+    QTest::newRow("a folder") << QStringLiteral("folder") << 1 << QStringLiteral("ist ein Ordner");
+    QTest::newRow("a file of the user's") << QStringLiteral("existing") << 0 << QStringLiteral("1 Einträge");
+    QTest::newRow("a new name") << QStringLiteral("new") << 0 << QStringLiteral("1 Einträge");
+    QTest::newRow("a FIFO") << QStringLiteral("fifo") << 0 << QStringLiteral("1 Einträge");
+}
+
+// --export-csv writes a new file, a file of the user's (replaced whole) or a pipe; never one of the
+// program's own files, whatever name reaches it, nor through a link someone put there.
+void DesktopTest::theExportShouldWriteOnlyWhereItMay()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, exitCode);
+    QFETCH(QString, told);
+    const bool root = ::geteuid() == 0;
+    if ((kind == QStringLiteral("foreign") || kind == QStringLiteral("sticky")) && !root)
+        QSKIP("another user's file needs root to be made");
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("tarvo"));
+    QVERIFY(QFile::copy(TestPaths::program(), program));
+    const QString settings = dir.filePath(QStringLiteral("tarvo.ini"));
+    SettingsFixture::writeFile(settings, QByteArray("[Default]\nHourlyRate=36\n"));
+    const QString historyPath = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
+    // Held open, as the running window holds it: its -wal is there.
+    HistoryStore history(historyPath);
+    RunRecord run;
+    run.start = QDateTime::currentDateTimeUtc().addSecs(-60);
+    run.end = run.start.addSecs(60);
+    run.seconds = 60;
+    run.hourlyRate = 360000;
+    run.money = 6000;
+    QVERIFY(history.append(run));
+    QVERIFY(QFileInfo::exists(historyPath + QStringLiteral("-wal")));
+
+    const QString other = dir.filePath(QStringLiteral("anderes.txt"));
+    SettingsFixture::writeFile(other, QByteArray("frei\n"));
+    auto encoded = [](const QString &path) { return QFile::encodeName(path); };
+    QString target = dir.filePath(QStringLiteral("verlauf.csv"));
+    QString kept; // a file that must stay as it was
+    QProcess reader;
+    if (kind == QStringLiteral("history"))
+        target = kept = historyPath;
+    else if (kind == QStringLiteral("hard link")) {
+        QCOMPARE(::link(encoded(historyPath).constData(), encoded(target).constData()), 0);
+        kept = historyPath;
+    } else if (kind == QStringLiteral("wal"))
+        target = kept = historyPath + QStringLiteral("-wal");
+    else if (kind == QStringLiteral("settings"))
+        target = kept = settings;
+    else if (kind == QStringLiteral("program"))
+        target = kept = program;
+    else if (kind == QStringLiteral("link")) {
+        QVERIFY(QFile::link(other, target));
+        kept = other;
+    } else if (kind == QStringLiteral("dangling"))
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("nirgends.csv")), target));
+    else if (kind == QStringLiteral("sticky")) {
+        const QString shared = dir.filePath(QStringLiteral("geteilt"));
+        QVERIFY(QDir().mkdir(shared));
+        QCOMPARE(::chmod(encoded(shared).constData(), 01777), 0);
+        target = QDir(shared).filePath(QStringLiteral("verlauf.csv"));
+        QVERIFY(QFile::link(other, target));
+        QCOMPARE(::lchown(encoded(target).constData(), 65534, 65534), 0);
+        kept = other;
+    } else if (kind == QStringLiteral("foreign")) {
+        SettingsFixture::writeFile(target, QByteArray("fremd\n"));
+        QCOMPARE(::chown(encoded(target).constData(), 65534, 65534), 0);
+        kept = target;
+    } else if (kind == QStringLiteral("folder"))
+        QVERIFY(QDir().mkdir(target));
+    else if (kind == QStringLiteral("existing")) {
+        SettingsFixture::writeFile(target, QByteArray("alt\n"));
+        QCOMPARE(::chmod(encoded(target).constData(), 0640), 0);
+    } else if (kind == QStringLiteral("fifo")) {
+        QCOMPARE(::mkfifo(encoded(target).constData(), 0600), 0);
+        reader.start(QStringLiteral("cat"), {target});
+        QVERIFY(reader.waitForStarted());
+    }
+    struct stat before = {};
+    ::lstat(encoded(target).constData(), &before);
+    // What must stay, by stat alone: the history is held open in SQLite here, and reading it through
+    // another descriptor would drop the locks.
+    auto state = [&encoded](const QString &path) {
+        struct stat st = {};
+        ::stat(encoded(path).constData(), &st);
+        return std::tuple(st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+    };
+    const auto keptBefore = state(kept);
+    const QStringList entriesBefore = QDir(QFileInfo(target).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+    QProcess p;
+    p.start(program, {QStringLiteral("--export-csv"), target});
+    QVERIFY(p.waitForFinished(30000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p.exitCode() == exitCode && err.contains(told), qPrintable(err));
+
+    if (!kept.isEmpty())
+        QVERIFY(state(kept) == keptBefore);
+    struct stat after = {};
+    const bool there = ::lstat(encoded(target).constData(), &after) == 0;
+    if (kind == QStringLiteral("new") || kind == QStringLiteral("existing")) {
+        QVERIFY(there && S_ISREG(after.st_mode));
+        QVERIFY(SettingsFixture::readFile(target).startsWith("\xEF\xBB\xBF"));
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        QCOMPARE(after.st_mode & 0777, kind == QStringLiteral("existing") ? mode_t(0640) : mode_t(0666 & ~mask));
+    } else if (kind == QStringLiteral("fifo")) {
+        QVERIFY(reader.waitForFinished(10000));
+        QVERIFY(reader.readAllStandardOutput().startsWith("\xEF\xBB\xBF"));
+        QVERIFY(S_ISFIFO(after.st_mode));
+    } else {
+        // Refused: what stood there stands as it was, and nothing was made beside it.
+        QVERIFY(there);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+    }
+    // The only new name in the folder is the new file's: no file of ours is left behind.
+    QStringList entriesAfter = QDir(QFileInfo(target).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (kind == QStringLiteral("new"))
+        entriesAfter.removeOne(QFileInfo(target).fileName());
+    QCOMPARE(entriesAfter, entriesBefore);
+    // The history the program read is still held here, whole: the next row goes in.
+    QVERIFY(history.append(run));
 }
 
 void DesktopTest::theExportShouldReadTheHistoryAsItIs()

@@ -19,6 +19,9 @@
 #include <QSqlQuery>
 #include <QTableView>
 
+#include <sys/stat.h>
+#include <tuple>
+
 using namespace WindowFixture;
 
 namespace {
@@ -83,6 +86,8 @@ class HistoryWindowTest : public QObject
     void openingShouldNeverChangeTheHistory();
     void aLargeHistoryShouldBeReadAPageAtATime();
     void theExportShouldLeaveTheHistoryHeld();
+    void theExportShouldWriteOnlyWhereItMay_data();
+    void theExportShouldWriteOnlyWhereItMay();
 };
 
 void HistoryWindowTest::ctrlHShouldShowTheRecordedRunsAndTheirSums()
@@ -587,4 +592,53 @@ void HistoryWindowTest::theExportShouldLeaveTheHistoryHeld()
     r.stretch(4);
     QCOMPARE(shellAsks(path, count), QByteArray("3"));
     QVERIFY(QFileInfo::exists(wal));
+}
+
+void HistoryWindowTest::theExportShouldWriteOnlyWhereItMay_data()
+{
+    QTest::addColumn<QString>("target"); // in the window's folder; "->" a link to the history
+    QTest::addColumn<QString>("told");   // the reason, or nothing: written
+    QTest::newRow("the history") << QStringLiteral("tarvo-history.sqlite")
+                                 << QStringLiteral("ist eine Datei von Tarvo selbst");
+    QTest::newRow("its -wal") << QStringLiteral("tarvo-history.sqlite-wal")
+                              << QStringLiteral("ist eine Datei von Tarvo selbst");
+    QTest::newRow("the settings file") << QStringLiteral("tarvo.ini")
+                                       << QStringLiteral("ist eine Datei von Tarvo selbst");
+    QTest::newRow("a link to the history") << QStringLiteral("->verlauf.csv")
+                                           << QStringLiteral("ist eine symbolische Verknüpfung");
+    QTest::newRow("a new name") << QStringLiteral("verlauf.csv") << QString();
+}
+
+// The window's export keeps the command line's rules: never a file of the program's own, never
+// through a link; the reason is told.
+void HistoryWindowTest::theExportShouldWriteOnlyWhereItMay()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, told);
+    Recorded r;
+    r.stretch(2);
+    const QString history = r.w.form->history().path();
+    HistoryWindow *h = r.open();
+    QString file = r.w.dir.filePath(target);
+    if (target.startsWith(QStringLiteral("->"))) {
+        file = r.w.dir.filePath(target.mid(2));
+        QVERIFY(QFile::link(history, file));
+    }
+    // The history as it stands, by stat alone: the test holds it open in SQLite too.
+    auto state = [](const QString &path) {
+        struct stat st = {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return std::tuple(st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+    };
+    const auto historyBefore = state(history), walBefore = state(history + QStringLiteral("-wal"));
+    const QByteArray settingsBefore = readFile(r.w.path);
+    QCOMPARE(h->exportTo(file), told.isEmpty());
+    QVERIFY2(h->exportProblem().contains(told), qPrintable(h->exportProblem()));
+    if (!told.isEmpty())
+        QVERIFY(h->exportProblem().startsWith(file));
+    QVERIFY(state(history) == historyBefore);
+    QVERIFY(state(history + QStringLiteral("-wal")) == walBefore);
+    QCOMPARE(readFile(r.w.path), settingsBefore);
+    r.stretch(3);
+    QCOMPARE(r.w.form->history().runs().size(), 2);
 }

@@ -3,6 +3,7 @@
 
 #include "history/HistoryBars.h"
 #include "history/HistoryCsv.h"
+#include "history/ExportFile.h"
 #include "history/HistoryStore.h"
 #include "history/TeamHistory.h"
 #include "meter/Currency.h"
@@ -11,6 +12,7 @@
 #include "ui/BarChart.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
@@ -23,7 +25,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -269,6 +270,7 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
       m_reader(std::make_unique<HistoryStore>(store.path(), HistoryStore::Access::ReadOnly)),
       m_model(new HistoryModel(store, *m_reader, this))
 {
+    ownFiles = ExportFile::ownFiles(store.path(), QString(), QCoreApplication::applicationFilePath());
     setObjectName(QStringLiteral("Verlauf"));
     setWindowTitle(Texts::historyTitle);
 
@@ -382,7 +384,8 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
         if (teamView())
             exportTeamTo(file, separator); // said when it is written, or why not
         else if (!exportTo(file, separator))
-            QMessageBox::warning(this, Texts::historyTitle, Texts::cannotWrite.arg(file));
+            QMessageBox::warning(this, Texts::historyTitle,
+                                 m_exportProblem.isEmpty() ? Texts::cannotWrite.arg(file) : m_exportProblem);
     });
 
     confirmDelete = [this](int rows) {
@@ -448,16 +451,15 @@ void HistoryWindow::setTeam(TeamHistory *team)
                                    }
                                    m_teamExportRequest = 0;
                                    const QString file = m_teamExportFile;
-                                   bool written = false;
-                                   if (problem.isEmpty()) {
-                                       QSaveFile out(file);
-                                       written = out.open(QIODevice::WriteOnly) &&
-                                                 out.write(HistoryCsv::write(rows, m_locale, m_teamSeparator, &people)) >= 0 &&
-                                                 out.commit();
-                                   }
+                                   std::optional<QString> refused;
+                                   if (problem.isEmpty())
+                                       refused = ExportFile::write(
+                                           file, HistoryCsv::write(rows, m_locale, m_teamSeparator, &people),
+                                           ownFiles);
+                                   const bool written = problem.isEmpty() && !refused;
                                    if (!written && !quietTeamExport)
                                        QMessageBox::warning(this, Texts::historyTitle,
-                                                            problem.isEmpty() ? Texts::cannotWrite.arg(file)
+                                                            problem.isEmpty() ? *refused
                                                                               : Texts::teamProblem.arg(problem));
                                    Q_EMIT teamExported(file, written);
                                })
@@ -750,6 +752,7 @@ void HistoryWindow::exportTeamTo(const QString &file, std::optional<QChar> separ
 
 bool HistoryWindow::exportTo(const QString &file, std::optional<QChar> separator)
 {
+    m_exportProblem.clear();
     if (!m_problem.isEmpty())
         return false;
     const auto [from, to] = bounds();
@@ -758,10 +761,7 @@ bool HistoryWindow::exportTo(const QString &file, std::optional<QChar> separator
                        to ? std::optional(to->addDays(1).startOfDay().toUTC()) : std::nullopt);
     if (!read)
         return false;
-    const QVector<RunRecord> &rows = *read;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(HistoryCsv::write(rows, m_locale, separator));
-    return out.commit();
+    const auto refused = ExportFile::write(file, HistoryCsv::write(*read, m_locale, separator), ownFiles);
+    m_exportProblem = refused.value_or(QString());
+    return !refused;
 }

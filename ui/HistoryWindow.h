@@ -143,9 +143,13 @@ class HistoryWindow : public QWidget
     QMessageBox *deleteQuestion(int rows);
     // Runs before rows are deleted; false (it failed and said so) leaves them.
     std::function<bool()> beforeRemove;
-    // Writes the period's rows to the file as CSV; false when it cannot be written.
-    // The separator by the locale's rule unless one is given.
+    // Writes the period's rows to the file as CSV; false when it cannot be written (exportProblem()
+    // says why, when the file was the reason). The separator by the locale's rule unless one is given.
     bool exportTo(const QString &file, std::optional<QChar> separator = {});
+    QString exportProblem() const { return m_exportProblem; }
+    // The files no export writes, found by what they are: the program's own. The history's beside
+    // the store's file and the program are known; the settings file is added by whoever knows it.
+    QStringList ownFiles;
     // The team's rows of the period, with their people, written when the server sent them
     // (teamExported says so; a failure is also said in a message unless quietTeamExport).
     void exportTeamTo(const QString &file, std::optional<QChar> separator = {});
@@ -197,6 +201,7 @@ class HistoryWindow : public QWidget
     int m_teamRequest = 0;
     int m_teamExportRequest = 0;
     QString m_teamExportFile;
+    QString m_exportProblem;
     std::optional<QChar> m_teamSeparator;
     QList<QMetaObject::Connection> m_teamLinks;
     QString m_problem; // why the history cannot be read; empty when it could

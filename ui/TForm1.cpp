@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/TForm1.h"
 
+#include "history/ExportFile.h"
 #include "history/HistoryStore.h"
 #include "live/LiveServer.h"
 #include "meter/AlarmSound.h"
@@ -480,6 +481,8 @@ void TForm1::Verlauf1Click(QObject *)
     // The stretches counted so far; the one being counted comes when its counting stops.
     if (!m_historyWindow) {
         m_historyWindow = new HistoryWindow(history(), this);
+        m_historyWindow->ownFiles = ExportFile::ownFiles(history().path(), Meter.store().settingsFile().FileName(),
+                                                         QCoreApplication::applicationFilePath());
         m_historyWindow->beforeRemove = [this] { return guarded([this] { Meter.settleRows(); }); };
         m_historyWindow->openTeam = [this] { guarded([this] { TeamVerlauf1Click(m_historyWindow); }); };
         m_historyWindow->setTeam(m_team);
