@@ -9,6 +9,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QProcess>
@@ -86,6 +89,7 @@ class HistoryWindowTest : public QObject
     void openingShouldNeverChangeTheHistory();
     void aLargeHistoryShouldBeReadAPageAtATime();
     void theExportShouldLeaveTheHistoryHeld();
+    void theFileDialogShouldLeaveTheHistoryHeld();
     void theExportShouldWriteOnlyWhereItMay_data();
     void theExportShouldWriteOnlyWhereItMay();
 };
@@ -592,6 +596,48 @@ void HistoryWindowTest::theExportShouldLeaveTheHistoryHeld()
     r.stretch(4);
     QCOMPARE(shellAsks(path, count), QByteArray("3"));
     QVERIFY(QFileInfo::exists(wal));
+}
+
+// The export's dialog, shown over the history's own folder as a user may go there, lists the -wal
+// and -shm: it must not look inside them.
+void HistoryWindowTest::theFileDialogShouldLeaveTheHistoryHeld()
+{
+    Recorded r;
+    r.stretch(2);
+    const QString path = r.w.form->history().path();
+    const QString wal = path + QStringLiteral("-wal");
+    QVERIFY(QFileInfo::exists(wal));
+    HistoryStore store(path);
+    HistoryWindow h(store);
+    bool listed = false;
+    QTimer::singleShot(0, &h, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        // Every file shown, as a user typing "*" sees them; the kind of the -wal is what the
+        // dialog finds last about it.
+        dialog->setNameFilter(QStringLiteral("*"));
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        auto *model = dialog->findChild<QFileSystemModel *>();
+        if (!model)
+            return;
+        listed = QTest::qWaitFor([&] {
+            for (const QString &name : {path, wal, path + QStringLiteral("-shm")}) {
+                const QModelIndex file = model->index(name);
+                if (!file.isValid() || model->data(file.siblingAtColumn(2), Qt::DisplayRole).toString().isEmpty())
+                    return false;
+            }
+            return true;
+        });
+        dialog->reject();
+    });
+    h.exportButton()->click();
+    QVERIFY(listed);
+    const QString count = QStringLiteral("SELECT count(*) FROM runs");
+    QCOMPARE(shellAsks(path, count), QByteArray("1"));
+    QVERIFY2(QFileInfo::exists(wal), "the shell took the -wal: the program's locks were gone");
+    r.stretch(3);
+    QCOMPARE(shellAsks(path, count), QByteArray("2"));
 }
 
 void HistoryWindowTest::theExportShouldWriteOnlyWhereItMay_data()

@@ -6,11 +6,11 @@
 #include "calendar/CalendarFile.h"
 #include "resources/Texts.h"
 #include "ui/ErrorReport.h"
+#include "ui/FileDialogs.h"
 #include "ui/TForm1.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -30,8 +30,7 @@ bool isCalendarDrop(const QMimeData *data)
 
 void TForm1::Termin1Click(QObject *)
 {
-    const QString path =
-        QFileDialog::getOpenFileName(this, Texts::calendarTitle, QString(), Texts::calendarFilter);
+    const QString path = FileDialogs::openFile(this, Texts::calendarTitle, Texts::calendarFilter);
     if (!path.isEmpty())
         openCalendar(path);
 }

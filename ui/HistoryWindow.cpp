@@ -10,12 +10,12 @@
 #include "meter/MeterTexts.h"
 #include "resources/Texts.h"
 #include "ui/BarChart.h"
+#include "ui/FileDialogs.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -372,9 +372,8 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
                 if (s == separator)
                     chosen = filter;
             }
-            file = QFileDialog::getSaveFileName(this, Texts::historyExport.chopped(1),
-                                                QStringLiteral("tarvo-verlauf.csv"),
-                                                filters.join(QStringLiteral(";;")), &chosen);
+            file = FileDialogs::saveFile(this, Texts::historyExport.chopped(1), QStringLiteral("tarvo-verlauf.csv"),
+                                         filters, &chosen);
             for (const auto &[filter, s] : kinds)
                 if (filter == chosen)
                     separator = s;
