@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QStyle>
+
+#include <utility>
 
 using namespace WindowFixture;
 
@@ -27,6 +30,8 @@ class WindowLayoutTest : public QObject
     void shouldKeepTheTimeReadoutsMinimumWhenMoneyAreaIsLarge();
     void readoutsShouldLookAsAFullRepaintAfterEachTick_data();
     void readoutsShouldLookAsAFullRepaintAfterEachTick();
+    void logoShouldKeepToTheRightEdgeAtEverySize_data();
+    void logoShouldKeepToTheRightEdgeAtEverySize();
 };
 
 namespace {
@@ -240,6 +245,73 @@ void WindowLayoutTest::readoutsShouldLookAsAFullRepaintAfterEachTick()
     }
     // Most ticks change a glyph or two, and only they were painted.
     QVERIFY2(partial >= 6, qPrintable(QString::number(partial)));
+}
+
+void WindowLayoutTest::logoShouldKeepToTheRightEdgeAtEverySize_data()
+{
+    // A size of 0 x 0 is full screen; the window comes from the first size to the second.
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to");
+    const QByteArray budget("[Default]\nHourlyRate=61\nRemain=1,5\nBAlarm=1\n");
+    const QByteArray timeLimit("[Default]\nTimestop=1\nTimeReset=0\nHourlyRate=60\nRTime=0,5\nTAlarm=1\n");
+    const QSize full(0, 0);
+    for (const auto &[mode, file] : {std::pair("budget", budget), std::pair("time limit", timeLimit)}) {
+        auto row = [&, mode = mode](const char *what) -> QTestData & { return QTest::addRow("%s, %s", mode, what); };
+        row("410 at the start") << file << QSize(410, 410) << QSize(410, 410);
+        row("widened to 700") << file << QSize(410, 410) << QSize(700, 410);
+        row("widened to 1280") << file << QSize(410, 410) << QSize(1280, 1005);
+        row("full screen") << file << QSize(410, 410) << full;
+        row("back to 410 from 800") << file << QSize(800, 500) << QSize(410, 410);
+        row("back from full screen") << file << full << QSize(410, 410);
+    }
+}
+
+void WindowLayoutTest::logoShouldKeepToTheRightEdgeAtEverySize()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    Window w(file, true);
+    TForm1 &f = *w.form;
+    auto go = [&f](QSize size) {
+        if (size.isEmpty() != f.isFullScreen()) {
+            parts(f).Vollbild1->trigger();
+            QTRY_COMPARE(f.isFullScreen(), size.isEmpty());
+        }
+        if (size.isEmpty()) {
+            QTRY_COMPARE(f.size(), f.screen()->geometry().size());
+        } else {
+            f.resize(size);
+            QTRY_COMPARE(f.size(), size);
+        }
+    };
+    go(from);
+    go(to);
+    QCoreApplication::processEvents();
+
+    const bool timeLimit = parts(f).Sizer->isHidden();
+    QCOMPARE(timeLimit, file.contains("Timestop=1"));
+    TPanel *header = timeLimit ? parts(f).pTimeHeader : parts(f).pCostHeader;
+    QCOMPARE(header->width(), f.width());
+    QLabel *logo = parts(f).imgOrlaLogo;
+    QLabel *version = parts(f).lbVersionshinweis;
+    QCOMPARE(logo->parentWidget(), header);
+    QCOMPARE(version->parentWidget(), header);
+    QVERIFY(logo->isVisibleTo(&f) && version->isVisibleTo(&f));
+    QCOMPARE(logo->geometry(), QRect(header->width() - 5 - 80, 8, 80, 15));
+    QCOMPARE(version->pos(), QPoint(5, 5));
+    QVERIFY(header->rect().contains(version->geometry()));
+    // Neither covers the header's caption, the long one of the overrun.
+    QVERIFY(header->Caption().endsWith(QStringLiteral("überschritten um:")));
+    const QFontMetrics metrics(header->font());
+    const QRect caption = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                              metrics.size(Qt::TextSingleLine, header->Caption()), header->rect());
+    QVERIFY2(!caption.intersects(logo->geometry()), qPrintable(QStringLiteral("caption %1..%2, logo at %3")
+                                                                   .arg(caption.left())
+                                                                   .arg(caption.right())
+                                                                   .arg(logo->x())));
+    QVERIFY(!caption.intersects(version->geometry()));
 }
 
 QTEST_MAIN(WindowLayoutTest)

@@ -63,13 +63,15 @@ void TForm1::layoutChildren()
     }
     pCostHeader->setGeometry(0, 0, w, HeaderHeight);
     pCost->setGeometry(0, HeaderHeight, w, std::max(MinReadoutHeight, sizerHeight - HeaderHeight));
-    imgOrlaLogo->move(imgOrlaLogo->parentWidget()->width() - 5 - imgOrlaLogo->width(), 8);
-    lbVersionshinweis->adjustSize();
 
     Splitter->setGeometry(0, y, w, m_splitterHeight);
     y += m_splitterHeight;
     pTimeHeader->setGeometry(0, y, w, HeaderHeight);
     y += HeaderHeight;
+    // The logo keeps to the right edge of whichever header holds it, placed once that header has
+    // its new width (in time-limit mode it is the time header, laid out after the money area).
+    imgOrlaLogo->move(imgOrlaLogo->parentWidget()->width() - 5 - imgOrlaLogo->width(), 8);
+    lbVersionshinweis->adjustSize();
 
     int bottom = h - StatusBarMargin - StatusBarHeight;
     SysBar->setGeometry(StatusBarMargin, bottom, w - 2 * StatusBarMargin, StatusBarHeight);
