@@ -27,6 +27,8 @@ class WindowLayoutTest : public QObject
     void dragOnSplitter_data();
     void dragOnSplitter();
     void configurationStripShouldTakeItsHeightFromTheTimeReadout();
+    void stripShouldGiveItsRoomBackHoweverItIsHidden_data();
+    void stripShouldGiveItsRoomBackHoweverItIsHidden();
     void shouldKeepTheTimeReadoutsMinimumWhenMoneyAreaIsLarge();
     void readoutsShouldLookAsAFullRepaintAfterEachTick_data();
     void readoutsShouldLookAsAFullRepaintAfterEachTick();
@@ -184,6 +186,48 @@ void WindowLayoutTest::configurationStripShouldTakeItsHeightFromTheTimeReadout()
     QVERIFY(parts(w.form).Settings->isHidden());
     QCOMPARE(w.form->size(), QSize(410, 410)); // back to the size it had
     QCOMPARE(parts(w.form).pTime->geometry(), time);
+}
+
+void WindowLayoutTest::stripShouldGiveItsRoomBackHoweverItIsHidden_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray budget("[Default]\nHourlyRate=60\nBudget=600\n");
+    const QByteArray timeLimit("[Default]\nTimestop=1\nHourlyRate=60\nMin=30\n");
+    for (const auto &[mode, file] : {std::pair("budget", budget), std::pair("time limit", timeLimit)})
+        for (const char *way : {"Ctrl+K", "the menu", "Ctrl+A", "the menu's Start"})
+            QTest::addRow("%s, %s", mode, way) << QString::fromLatin1(way) << file;
+}
+
+void WindowLayoutTest::stripShouldGiveItsRoomBackHoweverItIsHidden()
+{
+    QFETCH(QString, way);
+    QFETCH(QByteArray, file);
+    Window w(file, true);
+    TForm1 &f = *w.form;
+    const QSize before = f.size();
+    const QRect time = parts(f).pTime->geometry();
+    QTest::keyClick(&f, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(parts(f).Settings->isVisible());
+    // Offscreen there is no frame: the 410 x 410 minimum is the window's own, so the strip grows
+    // it for both readouts; with the time readout alone it fits.
+    if (!parts(f).Sizer->isHidden())
+        QTRY_VERIFY2(f.height() > before.height(), qPrintable(QString::number(f.height())));
+    const QSize grown = f.size();
+    if (way == QLatin1String("Ctrl+K"))
+        QTest::keyClick(&f, Qt::Key_K, Qt::ControlModifier);
+    else if (way == QLatin1String("the menu"))
+        parts(f).Konfiguration1->trigger();
+    else if (way == QLatin1String("Ctrl+A"))
+        QTest::keyClick(&f, Qt::Key_A, Qt::ControlModifier);
+    else
+        parts(f).Start1->trigger();
+    QVERIFY(parts(f).Settings->isHidden());
+    QTRY_COMPARE(f.size(), before);
+    QCOMPARE(parts(f).pTime->geometry(), time);
+    QVERIFY2(f.minimumSize().height() <= before.height(), qPrintable(QString::number(grown.height())));
+    QVERIFY(!parts(f).Splitter->geometry().intersects(parts(f).pTime->geometry()));
+    QCOMPARE(f.running(), way.contains(QLatin1Char('A')) || way.contains(QLatin1String("Start")));
 }
 
 void WindowLayoutTest::shouldKeepTheTimeReadoutsMinimumWhenMoneyAreaIsLarge()

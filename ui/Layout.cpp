@@ -106,25 +106,38 @@ void TForm1::Konfiguration1Click(QObject *)
 {
     ensureStrip();
     const bool byKey = std::exchange(m_stripByKey, false);
-    const bool showing = Settings->isHidden();
-    if (showing)
-        m_sizeBeforeStrip = size();
-    Settings->setVisible(showing);
+    if (!Settings->isHidden()) {
+        hideStrip();
+        setFocus();
+        return;
+    }
+    m_sizeBeforeStrip = size();
+    Settings->show();
     layoutChildren();
-    if (showing) {
-        m_sizeWithStrip = size();
-    } else if (m_sizeBeforeStrip.isValid() && size() == m_sizeWithStrip &&
-               !(windowState() & ~Qt::WindowActive)) {
-        // Grown for the strip and left so: back to the size it had.
+    ShowTimeReadout();
+    ShowMoneyReadout(); // the money area may have given way to the strip
+    if (byKey)
+        edStunde->setFocus(Qt::ShortcutFocusReason); // from the keyboard, on into the first input
+}
+
+void TForm1::hideStrip()
+{
+    if (!stripShown())
+        return;
+    // Grown for the strip and left so, the window goes back to the size it had; one the user
+    // resized meanwhile, or maximised, keeps its size. The grown size is known from the minimum
+    // the strip asked for: the window manager may still be taking it when the strip was shown.
+    const QSize grown = m_sizeBeforeStrip.expandedTo(minimumSize());
+    const bool giveBack =
+        m_sizeBeforeStrip.isValid() && size() == grown && !(windowState() & ~Qt::WindowActive);
+    Settings->hide();
+    layoutChildren();
+    if (giveBack && size() != m_sizeBeforeStrip) {
         setMinimumSize(minimumSize().boundedTo(m_sizeBeforeStrip));
         resize(m_sizeBeforeStrip);
     }
     ShowTimeReadout();
-    ShowMoneyReadout(); // the money area may have given way to the strip
-    if (!stripShown())
-        setFocus();
-    else if (byKey)
-        edStunde->setFocus(Qt::ShortcutFocusReason); // from the keyboard, on into the first input
+    ShowMoneyReadout();
 }
 
 void TForm1::layoutStrip()

@@ -18,7 +18,7 @@ void TForm1::Start1Click(QObject *)
     // before the meter starts.
     const QWidget *focused = QApplication::focusWidget();
     if (Settings) {
-        Settings->hide();
+        hideStrip();
         if (focused && Settings->isAncestorOf(focused))
             setFocus();
     }

@@ -246,6 +246,8 @@ class TForm1 : public QWidget
     void createComponents();
     void createStrip();
     bool stripShown() const;
+    // Hides the strip, and gives back the room it took (by any of the ways it is hidden).
+    void hideStrip();
     void createMenus();
     void layoutChildren();
     void layoutStrip();
@@ -308,8 +310,8 @@ class TForm1 : public QWidget
     int m_splitterHeight = SplitterHeight;
     int m_stripHeight = 108;
     int m_stripWidth = 0;
-    // The window's size before the strip grew it, and as grown: it goes back when the strip hides.
-    QSize m_sizeBeforeStrip, m_sizeWithStrip;
+    // The window's size before the strip grew it: it goes back when the strip hides.
+    QSize m_sizeBeforeStrip;
     bool m_limitModeShown = false;
     std::unique_ptr<FrameExtentsWatch> m_frameWatch;
     std::optional<QMargins> m_placedFrame; // the frame the window was last placed with
