@@ -109,4 +109,17 @@ QString format(const QString &pattern, const QDateTime &when, const QLocale &loc
     return out;
 }
 
+QString shortDate(const QDate &date, const QLocale &locale)
+{
+    QString day = locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
+    if (day.endsWith(QLatin1Char('.')))
+        day.chop(1);
+    // The locale's short date, its year whole: a two-digit year reads as a day or a month.
+    QString numeric = locale.dateFormat(QLocale::ShortFormat);
+    const qsizetype y = numeric.indexOf(QLatin1String("yy"));
+    if (y >= 0 && numeric.indexOf(QLatin1String("yyyy")) < 0)
+        numeric.replace(y, 2, QStringLiteral("yyyy"));
+    return day + QStringLiteral(", ") + locale.toString(date, numeric);
+}
+
 } // namespace DateFormat

@@ -11,4 +11,7 @@
 // unless the time is midnight, a space and the long time.
 namespace DateFormat {
 QString format(const QString &pattern, const QDateTime &when, const QLocale &locale);
+// A short form of a date for a narrow place: the weekday's abbreviation without its dot and the
+// locale's numeric date with the whole year ("So, 03.01.2027", "Sun, 1/3/2027").
+QString shortDate(const QDate &date, const QLocale &locale);
 }

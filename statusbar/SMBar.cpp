@@ -104,6 +104,8 @@ void TSystembar::setSimpleText(const QString &text)
     if (text == m_simpleText)
         return;
     m_simpleText = text;
+    if (m_modes.Contains(pmDate))
+        m_cellsDirty = true; // the date's form follows the text's width
     update();
 }
 
@@ -140,7 +142,11 @@ void TSystembar::Tick()
             return;
         m_texts[mode] = std::move(text);
         const int width = metrics.horizontalAdvance(mode == pmKeyStatus ? KeyStatusSample : m_texts[mode]);
-        if (m_cellsDirty || width != m_widths[mode])
+        // The date is measured in both its forms: either may be the one shown.
+        const bool moved = mode == pmDate ? width != m_dateWidths[LongDate] ||
+                                                metrics.horizontalAdvance(m_shortDate) != m_dateWidths[ShortDate]
+                                          : width != m_widths[mode];
+        if (m_cellsDirty || moved)
             relayout = true;
         else
             changedCells += cellRect(mode);
@@ -155,6 +161,7 @@ void TSystembar::Tick()
             return m_texts[pmDate];
         m_dateShown = now.date();
         m_dateKey = key;
+        m_shortDate = Labels[pmDate] + DateFormat::shortDate(now.date(), locale);
         return Labels[pmDate] + DateFormat::format(m_formatDate, QDateTime(now.date(), QTime(0, 0)), locale);
     });
     take(pmKeyStatus, [] {
@@ -212,11 +219,35 @@ void TSystembar::showEvent(QShowEvent *event)
     Tick();
 }
 
+QString TSystembar::cellText(TPanelMode m) const
+{
+    if (m != pmDate || m_dateForm == LongDate || m_texts[pmDate].isEmpty())
+        return m_texts[m];
+    return m_dateForm == ShortDate ? m_shortDate : QString();
+}
+
 void TSystembar::computeCells(const QFontMetrics &metrics)
 {
+    // The cells keep to their side; the date takes the longest of its forms that leaves the free
+    // text whole, and none when even its short form would cut it.
+    m_dateWidths = {metrics.horizontalAdvance(m_texts[pmDate]), metrics.horizontalAdvance(m_shortDate), 0};
+    m_dateForm = LongDate;
+    placeCells(metrics);
+    if (!m_modes.Contains(pmDate) || m_simpleText.isEmpty())
+        return;
+    const int needed = metrics.horizontalAdvance(m_simpleText);
+    while (m_dateForm != NoDate && freeRange().second - freeRange().first < needed) {
+        m_dateForm = DateForm(m_dateForm + 1);
+        placeCells(metrics);
+    }
+}
+
+void TSystembar::placeCells(const QFontMetrics &metrics)
+{
     for (int m = 0; m < PanelModeCount; ++m) {
-        const QString &text =
-            (m == pmKeyStatus && m_modes.Contains(pmKeyStatus)) ? KeyStatusSample : m_texts[m];
+        const QString text = (m == pmKeyStatus && m_modes.Contains(pmKeyStatus))
+                                 ? KeyStatusSample
+                                 : cellText(static_cast<TPanelMode>(m));
         m_widths[m] = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
     }
     const int gap = 2 * BevelWidth + 4;
@@ -235,6 +266,13 @@ void TSystembar::computeCells(const QFontMetrics &metrics)
             m_lefts[m] = x;
         }
     }
+}
+
+QPair<int, int> TSystembar::freeRange() const
+{
+    if (m_alignment == paRight)
+        return {rect().left() + 2, m_lefts[pmGDIResource] - BevelWidth - 2};
+    return {m_lefts[pmTime] + m_widths[pmTime] + 2 * BevelWidth + 6, rect().right() + 1 - 2};
 }
 
 namespace {
@@ -290,7 +328,8 @@ void TSystembar::paintEvent(QPaintEvent *event)
     p.setPen(palette().color(foregroundRole()));
     const int flags = Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
     for (int m = 0; m < PanelModeCount; ++m) {
-        if (m_texts[m].isEmpty())
+        const QString text = cellText(static_cast<TPanelMode>(m));
+        if (text.isEmpty())
             continue;
         const QRect cell = cellRect(m);
         if (!cell.intersects(exposed))
@@ -302,18 +341,11 @@ void TSystembar::paintEvent(QPaintEvent *event)
         p.save();
         p.setClipRect(cell);
         p.setPen(palette().color(foregroundRole()));
-        p.drawText(cell, flags, m_texts[m]);
+        p.drawText(cell, flags, text);
         p.restore();
     }
-    int from = 0, to = 0;
-    if (m_alignment == paRight) {
-        from = client.left() + 2;
-        to = m_lefts[pmGDIResource] - BevelWidth - 2;
-    } else {
-        from = m_lefts[pmTime] + m_widths[pmTime] + 2 * BevelWidth + 6;
-        to = client.right() + 1 - 2;
-    }
-    m_textRange = {from, to};
+    m_textRange = freeRange();
+    const auto [from, to] = m_textRange;
     const QRect area(from, client.top(), std::max(to - from, 0), client.height());
     if (!m_simpleText.isEmpty() && to > from && area.intersects(exposed)) {
         p.save();

@@ -86,6 +86,9 @@ class TSystembar : public QWidget
     QPainter *Canvas() const { return m_canvas; }
 
     const TPanels &panelTexts() const { return m_texts; }
+    // What a cell shows: its text, but the date gives way to the free text (a shorter form of the
+    // same date, then none) when its long form would cut it.
+    QString cellText(TPanelMode m) const;
     // The cell table of the last paint: left edge and text width per mode.
     int cellLeft(TPanelMode m) const { return m_lefts[m]; }
     int cellWidth(TPanelMode m) const { return m_widths[m]; }
@@ -114,6 +117,9 @@ class TSystembar : public QWidget
 
   private:
     void computeCells(const QFontMetrics &metrics);
+    void placeCells(const QFontMetrics &metrics);
+    // The free text's x range, [from, to), from the cells as placed.
+    QPair<int, int> freeRange() const;
     // Where a cell is drawn, as the last layout placed it.
     QRect cellRect(int mode) const;
     void drawBevel(QPainter &p, QRect r) const;
@@ -139,4 +145,9 @@ class TSystembar : public QWidget
     bool m_cellsDirty = true;
     QDate m_dateShown;
     QString m_dateKey;
+    // The date's forms, longest first, and the one the last layout chose.
+    enum DateForm { LongDate, ShortDate, NoDate };
+    DateForm m_dateForm = LongDate;
+    QString m_shortDate;
+    std::array<int, 3> m_dateWidths{}; // each form's, as last laid out
 };

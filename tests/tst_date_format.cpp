@@ -9,6 +9,8 @@ class DateFormatTest : public QObject
   private Q_SLOTS:
     void format_data();
     void format();
+    void shortDate_data();
+    void shortDate();
 };
 
 static const QLocale German(QLocale::German, QLocale::Germany);
@@ -65,6 +67,27 @@ void DateFormatTest::format()
     QFETCH(QDateTime, when);
     QFETCH(QString, text);
     QCOMPARE(DateFormat::format(pattern, when, locale), text);
+}
+
+void DateFormatTest::shortDate_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("German Sunday, its dot left out") << German << QDate(2027, 1, 3) << QStringLiteral("So, 03.01.2027");
+    QTest::newRow("German Tuesday") << German << QDate(2026, 12, 15) << QStringLiteral("Di, 15.12.2026");
+    QTest::newRow("English, the whole year") << English << QDate(2027, 1, 3) << QStringLiteral("Sun, 1/3/2027");
+    QTest::newRow("Finnish") << Finnish << QDate(2027, 1, 3)
+                             << Finnish.dayName(7, QLocale::ShortFormat).remove(QLatin1Char('.')) +
+                                    QStringLiteral(", 3.1.2027");
+}
+
+void DateFormatTest::shortDate()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QDate, date);
+    QFETCH(QString, text);
+    QCOMPARE(DateFormat::shortDate(date, locale), text);
 }
 
 QTEST_GUILESS_MAIN(DateFormatTest)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 #include "platform/MemoryStatus.h"
+#include "statusbar/DateFormat.h"
 #include "statusbar/SMBar.h"
 
 #include <QApplication>
@@ -72,6 +73,8 @@ class StatusBarTest : public QObject
     void panelModesShouldResetToLabelsAndRecomputeAtOnce();
     void shouldDrawCellsAndBevelsWhereTheTableSays();
     void shouldDrawTheProgramsConfigurationWithoutBevel();
+    void theWindowsFreeTextShouldStayWholeAsTheDateGivesWay_data();
+    void theWindowsFreeTextShouldStayWholeAsTheDateGivesWay();
     void shouldRaiseResizeExceptWhileLoading();
     void shouldWakeOnlyWhenAShownTextCanChange_data();
     void shouldWakeOnlyWhenAShownTextCanChange();
@@ -375,6 +378,79 @@ void StatusBarTest::shouldDrawTheProgramsConfigurationWithoutBevel()
     QVERIFY(!inkIn(b.bar.simpleTextRange().second, b.bar.cellLeft(pmDate) + 2));
     QCOMPARE(b.bar.panelTexts()[pmDate], QStringLiteral("Dienstag, 15. Dezember 2026"));
     Q_UNUSED(text);
+}
+
+void StatusBarTest::theWindowsFreeTextShouldStayWholeAsTheDateGivesWay_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QDate>("date");
+    // Thursday in September: the longest names of the German long form.
+    for (const QDate &date : {QDate(2027, 1, 3), QDate(2027, 9, 30)})
+        for (int width : {410, 450, 600, 900})
+            QTest::addRow("%d px, %s", width, qPrintable(date.toString(Qt::ISODate))) << width << date;
+}
+
+void StatusBarTest::theWindowsFreeTextShouldStayWholeAsTheDateGivesWay()
+{
+    // The real window, waiting, in the face this machine has (run at twice the scale as well).
+    QFETCH(int, width);
+    QFETCH(QDate, date);
+    WindowFixture::Window w(QByteArray(), true);
+    TSystembar &bar = *parts(w.form).SysBar;
+    bar.setClock([date] { return QDateTime(date, QTime(23, 59, 58)); });
+    bar.Tick();
+    w.form->resize(width, 410);
+    QTRY_COMPARE(bar.width(), width - 6);
+    bar.repaint();
+
+    const QString text = bar.SimpleText();
+    QVERIFY2(text.endsWith(QStringLiteral("| WARTE")), qPrintable(text));
+    const QFontMetrics metrics(bar.font());
+    const auto [from, to] = bar.simpleTextRange();
+    QVERIFY2(to - from >= metrics.horizontalAdvance(text),
+             qPrintable(QStringLiteral("%1 of %2 px for the free text, date \"%3\"")
+                            .arg(to - from)
+                            .arg(metrics.horizontalAdvance(text))
+                            .arg(bar.cellText(pmDate))));
+
+    // The cells keep to the right, the time whole; the date takes the longest form that leaves
+    // the text whole: the long one, "So, 03.01.2027", or none.
+    const int gap = 2 * TSystembar::BevelWidth + 4;
+    QCOMPARE(bar.cellLeft(pmTime) + bar.cellWidth(pmTime) + gap, bar.width());
+    QCOMPARE(bar.cellText(pmTime), QStringLiteral("23:59:58"));
+    const QString longDate = DateFormat::format(bar.FormatDate(), QDateTime(date, QTime()), QLocale());
+    const QString shortDate = DateFormat::shortDate(date, QLocale());
+    const QString shown = bar.cellText(pmDate);
+    const int room = bar.cellLeft(pmTime) - 2 - TSystembar::BevelWidth - 2; // for the text and a date
+    auto fits = [&](const QString &d) {
+        return room - (metrics.horizontalAdvance(d) + gap) >= metrics.horizontalAdvance(text);
+    };
+    QVERIFY(shown == longDate || shown == shortDate || shown.isEmpty());
+    if (shown != longDate)
+        QVERIFY2(!fits(longDate), qPrintable(shown));
+    if (shown.isEmpty())
+        QVERIFY(!fits(shortDate));
+    if (width == 900)
+        QCOMPARE(shown, longDate);
+    QCOMPARE(bar.cellWidth(pmDate), shown.isEmpty() ? 0 : metrics.horizontalAdvance(shown));
+    qInfo("%d px: date \"%s\"", width, qPrintable(shown));
+
+    // And it reads so on the screen: the last letter of "WARTE" is drawn, and nothing after it
+    // up to the first cell.
+    const QImage image = bar.grab().toImage();
+    const QRgb background = bar.palette().color(bar.backgroundRole()).rgb();
+    const qreal dpr = image.devicePixelRatio();
+    auto inked = [&](int left, int right) { // in the bar's pixels
+        for (int x = int(left * dpr); x < int(right * dpr); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixel(x, y) != background)
+                    return true;
+        return false;
+    };
+    const int end = from + metrics.horizontalAdvance(text);
+    QVERIFY(inked(from + metrics.horizontalAdvance(text.chopped(1)), end));
+    const int firstCell = shown.isEmpty() ? bar.cellLeft(pmTime) : bar.cellLeft(pmDate);
+    QVERIFY(!inked(end + 1, firstCell + 2));
 }
 
 void StatusBarTest::shouldRaiseResizeExceptWhileLoading()

@@ -43,6 +43,18 @@ second=$(strip "$wid" "$WORK/bar2.png")
 [ "${second##* }" != "${first##* }" ] || fail "the time did not move: $first / $second"
 pass "a second later: ${second##* }"
 
+# At the start size the date gives way to the hint: "| WARTE" is read whole, the time beside it.
+xdotool windowsize --sync "$wid" 410 410
+narrow() { # -> the bar's text at 410 in NARROW
+  NARROW=$(strip "$wid" "$WORK/bar-narrow.png")
+  [[ $NARROW == "Steuerung: Rechtsklick | Hilfe: Logo oben | WARTE "* ]]
+}
+wait_for 5 narrow || fail "at 410 pixels the status bar reads: $NARROW"
+[[ ${NARROW#*WARTE } =~ ^([A-Z][a-z],\ [0-3][0-9]\.[01][0-9]\.20[0-9][0-9]\ )?[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$ ]] ||
+  fail "at 410 pixels, after the hint: ${NARROW#*WARTE } (expected the time, perhaps the short date)"
+pass "at 410 pixels: $NARROW"
+xdotool windowsize --sync "$wid" 720 410
+
 keys "$wid" ctrl+a
 sleep 0.5
 running=$(strip "$wid" "$WORK/bar3.png")
