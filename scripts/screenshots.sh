@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of the real program for the README: budget mode, time-limit mode and an overrun,
-# each from a stored run; the three looks (normal, early warning, overrun) running and waiting; the
-# settings strip at 410 x 410 and at twice the scale. Under Xvfb with a window manager. Writes
+# each from a stored run; waiting at the start size; time-limit mode 800 pixels wide; the three
+# looks (normal, early warning, overrun) running and waiting; the settings strip at 410 x 410 and
+# at twice the scale. Under Xvfb with a window manager. Writes
 # docs/screenshots/*.png.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -13,11 +14,12 @@ source "$here/tests/e2e/lib.sh" "$here/build/tarvo"
 start_display
 out=$here/docs/screenshots
 mkdir -p "$out"
-shoot() { # name settings
+shoot() { # name settings [width]
   install_copy "$WORK/$1" "$2"
   start_tarvo "$WORK/$1"
   local wid
   wid=$(wait_window '^Tarvo$') || fail "$1: no window"
+  [ -z "${3:-}" ] || xdotool windowsize --sync "$wid" "$3" 410
   sleep 1
   import -window "$wid" "$out/$1.png"
   keys "$wid" ctrl+q
@@ -27,6 +29,10 @@ shoot() { # name settings
 shoot budget '[Default]\nHourlyRate=90\nBudget=150\nRemain=87,5\nTimeReset=1\nCountDown=1\n'
 shoot timelimit '[Default]\nTimestop=1\nTimeReset=0\nHourlyRate=90\nHour=1\nMin=30\nRTime=71,25\n'
 shoot overrun '[Default]\nHourlyRate=90\nBudget=150\nRemain=12,34\nBAlarm=1\n'
+# At the start size, waiting: the hint and "| WARTE" whole, the date giving way. Time-limit mode
+# widened, its time overrun: the logo at the right edge, clear of the header.
+shoot waiting '[Default]\nHourlyRate=90\nBudget=150\n'
+shoot timelimit-800 '[Default]\nTimestop=1\nTimeReset=0\nHourlyRate=90\nHour=1\nMin=30\nRTime=12,5\nTAlarm=1\n' 800
 
 # The looks, each waiting and running: the readouts' text is muted while the meter waits.
 looks=()
