@@ -46,9 +46,16 @@ QByteArray lineEnd(const QByteArray &file)
 
 // True when after is before with one line replaced by "key=value", or one line "key=value" added
 // at a line start, or "[Default]" and that line added at the end.
-bool oneLineChanged(QByteArray before, const QByteArray &after, const QByteArray &key,
-                    const QByteArray &value)
+bool oneLineChanged(QByteArray before, QByteArray after, const QByteArray &key, const QByteArray &value)
 {
+    // A byte-order mark is no part of the first line: it stays in front, and the lines follow it.
+    static const QByteArray bom("\xEF\xBB\xBF");
+    if (before.startsWith(bom)) {
+        if (!after.startsWith(bom))
+            return false;
+        before.remove(0, bom.size());
+        after.remove(0, bom.size());
+    }
     const QByteArray eol = lineEnd(before);
     // A last line without a line end gets one; a '\r' at its end is its text, not a line end.
     qsizetype added = -1;
