@@ -101,7 +101,7 @@ int main(int argc, char *argv[])
         });
     }
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
-                     [&form](QSessionManager &) { form.guarded([&form] { form.SaveMeter(); }); });
+                     [&form](QSessionManager &) { form.guarded([&form] { form.SaveMeter(true); }); });
 
     // A second copy's knock brings this one to the front.
     if (instance.socket() >= 0) {

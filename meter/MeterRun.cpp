@@ -3,6 +3,7 @@
 
 #include "meter/MeterTexts.h"
 #include "meter/StoredMoney.h"
+#include "resources/Texts.h"
 
 #include <QElapsedTimer>
 #include <QUuid>
@@ -31,7 +32,15 @@ std::optional<std::int32_t> wholeNumber(double value, std::int32_t least, std::i
 class MeterRun::Operation
 {
   public:
-    explicit Operation(MeterRun &meter) : m_meter(meter), m_before(meter.m_run)
+    // What the error of a failed write adds, when the meter was counting: by default that it
+    // counts on with all it had.
+    enum class Failing
+    {
+        CountsOn,
+        Quiet,
+    };
+    explicit Operation(MeterRun &meter, Failing failing = Failing::CountsOn)
+        : m_meter(meter), m_before(meter.m_run), m_wasRunning(meter.running()), m_failing(failing)
     {
         if (m_meter.m_depth++ == 0)
             m_meter.m_store.beginWrites();
@@ -43,6 +52,10 @@ class MeterRun::Operation
             if (outermost)
                 m_meter.m_store.dropWrites();
             m_meter.m_run = m_before;
+            // A stretch that could not be stored is not over: the clock counts on from where it
+            // was, with the seconds the monotonic clock kept meanwhile.
+            if (outermost && m_wasRunning && !m_meter.m_clock.isActive())
+                m_meter.m_clock.start();
         }
         if (outermost)
             m_meter.announce();
@@ -56,7 +69,13 @@ class MeterRun::Operation
             // The rows go with the keys: the file then tells what was counted, and what of it the
             // history is still to take.
             m_meter.m_store.setPendingRows(m_meter.listedRows());
-            m_meter.m_store.commitWrites();
+            try {
+                m_meter.m_store.commitWrites();
+            } catch (const SettingsWriteError &error) {
+                if (m_wasRunning && m_failing == Failing::CountsOn)
+                    throw error.withNote(Texts::keptCounting);
+                throw;
+            }
             m_done = true;
             m_meter.handOver();
             return;
@@ -67,6 +86,8 @@ class MeterRun::Operation
   private:
     MeterRun &m_meter;
     const Run m_before;
+    const bool m_wasRunning;
+    const Failing m_failing;
     bool m_done = false;
 };
 
@@ -404,14 +425,29 @@ void MeterRun::save()
     op.commit();
 }
 
-void MeterRun::saveAtEnd()
+void MeterRun::saveAtEnd(bool goesOnWhenFailing)
 {
-    Operation op(*this);
-    closeStretch();
-    if (running())
-        openStretch(m_run.state.alarmState != AlarmNone);
-    storeRun(m_run.choices.timeLimit);
-    op.commit();
+    const bool outermost = m_depth == 0;
+    try {
+        Operation op(*this, Operation::Failing::Quiet);
+        closeStretch();
+        if (running())
+            openStretch(m_run.state.alarmState != AlarmNone);
+        storeRun(m_run.choices.timeLimit);
+        op.commit();
+    } catch (const SettingsWriteError &error) {
+        if (!outermost)
+            throw;
+        // The settings file takes nothing: what was counted goes to the history on its own, which
+        // may still have room in its journal. A clock that goes on counts a new stretch.
+        closeStretch();
+        if (running())
+            openStretch(m_run.state.alarmState != AlarmNone);
+        const bool kept = !m_run.finished.isEmpty() && handOverAnyway();
+        if (goesOnWhenFailing && running())
+            throw error.withNote(Texts::keptCounting);
+        throw kept ? error.withNote(Texts::keptInHistory) : error;
+    }
 }
 
 void MeterRun::settleRows()
@@ -513,7 +549,14 @@ TickResult MeterRun::tick()
     announce();
     if (total.announce) {
         Q_EMIT overrun();
-        save(); // what the overrun is measured from survives the program
+        try {
+            save(); // what the overrun is measured from survives the program
+        } catch (const SettingsWriteError &) {
+            // The stretch up to the limit is over whatever the file says: the history takes it if
+            // it can, the meter counts the excess on.
+            handOverAnyway();
+            throw;
+        }
     } else if (total.warn) {
         Q_EMIT warningReached();
     }
@@ -593,6 +636,15 @@ void MeterRun::handOver()
     }
 }
 
+bool MeterRun::handOverAnyway()
+{
+    if (m_run.finished.isEmpty())
+        return true;
+    const qsizetype before = m_run.finished.size();
+    handOver();
+    return m_run.finished.size() < before;
+}
+
 void MeterRun::countStretch(const TickState &before, const TickResult &after)
 {
     Stretch &st = m_run.stretch;
@@ -625,7 +677,7 @@ void MeterRun::start()
 {
     if (m_clock.isActive())
         return;
-    // What a failed stop left in memory is not the file's: the run comes from the file.
+    // A waiting meter's run is the file's (a stop that could not save left it counting).
     m_run.stretch = Stretch{};
     reload();
     m_clock.start();

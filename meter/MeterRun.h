@@ -20,7 +20,8 @@
 // every operation on them with what each one stores, in its order. An operation's writes reach
 // the settings file together, with the stretches of counting it finished; when they cannot,
 // SettingsWriteError is raised and the whole run is as it was before the operation (the stretch
-// being counted included), as the file and the history are. A kill leaves one or the other.
+// being counted included, and a clock that counted still counting), as the file and the history
+// are; the error then says that the meter counts on. A kill leaves one or the other.
 //
 // It shows nothing and reads no control: the caller hands in what the user entered, and the meter
 // announces what changed with its signals; every view listens to them. It plays no sound either:
@@ -105,8 +106,10 @@ class MeterRun : public QObject
     void save();
     void reset();
     // The program ends (or the session does): the stretch being counted goes into the history and
-    // the run is stored, in one step. A clock that goes on counts a new stretch.
-    void saveAtEnd();
+    // the run is stored, in one step. A clock that goes on counts a new stretch. When the settings
+    // file takes nothing, the history is given what was counted on its own, and the error says
+    // what was kept: the counting meter itself when the program goes on after the message.
+    void saveAtEnd(bool goesOnWhenFailing = false);
 
     // The seconds since the last tick by the monotonic clock, each charged with its own limit
     // test (at least one a call: a call without the clock's timer is one second). A tick that
@@ -116,7 +119,8 @@ class MeterRun : public QObject
     TickResult tick();
 
     // Start reloads a waiting meter before its clock runs; a second start changes nothing. Stop
-    // halts the clock and saves the run; the clock stays halted when the save fails.
+    // halts the clock and saves the run; when the save fails the meter counts on as it was, and
+    // the next stop that can save stores all it counted.
     void start();
     void stop();
 
@@ -265,6 +269,9 @@ class MeterRun : public QObject
     QVector<RunRecord> listedRows() const;
     // Hands the finished rows to the history.
     void handOver();
+    // The same when the settings file could not take them: the best a full disk allows. True when
+    // the history took them.
+    bool handOverAnyway();
 
     MeterStore m_store;
     QTimer m_clock;

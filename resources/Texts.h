@@ -11,6 +11,11 @@ inline const QString applicationTitle = QStringLiteral("Tarvo");
 inline const QString alreadyRunning = QStringLiteral("Der Tarvo ist bereits gestartet!");
 inline const QString information = QStringLiteral("Informationen");
 inline const QString cannotWrite = QStringLiteral("In %1 kann nicht geschrieben werden");
+// After a settings write that failed while the meter counted: nothing it counted is lost.
+inline const QString keptCounting =
+    QStringLiteral("Der Zähler läuft weiter und behält, was er gezählt hat; es wird beim nächsten Speichern gesichert.");
+inline const QString keptInHistory =
+    QStringLiteral("Die gezählte Zeit steht im Verlauf; der Zählerstand ist der zuletzt gespeicherte.");
 inline const QString cannotRead = QStringLiteral("%1 kann nicht gelesen werden");
 inline const QString trayCannotCreate =
     QStringLiteral("Shell-Benachrichtigungssymbol kann nicht erstellt werden");

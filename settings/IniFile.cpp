@@ -123,6 +123,11 @@ QByteArray temporaryPrefix(const QByteArray &fileName)
 
 SettingsWriteError::SettingsWriteError(const QString &path) : UserError(Texts::cannotWrite.arg(path)) {}
 
+SettingsWriteError SettingsWriteError::withNote(const QString &note) const
+{
+    return SettingsWriteError(Text{message() + QLatin1Char('\n') + note});
+}
+
 TIniFile::TIniFile(const QString &fileName, const QLocale &locale)
     : m_fileName(QFileInfo(fileName).absoluteFilePath()), m_locale(locale)
 {}

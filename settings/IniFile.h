@@ -21,6 +21,15 @@ class SettingsWriteError : public UserError
 {
   public:
     explicit SettingsWriteError(const QString &path);
+    // The same error with what became of the operation said after it.
+    SettingsWriteError withNote(const QString &note) const;
+
+  private:
+    struct Text
+    {
+        QString message;
+    };
+    explicit SettingsWriteError(const Text &text) : UserError(text.message) {}
 };
 
 // An INI file read and written one key at a time: every read looks at the file (parsing it again

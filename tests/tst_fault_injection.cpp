@@ -9,6 +9,7 @@
 #include "WindowFixture.h"
 #include "WindowParts.h"
 #include "history/HistoryStore.h"
+#include "resources/Texts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,6 +18,9 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QMessageBox>
+
+#include <cstring>
 
 using namespace WindowFixture;
 using Currency::Raw;
@@ -166,6 +170,77 @@ QString integrity(const QString &path)
     return result;
 }
 
+// The disk full for the settings file, and for the history too unless it still has room.
+void fillTheDisk(bool history)
+{
+    TIniFile::setIoFaultHook([](const char *call) { return std::strcmp(call, "write") == 0; });
+    if (history)
+        SqliteFaults::hook() = [](const char *call) { return std::strcmp(call, "write") == 0; };
+}
+
+void makeRoom()
+{
+    TIniFile::setIoFaultHook(nullptr);
+    SqliteFaults::hook() = nullptr;
+}
+
+// Room again at the end of a test, however it ends.
+struct RoomAtEnd
+{
+    ~RoomAtEnd() { makeRoom(); }
+};
+
+// Seconds and money of the rows the use counted (not the earlier day's).
+std::pair<std::int64_t, Raw> countedRows(const QString &settings)
+{
+    std::int64_t seconds = 0;
+    Raw money = 0;
+    for (const RunRecord &r : historyRows(settings)) {
+        if (r.start.date() == QDate(2026, 12, 14))
+            seconds += r.seconds, money += r.money;
+    }
+    return {seconds, money};
+}
+
+// The messages shown since the last look, those told after the first one's box is closed too.
+QStringList messagesNow()
+{
+    QStringList messages;
+    for (int round = 0; round < 10; ++round) {
+        QCoreApplication::processEvents();
+        const QStringList now = takeMessages();
+        if (now.isEmpty() && round > 0)
+            break;
+        messages << now;
+    }
+    return messages;
+}
+
+// The messages of a step that opens a box and waits for it (the end), read as each box is shown
+// and closed then.
+class BoxReader : public QObject
+{
+  public:
+    QStringList messages;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (auto *box = qobject_cast<QMessageBox *>(watched); box && event->type() == QEvent::Show) {
+            messages << box->text();
+            QMetaObject::invokeMethod(box, &QWidget::close, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+QStringList messagesOf(const std::function<void()> &step)
+{
+    BoxReader reader;
+    qApp->installEventFilter(&reader);
+    step();
+    qApp->removeEventFilter(&reader);
+    return reader.messages << messagesNow();
+}
+
 } // namespace
 
 class FaultInjectionTest : public QObject
@@ -176,6 +251,9 @@ class FaultInjectionTest : public QObject
     void everyFailingCallShouldLeaveAStateOfTheUse();
     void everyFailingCallOfTheHistoryShouldLoseNoRow_data();
     void everyFailingCallOfTheHistoryShouldLoseNoRow();
+    void aFullDiskShouldLoseNoCountedSecond_data();
+    void aFullDiskShouldLoseNoCountedSecond();
+    void theEndOnAFullDiskShouldKeepWhatTheHistoryCanTake();
 };
 
 void FaultInjectionTest::everyFailingCallShouldLeaveAStateOfTheUse()
@@ -313,6 +391,111 @@ void FaultInjectionTest::everyFailingCallOfTheHistoryShouldLoseNoRow()
           "for the next start; %lld rows each time, none lost",
           calls, calls, qPrintable(counts.join(QStringLiteral(", "))), told, waited,
           static_cast<long long>(rows.size()));
+}
+
+void FaultInjectionTest::aFullDiskShouldLoseNoCountedSecond_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<std::function<void(TForm1 &)>>("operation");
+    QTest::addColumn<int>("secondsInIt");
+    QTest::addColumn<QString>("shownAtEnd");
+    // A euro a second, counting up.
+    const QByteArray file = "[Default]\nHourlyRate=3600\nBudget=1000\nRemain=0\nBAlarm=0\nCountDown=0\n";
+    const auto tick = [](TForm1 &f) { f.guarded([&] { f.timerTimer(nullptr); }); };
+    QTest::newRow("Warten") << file << std::function<void(TForm1 &)>([](TForm1 &f) { parts(f).Stop1->trigger(); })
+                            << 0 << QStringLiteral("5,00 €");
+    QTest::newRow("Neustart") << file
+                              << std::function<void(TForm1 &)>([](TForm1 &f) { parts(f).Neustart1->trigger(); })
+                              << 0 << QStringLiteral("5,00 €");
+    QTest::newRow("a switch of mode")
+        << file << std::function<void(TForm1 &)>([](TForm1 &f) { parts(f).ckTimer->click(); }) << 0
+        << QStringLiteral("5,00 €");
+    QTest::newRow("a rate changed while counting")
+        << file << std::function<void(TForm1 &)>([](TForm1 &f) { type(parts(f).edStunde, QStringLiteral("7200")); })
+        << 0 << QStringLiteral("5,00 €");
+    QTest::newRow("the overrun's save")
+        << QByteArray("[Default]\nHourlyRate=3600\nBudget=4\nRemain=0\nBAlarm=0\nCountDown=0\n")
+        << std::function<void(TForm1 &)>(tick) << 1 << QStringLiteral("2,00 €");
+    QTest::newRow("Beenden") << file
+                             << std::function<void(TForm1 &)>([](TForm1 &f) { parts(f).Beenden1->trigger(); })
+                             << 0 << QStringLiteral("5,00 €");
+}
+
+void FaultInjectionTest::aFullDiskShouldLoseNoCountedSecond()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(std::function<void(TForm1 &)>, operation);
+    QFETCH(int, secondsInIt);
+    QFETCH(QString, shownAtEnd);
+    SqliteFaults::install();
+    const RoomAtEnd room;
+    Window w(content, true);
+    holdTheClocks(*w.form);
+    earlierRows(w);
+    TForm1 &f = *w.form;
+    const auto tick = [&] { f.guarded([&] { f.timerTimer(nullptr); }); };
+    parts(f).Start1->trigger();
+    for (int i = 0; i < 3; ++i)
+        tick();
+    QCOMPARE(w.money(), QStringLiteral("3,00 €"));
+    QCOMPARE(f.Meter.state().alarmState, AlarmNone);
+    const QByteArray before = w.file();
+    const QString fromWindowBefore = fromWindow(f);
+
+    fillTheDisk(true);
+    operation(f);
+    const QStringList messages = messagesNow();
+    QVERIFY2(!messages.isEmpty(), "the failed write was not told");
+    QVERIFY2(messages.first().contains(QStringLiteral("kann nicht geschrieben werden")) &&
+                 messages.first().contains(Texts::keptCounting),
+             qPrintable(messages.join(QLatin1Char('|'))));
+    // The command did not happen: the meter counts on with its money, the file as it was.
+    QVERIFY(f.Meter.running());
+    QCOMPARE(w.file(), before);
+    QCOMPARE(fromWindow(f), fromWindowBefore);
+    QCOMPARE(fromMeter(f), fromFile(w));
+    tick();
+    tick();
+
+    makeRoom();
+    parts(f).Stop1->trigger();
+    const QStringList later = messagesNow();
+    QVERIFY2(later.isEmpty(), qPrintable(later.join(QLatin1Char('|'))));
+    QVERIFY(!f.Meter.running());
+    // Shown, stored and in the history: every second counted, at a euro each.
+    const int counted = 5 + secondsInIt;
+    QCOMPARE(w.money(), shownAtEnd);
+    QCOMPARE(MeterTexts::moneyText(Ini::readMoney(TIniFile(w.path), Keys::Remain), QLocale()), shownAtEnd);
+    QCOMPARE(countedRows(w.path), std::make_pair(std::int64_t(counted), Raw(counted) * Currency::Scale));
+    QVERIFY(f.Meter.waitingRows().isEmpty());
+}
+
+void FaultInjectionTest::theEndOnAFullDiskShouldKeepWhatTheHistoryCanTake()
+{
+    SqliteFaults::install();
+    const RoomAtEnd room;
+    Window w("[Default]\nHourlyRate=3600\nBudget=1000\nRemain=0\nBAlarm=0\nCountDown=0\n", true);
+    holdTheClocks(*w.form);
+    earlierRows(w); // the history's journal has room from its earlier writes
+    TForm1 &f = *w.form;
+    parts(f).Start1->trigger();
+    for (int i = 0; i < 3; ++i)
+        f.guarded([&] { f.timerTimer(nullptr); });
+    const QByteArray before = w.file();
+
+    fillTheDisk(false);
+    const QStringList messages = messagesOf([&] { f.close(); });
+    makeRoom();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(QStringLiteral("kann nicht geschrieben werden")) &&
+                 messages.first().contains(Texts::keptInHistory),
+             qPrintable(messages.first()));
+    QCOMPARE(w.file(), before);
+    w.form.reset();
+    // The three seconds are in the history; the next start finds them there once.
+    QCOMPARE(countedRows(w.path), std::make_pair(std::int64_t(3), Raw(3) * Currency::Scale));
+    TForm1 again(w.path);
+    QCOMPARE(countedRows(w.path), std::make_pair(std::int64_t(3), Raw(3) * Currency::Scale));
 }
 
 QTEST_MAIN(FaultInjectionTest)

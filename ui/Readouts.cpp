@@ -27,10 +27,10 @@ QString TForm1::RemainingTimeText() const
     return Meter.remainingTimeText(m_locale);
 }
 
-void TForm1::SaveMeter()
+void TForm1::SaveMeter(bool goesOnWhenFailing)
 {
     // The program ends (or the session does): what was counted goes into the history with it.
-    Meter.saveAtEnd();
+    Meter.saveAtEnd(goesOnWhenFailing);
 }
 
 void TForm1::ResetMeter()

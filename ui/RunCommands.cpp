@@ -39,7 +39,7 @@ void TForm1::Neustart1Click(QObject *)
 void TForm1::Beenden1Click(QObject *)
 {
     m_guard.within([this] { takePendingEntry(); }); // what was typed counts
-    SaveMeter();
+    SaveMeter(true); // a failed save stops it, and the meter counts on
     QCoreApplication::exit(0);
 }
 

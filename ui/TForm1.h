@@ -60,10 +60,11 @@ class TForm1 : public QWidget
     // The meter's clock.
     QTimer &timer;
 
-    // The meter's texts, and its run saved (the program ends) and reset.
+    // The meter's texts, and its run saved (the program ends) and reset. goesOnWhenFailing: the
+    // program does not end when the save fails (Beenden, the session's save).
     QString MoneyText() const;
     QString RemainingTimeText() const;
-    void SaveMeter();
+    void SaveMeter(bool goesOnWhenFailing = false);
     void ResetMeter();
 
     // Readouts and looks.
