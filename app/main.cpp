@@ -6,6 +6,7 @@
 #include "app/InstanceGuard.h"
 #include "app/QtTranslations.h"
 #include "meter/AlarmSound.h"
+#include "meter/MeterStore.h"
 #include "resources/Texts.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsPath.h"
@@ -83,6 +84,7 @@ int main(int argc, char *argv[])
     catchEndSignals();
     const QString settingsPath = SettingsPath::forProgram(QCoreApplication::applicationFilePath());
     TIniFile::removeStaleTemporaries(settingsPath);
+    TIniFile::removeStaleTemporaries(MeterStore::sidePath(settingsPath));
     TForm1 form(settingsPath);
 
     QSocketNotifier *notifier = nullptr;

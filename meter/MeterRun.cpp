@@ -489,7 +489,7 @@ void MeterRun::takeMeeting(double hours, double minutes, std::int32_t attendees,
     const bool counting = running();
     if (counting)
         closeStretch();
-    m_run.choices.note = note;
+    m_run.choices.note = MeterStore::boundedNote(note);
     m_store.setNote(note);
     if (counting)
         openStretch(false);

@@ -6,13 +6,18 @@
 #include "settings/ValueForms.h"
 
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
 #include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,11 +30,33 @@ std::int32_t bounded(const TIniFile &file, const Keys::Key &key, std::int32_t le
     return Ini::readInteger(file, key, least, most);
 }
 
+// At most `most` characters, and not half of one.
+QString cut(QString text, qsizetype most)
+{
+    if (text.size() > most) {
+        text.truncate(most);
+        if (text.back().isHighSurrogate())
+            text.chop(1);
+    }
+    return text;
+}
+
 } // namespace
 
 MeterStore::MeterStore(const QString &settingsPath, const QLocale &locale)
-    : m_file(settingsPath, locale), m_historyPath(HistoryStore::besideSettings(settingsPath))
+    : m_file(settingsPath, locale), m_historyPath(HistoryStore::besideSettings(settingsPath)),
+      m_side(sidePath(settingsPath), locale)
 {}
+
+QString MeterStore::sidePath(const QString &settingsPath)
+{
+    return QFileInfo(HistoryStore::besideSettings(settingsPath)).dir().filePath(QStringLiteral("tarvo-history-wartend.ini"));
+}
+
+QString MeterStore::boundedNote(const QString &note)
+{
+    return cut(note, MaxNote);
+}
 
 MeterStore::~MeterStore() = default;
 
@@ -105,13 +132,14 @@ bool MeterStore::onTop() const
 QString MeterStore::note() const
 {
     // Percent-encoded: whatever the calendar named, it stays one value on one line.
-    return QUrl::fromPercentEncoding(
-        m_file.ReadString(Keys::Section, Keys::Note.Name(), QString()).toLatin1());
+    return boundedNote(QUrl::fromPercentEncoding(
+        m_file.ReadString(Keys::Section, Keys::Note.Name(), QString()).toLatin1()));
 }
 
 void MeterStore::setNote(const QString &note)
 {
-    m_file.WriteString(Keys::Section, Keys::Note.Name(), QString::fromLatin1(QUrl::toPercentEncoding(note)));
+    m_file.WriteString(Keys::Section, Keys::Note.Name(),
+                       QString::fromLatin1(QUrl::toPercentEncoding(boundedNote(note))));
 }
 
 QVector<MeterRole> MeterStore::roles(int mostRoles, std::int32_t mostPeople) const
@@ -199,8 +227,9 @@ void MeterStore::setTeam(const TeamChoices &c)
 {
     beginWrites();
     try {
-        m_file.WriteString(Keys::Section, Keys::TeamServer.Name(), c.server);
-        m_file.WriteString(Keys::Section, Keys::TeamName.Name(), QString::fromLatin1(QUrl::toPercentEncoding(c.name)));
+        m_file.WriteString(Keys::Section, Keys::TeamServer.Name(), cut(c.server, MaxServer));
+        m_file.WriteString(Keys::Section, Keys::TeamName.Name(),
+                           QString::fromLatin1(QUrl::toPercentEncoding(cut(c.name, MaxName))));
     } catch (...) {
         dropWrites();
         throw;
@@ -237,7 +266,7 @@ void MeterStore::setLiveView(const LiveViewChoices &c)
         Ini::writeInteger(m_file, Keys::LiveViewPort, c.port);
         m_file.WriteString(Keys::Section, Keys::LiveViewKey.Name(), QString::fromLatin1(c.key));
         Ini::writeBool(m_file, Keys::SecondScreen, c.secondScreen);
-        m_file.WriteString(Keys::Section, Keys::SecondScreenName.Name(), c.secondScreenName);
+        m_file.WriteString(Keys::Section, Keys::SecondScreenName.Name(), cut(c.secondScreenName, MaxName));
     } catch (...) {
         dropWrites();
         throw;
@@ -366,7 +395,7 @@ std::optional<RunRecord> MeterStore::rowFromText(const QString &uid, const QStri
     r.attendees = f[6].toInt(&ok[6]);
     r.money = f[7].toLongLong(&ok[7]);
     r.excess = f[8].toInt(&ok[8]) != 0;
-    r.note = QUrl::fromPercentEncoding(f[9].toLatin1());
+    r.note = boundedNote(QUrl::fromPercentEncoding(f[9].toLatin1()));
     if (f.size() == 11) {
         bool rolesOk = false;
         r.rolesRate = f[10].toLongLong(&rolesOk);
@@ -384,19 +413,47 @@ std::optional<RunRecord> MeterStore::rowFromText(const QString &uid, const QStri
 
 QVector<RunRecord> MeterStore::pendingRows() const
 {
+    // The side file's rows are the older ones; a row in both (a kill between the two writes) once.
     QVector<RunRecord> rows;
-    for (const auto &[uid, text] : m_file.ReadSection(PendingSection)) {
-        if (auto row = rowFromText(uid, text))
-            rows.push_back(std::move(*row));
+    QSet<QString> uids;
+    for (const TIniFile *file : {&m_side, &m_file}) {
+        if (file == &m_side && !QFileInfo::exists(m_side.FileName()))
+            continue;
+        for (const auto &[uid, text] : file->ReadSection(PendingSection)) {
+            auto row = rowFromText(uid, text);
+            if (row && !uids.contains(row->uid)) {
+                uids.insert(row->uid);
+                rows.push_back(std::move(*row));
+            }
+        }
     }
     return rows;
 }
 
 void MeterStore::setPendingRows(const QVector<RunRecord> &rows)
 {
-    QList<std::pair<QString, QString>> values;
-    values.reserve(rows.size());
-    for (const RunRecord &r : rows)
-        values.append({r.uid, rowText(r)});
-    m_file.WriteSection(PendingSection, values);
+    const auto section = [](QVector<RunRecord>::const_iterator from, QVector<RunRecord>::const_iterator to) {
+        QList<std::pair<QString, QString>> values;
+        values.reserve(to - from);
+        for (auto r = from; r != to; ++r)
+            values.append({r->uid, rowText(*r)});
+        return values;
+    };
+    // The oldest beyond what the settings file lists go to the side file first: a row leaves the
+    // settings file only once the side file holds it. Beyond both, the oldest wait in memory.
+    const qsizetype aside = std::max<qsizetype>(0, rows.size() - MaxListedRows);
+    const qsizetype sideFrom = std::max<qsizetype>(0, aside - MaxSideRows);
+    const QByteArray side = QFile::encodeName(m_side.FileName());
+    if (aside > 0) {
+        // Made for its owner's eyes only before anything is in it; the replacement keeps the mode.
+        const int fd = ::open(side.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0)
+            ::close(fd);
+        m_side.WriteSection(PendingSection, section(rows.cbegin() + sideFrom, rows.cbegin() + aside));
+    } else if (QFileInfo::exists(m_side.FileName())) {
+        // Every row the side file held is in the history or listed in the settings file.
+        m_side.WriteSection(PendingSection, {});
+        ::unlink(side.constData());
+    }
+    m_file.WriteSection(PendingSection, section(rows.cbegin() + aside, rows.cend()));
 }

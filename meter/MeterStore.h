@@ -113,9 +113,20 @@ class MeterStore
     void setTimeLimitAlarm(std::int32_t alarmState);
 
     // The rows listed in the file, waiting for the history; rows the file lists in a form this
-    // program does not read are left out.
+    // program does not read are left out. The settings file lists the newest MaxListedRows; older
+    // ones wait in a side file beside the history (the owner's alone), MaxSideRows of them, so
+    // that neither grows past what its reader takes. Rows beyond both wait in memory only.
     QVector<RunRecord> pendingRows() const;
     void setPendingRows(const QVector<RunRecord> &rows);
+    static constexpr qsizetype MaxListedRows = 100;
+    static constexpr qsizetype MaxSideRows = 400;
+    static QString sidePath(const QString &settingsPath);
+    // A note as it is kept: at most MaxNote characters (a row of the list stays short).
+    static constexpr qsizetype MaxNote = 200;
+    static QString boundedNote(const QString &note);
+    // The texts typed or found for the team and the second screen, cut to what a start reads back.
+    static constexpr qsizetype MaxName = 200;
+    static constexpr qsizetype MaxServer = 2000;
 
     // Writes between beginWrites() and commitWrites() reach the file in one replacement;
     // dropWrites() drops them.
@@ -130,5 +141,6 @@ class MeterStore
   private:
     TIniFile m_file;
     QString m_historyPath;
+    TIniFile m_side;
     std::unique_ptr<HistoryStore> m_history;
 };

@@ -7,6 +7,7 @@
 #include "history/HistoryStore.h"
 #include "meter/MeterRun.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -116,6 +117,7 @@ class OneRecordTest : public QObject
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void theStoresAndTheMeterShouldAgreeAfterEveryFailure_data();
     void theStoresAndTheMeterShouldAgreeAfterEveryFailure();
+    void everyGrowingKeyAtItsBoundShouldStartAgain();
     void cleanupTestCase();
 
   private:
@@ -262,6 +264,80 @@ void OneRecordTest::theStoresAndTheMeterShouldAgreeAfterEveryFailure()
             return;
         ++m_kills;
     }
+}
+
+void OneRecordTest::everyGrowingKeyAtItsBoundShouldStartAgain()
+{
+    Hooks hooks;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvo.ini"));
+    // A start keeps the time-limit run the meeting counts (no Zeit Reset).
+    writeFile(path, QByteArray(counting).replace("TimeReset=1", "TimeReset=0"));
+    // Each character as long as a percent-encoded one gets (a euro sign: nine bytes), and a last
+    // character of two halves where a cut falls.
+    const QString longest = QString(MeterStore::MaxNote - 1, QChar(0x20AC)) + QString::fromUtf8("\U0001F600") +
+                            QString(5000, QChar(0x20AC));
+    const int rows = int(MeterStore::MaxListedRows + MeterStore::MaxSideRows);
+    Raw counted = 0;
+    {
+        MeterRun meter(path, QLocale());
+        meter.startUp();
+        QVector<MeterRole> roles;
+        for (int i = 0; i < MeterRun::MaxRoles; ++i)
+            roles.push_back({longest, 360000, 1}); // 36 per hour, a hundred of them: 1,00 a second
+        meter.rolesEntered(roles);
+        QCOMPARE(meter.state().roles.size(), MeterRun::MaxRoles);
+        meter.store().setTeam({QString(5000, QLatin1Char('h')), longest});
+        MeterStore::LiveViewChoices view;
+        view.key = QByteArray(128, 'k');
+        view.secondScreenName = longest;
+        meter.store().setLiveView(view);
+        meter.takeMeeting(1, 0, 1, longest);
+        QCOMPARE(meter.choices().note.size(), MeterStore::MaxNote - 1); // not half a character
+        // The history takes nothing: every stretch waits in the files, each with the longest note,
+        // up to one short of what they hold; the next start adds the last.
+        HistoryStore::setWriteFaultHook([] { return true; });
+        for (int i = 0; i < rows - 1; ++i) {
+            meter.start();
+            meter.tick();
+            meter.stop();
+        }
+        QCOMPARE(meter.waitingRows().size(), rows - 1);
+        counted = meter.state().amount;
+    }
+    QVERIFY2(QFileInfo(path).size() <= TIniFile::MaxSize, qPrintable(QString::number(QFileInfo(path).size())));
+    const QString side = MeterStore::sidePath(path);
+    QVERIFY(QFileInfo(side).size() <= TIniFile::MaxSize);
+    QCOMPARE(QFileInfo(side).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+             QFile::Permissions());
+    qInfo("every growing key at its bound: the settings file %lld bytes, the side file %lld bytes",
+          static_cast<long long>(QFileInfo(path).size()), static_cast<long long>(QFileInfo(side).size()));
+
+    // A start reads it all and writes again, the history still away.
+    {
+        MeterRun meter(path, QLocale());
+        meter.startUp();
+        QVERIFY(meter.settingsFile().readable());
+        QCOMPARE(meter.state().amount, counted);
+        QCOMPARE(meter.state().roles.size(), MeterRun::MaxRoles);
+        QCOMPARE(meter.choices().note.size(), MeterStore::MaxNote - 1);
+        QCOMPARE(meter.waitingRows().size(), rows - 1);
+        meter.start();
+        meter.tick();
+        meter.stop(); // no write refused
+        QCOMPARE(meter.waitingRows().size(), rows);
+    }
+    QVERIFY(QFileInfo(path).size() <= TIniFile::MaxSize && QFileInfo(side).size() <= TIniFile::MaxSize);
+    // With the history back, every row goes into it once and the side file is gone.
+    HistoryStore::setWriteFaultHook(nullptr);
+    MeterRun meter(path, QLocale());
+    meter.startUp();
+    QVERIFY(meter.waitingRows().isEmpty());
+    QCOMPARE(HistoryStore(HistoryStore::besideSettings(path)).runs().size(), rows);
+    meter.settleRows(); // as the window does once the history took them
+    QVERIFY(!QFileInfo::exists(side));
+    QVERIFY(MeterRun(path, QLocale()).store().pendingRows().isEmpty());
+    QCOMPARE(meter.state().amount, counted - Raw(Currency::Scale));
 }
 
 void OneRecordTest::cleanupTestCase()

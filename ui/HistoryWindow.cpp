@@ -7,6 +7,7 @@
 #include "history/HistoryStore.h"
 #include "history/TeamHistory.h"
 #include "meter/Currency.h"
+#include "meter/MeterStore.h"
 #include "meter/MeterTexts.h"
 #include "resources/Texts.h"
 #include "ui/BarChart.h"
@@ -164,7 +165,7 @@ bool HistoryModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (role != Qt::EditRole || index.column() != Note || index.row() >= m_rows)
         return false;
     const RunRecord &r = run(index.row());
-    const QString note = value.toString();
+    const QString note = MeterStore::boundedNote(value.toString());
     if (r.id == 0 || !m_store.setNote(r.id, note))
         return false;
     // The row keeps its place until the period is read again, whatever the order.
