@@ -452,7 +452,6 @@ void MeterStore::setPendingRows(const QVector<RunRecord> &rows)
         m_side.WriteSection(PendingSection, section(rows.cbegin() + sideFrom, rows.cbegin() + aside));
     } else if (QFileInfo::exists(m_side.FileName())) {
         // Every row the side file held is in the history or listed in the settings file.
-        m_side.WriteSection(PendingSection, {});
         ::unlink(side.constData());
     }
     m_file.WriteSection(PendingSection, section(rows.cbegin() + aside, rows.cend()));
