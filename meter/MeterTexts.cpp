@@ -26,15 +26,22 @@ QString moneyText(Currency::Raw amount, const QLocale &locale)
 }
 
 
+std::optional<std::int64_t> remainingSeconds(Currency::Raw amount, double costPerSecond)
+{
+    if (amount == 0 && costPerSecond == 0)
+        return 0;
+    if (costPerSecond == 0)
+        return std::nullopt;
+    const long double quotient =
+        static_cast<long double>(amount) / static_cast<long double>(costPerSecond) / 10000.0L;
+    return Currency::toInt64(std::trunc(quotient));
+}
+
 QString remainingTimeText(Currency::Raw amount, double costPerSecond, const QLocale &locale)
 {
     if (amount == 0 && costPerSecond == 0)
         return QString();
-    if (costPerSecond == 0)
-        return NoTime;
-    const long double quotient =
-        static_cast<long double>(amount) / static_cast<long double>(costPerSecond) / 10000.0L;
-    const auto whole = Currency::toInt64(std::trunc(quotient));
+    const auto whole = remainingSeconds(amount, costPerSecond);
     if (!whole)
         return NoTime;
     const std::int64_t seconds = *whole;

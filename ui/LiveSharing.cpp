@@ -3,6 +3,7 @@
 // second screen, and the meter on the session bus. Each shows what the window's readouts show,
 // from the meter's signals; none waits on anything on this thread.
 #include "live/LiveServer.h"
+#include "meter/MeterTexts.h"
 #include "resources/Texts.h"
 #include "ui/LiveViewDialog.h"
 #include "ui/Looks.h"
@@ -24,6 +25,8 @@ LiveReadouts TForm1::liveReadouts() const
     r.timeHeader = headers.time;
     r.money = MoneyText();
     r.time = RemainingTimeText();
+    r.moneyRaw = Meter.state().amount;
+    r.seconds = MeterTexts::remainingSeconds(Meter.state().amount, Meter.state().costPerSecond);
     r.moneyShown = !(Meter.modeApplied() && Meter.appliedMode());
     r.running = running();
     return r;
@@ -36,9 +39,17 @@ void TForm1::showLive()
     LiveReadouts now = liveReadouts();
     if (m_liveShown == now)
         return;
-    if (m_live)
+    // The page and the second screen show the texts: the money's ten-thousandths alone are the bus's.
+    bool textsChanged = true;
+    if (m_liveShown) {
+        LiveReadouts texts = now;
+        texts.moneyRaw = m_liveShown->moneyRaw;
+        texts.seconds = m_liveShown->seconds;
+        textsChanged = !(texts == *m_liveShown);
+    }
+    if (m_live && textsChanged)
         m_live->publish(now.json());
-    if (m_secondScreen)
+    if (m_secondScreen && textsChanged)
         m_secondScreen->showReadouts(now);
     if (m_bus)
         m_bus->show(now);

@@ -17,6 +17,8 @@ class MeterAdaptor : public QDBusAbstractAdaptor
     Q_PROPERTY(bool Running READ running)
     Q_PROPERTY(QString Money READ money)
     Q_PROPERTY(QString Time READ time)
+    Q_PROPERTY(qlonglong MoneyTenThousandths READ moneyTenThousandths)
+    Q_PROPERTY(qlonglong TimeSeconds READ timeSeconds)
     Q_PROPERTY(QString Look READ look)
 
   public:
@@ -25,6 +27,11 @@ class MeterAdaptor : public QDBusAbstractAdaptor
     bool running() const { return m_bus->current().value(QStringLiteral("Running")).toBool(); }
     QString money() const { return m_bus->current().value(QStringLiteral("Money")).toString(); }
     QString time() const { return m_bus->current().value(QStringLiteral("Time")).toString(); }
+    qlonglong moneyTenThousandths() const
+    {
+        return m_bus->current().value(QStringLiteral("MoneyTenThousandths")).toLongLong();
+    }
+    qlonglong timeSeconds() const { return m_bus->current().value(QStringLiteral("TimeSeconds")).toLongLong(); }
     QString look() const { return m_bus->current().value(QStringLiteral("Look")).toString(); }
 
   public Q_SLOTS:
@@ -60,6 +67,9 @@ QVariantMap MeterBus::properties(const LiveReadouts &r)
     return {{QStringLiteral("Running"), r.running},
             {QStringLiteral("Money"), r.moneyShown ? r.money : QString()},
             {QStringLiteral("Time"), r.time},
+            // The numbers of the texts; 0 where the text is empty or reads "--:--:--".
+            {QStringLiteral("MoneyTenThousandths"), qlonglong(r.moneyShown ? r.moneyRaw : 0)},
+            {QStringLiteral("TimeSeconds"), qlonglong(r.seconds.value_or(0))},
             {QStringLiteral("Look"), r.running ? LiveReadouts::lookName(r.look) : QStringLiteral("waiting")}};
 }
 

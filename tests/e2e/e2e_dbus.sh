@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The meter on the session bus: org.tarvo.Tarvo's /Meter as its introspection XML in the sources
 # says; Start over D-Bus starts the meter and PropertiesChanged follows, once a second at most;
+# the numbers beside the texts (money in ten-thousandths, time in seconds) agree with them;
 # "tarvo --status", "--pause", "--restart" drive the running copy; Show brings the window back
 # from the notification area; without a running copy --status and --pause say so and end with 1,
 # and --start starts the program with its meter running.
@@ -57,6 +58,21 @@ pass "$((after - before)) changes announced in $elapsed s of counting"
 tarvo --pause || fail "--pause"
 wait_for 5 bash -c "cd '$dir' && ./tarvo --status | grep -q '^waiting'" || fail "--pause did not pause: $(status)"
 paused=$(status)
+
+# The numbers for scripts, read over the bus and held against the texts of the paused meter.
+number() { # property: its int64 value
+  gdbus call --session --dest org.tarvo.Tarvo --object-path /Meter \
+    --method org.freedesktop.DBus.Properties.Get org.tarvo.Meter "$1" | sed -n 's/^(<int64 \(-\?[0-9]*\)>,)$/\1/p'
+}
+money=$(number MoneyTenThousandths)
+seconds=$(number TimeSeconds)
+[ -n "$money" ] && [ -n "$seconds" ] || fail "no MoneyTenThousandths or TimeSeconds as int64 on the bus"
+IFS=$'\t' read -r _ money_text time_text <<<"$paused"
+# At 3600 € an hour the meter counts a whole euro a second: no rounding lies between the two.
+as_text=$(awk -v m="$money" -v s="$seconds" 'BEGIN{printf "%d,%02d € %02d:%02d:%02d", m / 10000, (m % 10000) / 100, s / 3600, s % 3600 / 60, s % 60}')
+[ "$as_text" = "$money_text $time_text" ] || fail "the numbers $money and $seconds read \"$as_text\", the texts \"$money_text $time_text\""
+[ "$money" -lt 5000000 ] && [ $((money % 10000)) = 0 ] || fail "the paused money is $money ten-thousandths"
+pass "the numbers beside the texts: MoneyTenThousandths $money, TimeSeconds $seconds (\"$money_text\", \"$time_text\")"
 tarvo --restart || fail "--restart"
 wait_for 5 bash -c "cd '$dir' && [ \"\$(./tarvo --status)\" = \"\$(printf 'waiting\t500,00 €\t00:08:20')\" ]" || fail "--restart: $(status)"
 pass "--pause (${paused//$'\t'/ }) and --restart (back to 500,00 €)"
