@@ -289,7 +289,8 @@ void MeterRun::announce()
         Q_EMIT choicesChanged();
     if (all || s.hourlyRate != w.hourlyRate || s.attendees != w.attendees || s.roles != w.roles ||
         s.alarmHours != w.alarmHours ||
-        s.alarmMinutes != w.alarmMinutes || c.budget != v.budget || c.warningMinutes != v.warningMinutes)
+        s.alarmMinutes != w.alarmMinutes || c.budget != v.budget || c.warningMinutes != v.warningMinutes ||
+        c.note != v.note)
         Q_EMIT inputsChanged();
     if (all || (s.alarmState != AlarmNone) != (w.alarmState != AlarmNone) || now.warning != was.warning ||
         now.running != was.running || c.countDown != v.countDown || c.timeLimit != v.timeLimit)
@@ -480,11 +481,18 @@ void MeterRun::reset()
 void MeterRun::takeMeeting(double hours, double minutes, std::int32_t attendees, const QString &note)
 {
     Operation op(*this);
-    if (!m_run.choices.timeLimit)
-        timeLimitClicked(true);
+    if (m_run.choices.timeLimit)
+        timeLimitClicked(false);
     hoursEntered(hours);
     minutesEntered(minutes);
     attendeesEntered(attendees);
+    // What the meeting costs as planned, to the ten-thousandth the time limit's money has.
+    if (const auto cost = roundedTimeLimit(m_run.state, chargedRate());
+        cost && *cost >= 0 && Ini::storableMoney(Currency::toUnits(*cost))) {
+        m_run.state.limit = *cost;
+        m_run.choices.budget = Currency::toUnits(*cost);
+        m_store.setBudget(*cost);
+    }
     // The stretch counted so far ends under the old name in reset(); the new one begins under this.
     const bool counting = running();
     if (counting)

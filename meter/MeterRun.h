@@ -124,9 +124,15 @@ class MeterRun : public QObject
     void start();
     void stop();
 
-    // A meeting taken from a calendar, in one write: time-limit mode with its length, its people as
-    // the attendees, a fresh run, and its name as the note of the rows the run counts.
+    // A meeting taken from a calendar, in one write: budget mode with what the meeting costs as
+    // planned (the charged rate at its people for its length, as the time limit's money) as the
+    // budget, its length as the time limit (for a switch to time-limit mode), its people as the
+    // attendees, a fresh run, and its name as the note of the rows the run counts. Its cost is the
+    // money time-limit mode would count, so the run overruns when that would: at the planned end.
+    // A cost the meter cannot hold leaves the budget as it was.
     void takeMeeting(double hours, double minutes, std::int32_t attendees, const QString &note);
+    // The meeting the run counts, if one was taken: its name (the rows' note).
+    const QString &meeting() const { return m_run.choices.note; }
     // Neustart: a fresh run, for no meeting in particular.
     void newRun();
 

@@ -33,6 +33,9 @@ inline const QString headerTimeExceeded = QStringLiteral("Zeit überschritten um
 inline const QString statusHint = QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben ");
 inline const QString statusDesignHint = QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben");
 inline const QString statusWaitingSuffix = QStringLiteral("| WARTE");
+// The meeting the run counts (name, people).
+inline const QString statusMeeting = QStringLiteral("%1 · %2");
+inline const QString statusSeparator = QStringLiteral(" | ");
 
 inline const QString menuStart = QStringLiteral("&Start");
 inline const QString menuWait = QStringLiteral("&Warten");
@@ -80,6 +83,8 @@ inline const QString unitMinutes = QStringLiteral(" m");
 
 // The notification area's tooltip: money and time as the readouts show them.
 inline const QString trayToolTip = QStringLiteral("Tarvo – %1 · %2");
+// Its second line with a meeting taken: its name and people.
+inline const QString trayToolTipMeeting = QStringLiteral("\n%1 · %2");
 
 // Desktop notifications: the early warning (time and money left), and the overrun (the excess).
 inline const QString noticeWarning = QStringLiteral("Vorwarnung");
@@ -88,6 +93,8 @@ inline const QString noticeBudgetExceeded = QStringLiteral("Budget überschritte
 inline const QString noticeTimeExceeded = QStringLiteral("Zeit überschritten");
 inline const QString noticeExceededBody = QStringLiteral("Um %1 · %2");
 inline const QString noticeExceededNow = QStringLiteral("Soeben erreicht; die Überschreitung wird gezählt.");
+// A notice's summary with the meeting the run counts.
+inline const QString noticeForMeeting = QStringLiteral("%1 – %2");
 
 // The run history and its window.
 inline const QString menuHistory = QStringLiteral("&Verlauf");

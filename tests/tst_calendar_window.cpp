@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Taking a meeting into a real window: the strip shows its limit and people; a running meter is
+// Taking a meeting into a real window: budget mode with its cost, the strip shows its length and
+// people, the status text and the notification area its name and people; a running meter is
 // changed only when the user says yes, and then the stretch counted so far keeps its own note
 // while the meeting's rows carry the meeting's; Neustart ends the meeting's name.
 #include "WindowFixture.h"
+#include "WindowParts.h"
+#include "statusbar/SMBar.h"
+#include "ui/TrayIcon.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -57,6 +61,8 @@ class CalendarWindowTest : public QObject
     Q_OBJECT
 
   private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+
     // A file dropped on the window is taken as the menu takes it.
     void aDroppedFileShouldBeTaken()
     {
@@ -70,7 +76,8 @@ class CalendarWindowTest : public QObject
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w.form.get(), &drop);
         QTRY_COMPARE(w.value(QStringLiteral("Note")), QStringLiteral("Planung"));
-        QVERIFY(w.form->Meter.timeLimitMode());
+        QVERIFY(!w.form->Meter.timeLimitMode());
+        QCOMPARE(w.value(QStringLiteral("Budget")), QStringLiteral("2700"));
     }
 
     // Nothing now or later today: the one chosen from today's and tomorrow's is taken.
@@ -103,19 +110,70 @@ class CalendarWindowTest : public QObject
         QCOMPARE(parts(*w.form).edMinuten->Value(), 30.0);
     }
 
+    // What the meeting costs, shown as it counts: six at 600 an hour for 45 minutes, 2700 €.
+    void aWaitingMeterShouldTakeTheMeeting_data()
+    {
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("moneyHeader");
+        QTest::newRow("down") << true << QStringLiteral("2700,00 €") << QStringLiteral("00:45:00")
+                              << QStringLiteral("Rest-Budget");
+        QTest::newRow("up") << false << QStringLiteral("0,00 €") << QStringLiteral("00:00:00")
+                            << QStringLiteral("Kosten:");
+    }
     void aWaitingMeterShouldTakeTheMeeting()
     {
-        Window w("[Default]\nHourlyRate=600\nBudget=500\n", true);
+        QFETCH(bool, down);
+        QFETCH(QString, money);
+        QFETCH(QString, time);
+        QFETCH(QString, moneyHeader);
+        Window w(QByteArray("[Default]\nHourlyRate=600\nBudget=500\nTimestop=1\nCountDown=") + (down ? "1\n" : "0\n"),
+                 true);
         QTemporaryDir dir;
         w.form->openCalendar(meetingFile(dir));
-        QVERIFY(w.form->Meter.timeLimitMode());
+        QVERIFY(!w.form->Meter.timeLimitMode());
         const WindowParts &p = parts(*w.form);
+        QVERIFY(p.pCost->isVisible());
+        QCOMPARE(p.pCostHeader->Caption(), moneyHeader);
+        QCOMPARE(w.money(), money);
+        QCOMPARE(w.time(), time);
+        QCOMPARE(p.edBudget->text(), QStringLiteral("2700,00€"));
         QCOMPARE(p.edStunden->Value(), 0.0);
         QCOMPARE(p.edMinuten->Value(), 45.0);
         QCOMPARE(p.edTeilnehmer->Value(), 6.0);
-        QCOMPARE(w.time(), QStringLiteral("00:45:00"));
         QCOMPARE(w.value(QStringLiteral("Note")), QStringLiteral("Planung"));
+        QCOMPARE(w.value(QStringLiteral("Timestop")), QStringLiteral("0"));
         QVERIFY(!w.form->running());
+        // The meeting's name and people at a glance, waiting and counting, and in the tooltip.
+        QCOMPARE(p.SysBar->SimpleText(), QStringLiteral("Planung · 6 Personen | WARTE"));
+        w.form->Start1Click(nullptr);
+        QCOMPARE(p.SysBar->SimpleText(), QStringLiteral("Planung · 6 Personen "));
+        p.Tray->setVisible(true);
+        w.form->timerTimer(nullptr);
+        QCOMPARE(p.Tray->toolTip(), QStringLiteral("Tarvo – %1 · %2\nPlanung · 6 Personen").arg(w.money(), w.time()));
+        // People changed in the strip are the ones named.
+        w.enter(p.edTeilnehmer, QStringLiteral("4"));
+        QCOMPARE(p.SysBar->SimpleText(), QStringLiteral("Planung · 4 Personen "));
+        QVERIFY(p.Tray->toolTip().endsWith(QStringLiteral("\nPlanung · 4 Personen")));
+        // Time-limit mode is still a click away.
+        p.ckTimer->click();
+        QVERIFY(w.form->Meter.timeLimitMode());
+        QCOMPARE(w.value(QStringLiteral("Timestop")), QStringLiteral("1"));
+        p.Tray->setVisible(false);
+        // Neustart: no meeting in particular, the hint back.
+        w.form->Stop1Click(nullptr);
+        w.form->Neustart1Click(nullptr);
+        QCOMPARE(p.SysBar->SimpleText(), QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben | WARTE"));
+    }
+
+    // A long name is cut so that the waiting mark stays in sight.
+    void aLongNameShouldLeaveTheWaitingMark()
+    {
+        Window w("[Default]\nHourlyRate=600\n", true);
+        w.form->Meter.takeMeeting(0, 30, 2, QStringLiteral("Quartalsplanung der Abteilung Forschung und Entwicklung"));
+        const QString text = parts(*w.form).SysBar->SimpleText();
+        QCOMPARE(text, QStringLiteral("Quartalsplanung der Abteilung F… · 2 Personen | WARTE"));
     }
 
     void aRunningMeterShouldBeChangedOnlyWhenTheUserSaysSo()
@@ -139,7 +197,8 @@ class CalendarWindowTest : public QObject
         answerNext(QMessageBox::Yes);
         w.form->openCalendar(file);
         QVERIFY(w.form->running());
-        QVERIFY(w.form->Meter.timeLimitMode());
+        QVERIFY(!w.form->Meter.timeLimitMode());
+        QCOMPARE(w.money(), QStringLiteral("2700,00 €"));
         QCOMPARE(w.value(QStringLiteral("Note")), QStringLiteral("Planung"));
         ms += 2000;
         w.form->Meter.tick();
@@ -150,7 +209,8 @@ class CalendarWindowTest : public QObject
         QCOMPARE(rows[0].note, QString());
         QVERIFY(!rows[0].timeLimit);
         QCOMPARE(rows[1].note, QStringLiteral("Planung"));
-        QVERIFY(rows[1].timeLimit);
+        QVERIFY(!rows[1].timeLimit);
+        QCOMPARE(rows[1].money, Currency::Raw(2 * 10000));
         QCOMPARE(rows[1].attendees, 6);
 
         // Neustart: no meeting in particular any more.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window for a meeting: attendees, the early warning, the pause seen, the strip's keys, full
-// screen and above other windows, and what the notification area shows.
+// screen and above other windows, and what the notification area shows. A meeting taken from a
+// calendar: budget mode with what it costs as planned, overrunning at its planned end.
+#include "ClockedMeter.h"
 #include "WindowParts.h"
 #include "WindowFixture.h"
 #include "meter/AlarmSound.h"
@@ -12,6 +14,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QMenu>
+#include <QTimeZone>
 #include <QWindow>
 
 #include <vector>
@@ -19,6 +22,29 @@
 using namespace WindowFixture;
 
 namespace {
+
+// A meter on a clock of the test's own: each tick is one second.
+struct MeetingMeter : ClockedMeter
+{
+    std::int64_t ms = 0;
+    explicit MeetingMeter(const QByteArray &file)
+        : ClockedMeter(file, QDateTime(QDate(2027, 1, 4), QTime(9, 0), QTimeZone::utc()))
+    {
+        meter->setMonotonicSource([this] { return ms; });
+    }
+    // Counts until the overrun (at most `most` seconds): the seconds it took, 0 for none.
+    int secondsToOverrun(int most)
+    {
+        meter->start();
+        for (int second = 1; second <= most; ++second) {
+            ms += 1000;
+            now = now.addSecs(1);
+            if (meter->tick().announce)
+                return second;
+        }
+        return 0;
+    }
+};
 
 struct Recorder : ToneSink
 {
@@ -57,6 +83,11 @@ class MeetingTest : public QObject
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void aMeetingShouldBeTakenIntoBudgetMode_data();
+    void aMeetingShouldBeTakenIntoBudgetMode();
+    void aMeetingShouldOverrunAsItsTimeLimitWould_data();
+    void aMeetingShouldOverrunAsItsTimeLimitWould();
+    void aMeetingThatCannotBeWrittenShouldChangeNothing();
     void attendeesShouldMultiplyTheRate_data();
     void attendeesShouldMultiplyTheRate();
     void aRefusedAttendeeCountShouldLeaveTheMeter_data();
@@ -76,6 +107,128 @@ class MeetingTest : public QObject
     void aSecondStartShouldBringTheWindowBack();
     void hiddenTheReadoutsShouldRestAndComeBackCurrent();
 };
+
+// The rates a meeting is charged at, each row with the meeting's length and people, and the second
+// its run overruns: the planned end, or the second after it where the second the meter counts is
+// a hair short of the rate's (as in time-limit mode).
+static void meetingRows()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("people");
+    QTest::addColumn<int>("counted"); // the people the meter then counts
+    QTest::addColumn<Currency::Raw>("budget");
+    QTest::addColumn<int>("overrunAt");
+    const QByteArray roles = "[Roles]\nName1=Entwicklung\nRate1=80\nPeople1=3\nName2=Leitung\nRate2=120\nPeople2=2\n";
+    const auto row = [](const char *name, const QByteArray &file, int minutes, int people, Currency::Raw budget,
+                        int overrunAt) {
+        const int counted = file.contains("[Roles]") ? people + 2 : people;
+        QTest::newRow(name) << "[Default]\n" + file << minutes << people << counted << budget << overrunAt;
+    };
+    // 600 an hour each for six: exactly one euro a second.
+    row("one rate, down", "HourlyRate=600\nBudget=10\nCountDown=1\n", 45, 6, 27000000, 2700);
+    row("one rate, up", "HourlyRate=600\nBudget=10\nCountDown=0\n", 45, 6, 27000000, 2700);
+    // Taken out of time-limit mode, and from a run in its overrun.
+    row("from time-limit mode", "HourlyRate=600\nTimestop=1\nCountDown=1\nRTime=3\nTAlarm=1\n", 45, 6, 27000000,
+        2700);
+    // 400 an hour: a second of 0,1111… €, which the meter counts as 0,1111 €.
+    row("an uneven second, down", "HourlyRate=80\nCountDown=1\nRemain=3\n", 90, 5, 6000000, 5401);
+    row("an uneven second, up", "HourlyRate=80\nCountDown=0\nRemain=3\n", 90, 5, 6000000, 5401);
+    // 7 minutes at 12,34 € for three: 4,319 €, to the ten-thousandth.
+    row("cents, down", "HourlyRate=12,34\nCountDown=1\n", 7, 3, 43190, 420);
+    // The meeting's four people go to the first role: 4 x 80 + 2 x 120 = 560 an hour, 280 for 30 min.
+    row("roles, down", "HourlyRate=25\nAttendees=9\nCountDown=1\n" + roles, 30, 4, 2800000, 1800);
+    row("roles, up", "HourlyRate=25\nAttendees=9\nCountDown=0\n" + roles, 30, 4, 2800000, 1800);
+}
+
+void MeetingTest::aMeetingShouldBeTakenIntoBudgetMode_data()
+{
+    meetingRows();
+}
+
+void MeetingTest::aMeetingShouldBeTakenIntoBudgetMode()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, minutes);
+    QFETCH(int, people);
+    QFETCH(int, counted);
+    QFETCH(Currency::Raw, budget);
+    MeetingMeter m(file);
+    MeterRun &meter = *m.meter;
+    const bool down = meter.choices().countDown;
+    meter.takeMeeting(minutes / 60, minutes % 60, people, QStringLiteral("Planung"));
+    QVERIFY(!meter.timeLimitMode());
+    QCOMPARE(meter.state().limit, budget);
+    QCOMPARE(meter.state().alarmState, std::int32_t(AlarmNone));
+    QCOMPARE(meter.people(), counted);
+    QCOMPARE(meter.meeting(), QStringLiteral("Planung"));
+    // Down: the money left, lasting the meeting; up: nothing yet.
+    const QLocale locale;
+    QCOMPARE(meter.state().amount, down ? budget : 0);
+    QCOMPARE(meter.moneyText(locale), MeterTexts::moneyText(down ? budget : 0, locale));
+    const auto lasts = MeterTexts::remainingSeconds(meter.state().amount, meter.state().costPerSecond);
+    QVERIFY(lasts);
+    if (down)
+        QVERIFY2(*lasts >= minutes * 60 - 1 && *lasts <= minutes * 60, QByteArray::number(*lasts));
+    else
+        QCOMPARE(*lasts, std::int64_t(0));
+    // Stored so: the next start reads the same run and budget.
+    m.startMeter();
+    QVERIFY(!m.meter->timeLimitMode());
+    QCOMPARE(m.meter->state().limit, budget);
+    QCOMPARE(m.meter->choices().budget, Currency::toUnits(budget));
+    QCOMPARE(m.meter->state().amount, down ? budget : 0);
+    QCOMPARE(m.meter->meeting(), QStringLiteral("Planung"));
+    // Time-limit mode is a click away, with the meeting's length and the same money.
+    m.meter->timeLimitClicked(true);
+    m.meter->reset();
+    QCOMPARE(m.meter->state().alarmHours, double(minutes / 60));
+    QCOMPARE(m.meter->state().alarmMinutes, double(minutes % 60));
+    QCOMPARE(m.meter->state().limit, budget);
+    QCOMPARE(m.meter->meeting(), QStringLiteral("Planung"));
+}
+
+void MeetingTest::aMeetingShouldOverrunAsItsTimeLimitWould_data()
+{
+    meetingRows();
+}
+
+void MeetingTest::aMeetingShouldOverrunAsItsTimeLimitWould()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, minutes);
+    QFETCH(int, people);
+    QFETCH(int, overrunAt);
+    MeetingMeter meeting(file);
+    meeting.meter->takeMeeting(minutes / 60, minutes % 60, people, QStringLiteral("Planung"));
+    // The same meeting in time-limit mode.
+    MeetingMeter limit(file);
+    limit.meter->timeLimitClicked(true);
+    limit.meter->hoursEntered(minutes / 60);
+    limit.meter->minutesEntered(minutes % 60);
+    limit.meter->attendeesEntered(people);
+    limit.meter->reset();
+    const int most = minutes * 60 + 5;
+    const int byTime = limit.secondsToOverrun(most);
+    QCOMPARE(meeting.secondsToOverrun(most), byTime);
+    QCOMPARE(byTime, overrunAt);
+    QCOMPARE(meeting.meter->look(), MeterLook::Overrun);
+}
+
+void MeetingTest::aMeetingThatCannotBeWrittenShouldChangeNothing()
+{
+    const QByteArray file = "[Default]\nHourlyRate=80\nBudget=300\nCountDown=1\nRemain=120\nTimestop=1\n";
+    MeetingMeter m(file);
+    const QByteArray before = m.file();
+    const MeterState state = m.meter->state();
+    const MeterChoices choices = m.meter->choices();
+    SettingsFixture::WriteLog log(QStringLiteral("Budget"));
+    QVERIFY_THROWS_EXCEPTION(SettingsWriteError, m.meter->takeMeeting(1, 0, 4, QStringLiteral("Planung")));
+    QCOMPARE(m.file(), before);
+    QCOMPARE(m.meter->state(), state);
+    QCOMPARE(m.meter->choices(), choices);
+    QVERIFY(m.meter->timeLimitMode());
+}
 
 void MeetingTest::attendeesShouldMultiplyTheRate_data()
 {

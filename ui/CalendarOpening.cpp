@@ -86,7 +86,7 @@ void TForm1::openCalendar(const QString &path)
         QMessageBox::question(this, Texts::calendarTitle, Texts::calendarAskRunning.arg(chosen.summary),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    // The limit in whole minutes, as the strip takes it.
+    // Its length in whole minutes, as the strip takes them: the budget is what they cost.
     const qint64 minutes = (chosen.seconds() + 30) / 60;
     guarded([&] {
         Meter.takeMeeting(static_cast<double>(minutes / 60), static_cast<double>(minutes % 60),

@@ -134,7 +134,10 @@ void TForm1::showInTray()
         return;
     Tray->setAlarm(Meter.state().alarmState != AlarmNone);
     const QString time = RemainingTimeText();
-    Tray->setToolTip(Texts::trayToolTip.arg(MoneyText(), time.isEmpty() ? MeterTexts::NoTime : time));
+    QString tip = Texts::trayToolTip.arg(MoneyText(), time.isEmpty() ? MeterTexts::NoTime : time);
+    if (!Meter.meeting().isEmpty())
+        tip += Texts::trayToolTipMeeting.arg(Meter.meeting(), Texts::calendarPeople(Meter.people()));
+    Tray->setToolTip(tip);
 }
 
 void TForm1::showInputs()

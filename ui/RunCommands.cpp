@@ -79,7 +79,7 @@ void TForm1::sendOverrunNotice()
     const QString body =
         excess ? Texts::noticeExceededBody.arg(MoneyText(), RemainingTimeText()) : Texts::noticeExceededNow;
     const bool sent =
-        notifyAway(Meter.timeLimitMode() ? Texts::noticeTimeExceeded : Texts::noticeBudgetExceeded, body,
+        notifyAway(noticeSummary(Meter.timeLimitMode() ? Texts::noticeTimeExceeded : Texts::noticeBudgetExceeded), body,
                    m_overrunNotice, [this](unsigned id) {
                        // Withdrawn before the service named it: withdrawn now.
                        if (!m_overrunNoticeOut)
@@ -105,10 +105,15 @@ void TForm1::announceWarning()
 {
     startChime();
     const Currency::Raw left = Meter.moneyLeft();
-    notifyAway(Texts::noticeWarning,
+    notifyAway(noticeSummary(Texts::noticeWarning),
                Texts::noticeWarningBody.arg(
                    MeterTexts::remainingTimeText(left, Meter.state().costPerSecond, m_locale),
                    MeterTexts::moneyText(left, m_locale)));
+}
+
+QString TForm1::noticeSummary(const QString &summary) const
+{
+    return Meter.meeting().isEmpty() ? summary : Texts::noticeForMeeting.arg(summary, Meter.meeting());
 }
 
 bool TForm1::notifyAway(const QString &summary, const QString &body, unsigned replaces,
@@ -127,7 +132,28 @@ bool TForm1::notifyAway(const QString &summary, const QString &body, unsigned re
     return true;
 }
 
-void TForm1::setStatusWaiting(bool waiting)
+QString TForm1::meetingShown() const
 {
-    SysBar->setSimpleText(Texts::statusHint + (waiting ? Texts::statusWaitingSuffix : QString()));
+    // Short enough to leave the status bar's waiting mark in sight.
+    constexpr int Longest = 32;
+    QString name = Meter.meeting();
+    if (name.isEmpty())
+        return name;
+    if (name.size() > Longest) {
+        name.truncate(Longest - 1);
+        if (name.back().isHighSurrogate())
+            name.chop(1);
+        name += QChar(0x2026);
+    }
+    return Texts::statusMeeting.arg(name, Texts::calendarPeople(Meter.people()));
+}
+
+void TForm1::showStatusText()
+{
+    // What the run needs said replaces the general hint.
+    QStringList said;
+    if (const QString meeting = meetingShown(); !meeting.isEmpty())
+        said << meeting;
+    const QString text = said.isEmpty() ? Texts::statusHint : said.join(Texts::statusSeparator) + QLatin1Char(' ');
+    SysBar->setSimpleText(text + (running() ? QString() : Texts::statusWaitingSuffix));
 }

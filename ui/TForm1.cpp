@@ -435,7 +435,11 @@ void TForm1::connectMeter()
         showChoices();
         showLive();
     });
-    connect(&Meter, &MeterRun::inputsChanged, this, [this] { showInputs(); });
+    connect(&Meter, &MeterRun::inputsChanged, this, [this] {
+        showInputs();
+        showStatusText();
+        showInTray();
+    });
     connect(&Meter, &MeterRun::lookChanged, this, [this] {
         showLook();
         showLive();
@@ -448,7 +452,7 @@ void TForm1::connectMeter()
     });
     connect(&Meter, &MeterRun::runningChanged, this, [this](bool running) {
         Tray->setAnimate(running);
-        setStatusWaiting(!running);
+        showStatusText();
         showAccessibleState();
         showLive();
     });

@@ -253,7 +253,13 @@ class TForm1 : public QWidget
     void layoutChildren();
     void layoutStrip();
     void applyMinimumSize();
-    void setStatusWaiting(bool waiting);
+    // The status text: the hint, or what the run needs said (a budget that waits for the next run,
+    // the meeting taken), and whether the meter waits.
+    void showStatusText();
+    // The meeting taken, as the status text and the tooltip name it: its name and people.
+    QString meetingShown() const;
+    // A notice's summary, naming the meeting the run counts.
+    QString noticeSummary(const QString &summary) const;
     void placeWindow();
 
     // What the controls show of the meter: the boxes, the inputs of the mode in force, the

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A meeting from a calendar file: "tarvo --ics" on an event in progress, 45 minutes, six people
-# (and a room) gives time-limit mode, 00:45:00 and six attendees, read off the window and the
-# settings file; with a copy running, "tarvo FILE.ics" hands the file to it; the rows the meeting
-# counts carry its name in the history.
+# (and a room) gives budget mode with what they cost, 2700,00 € lasting 00:45:00, and six
+# attendees, read off the window and the settings file; with a copy running, "tarvo FILE.ics"
+# hands the file to it; the rows the meeting counts carry its name in the history.
 source "$(dirname "$0")/lib.sh"
 start_display
 dir=$WORK/tarvo
 # 600 an hour each: six people cost exactly one euro a second, so the time readout shows the
-# limit whole (at rates whose second is no exact binary fraction it truncates to a second less).
-install_copy "$dir" '[Default]\nHourlyRate=600\nBudget=500\n'
+# meeting's length whole (at rates whose second is no exact binary fraction it truncates to a second less).
+install_copy "$dir" '[Default]\nHourlyRate=600\nBudget=500\nCountDown=1\n'
 stamp() { date -u -d "@$1" +%Y%m%dT%H%M%SZ; }
 now=$(date +%s)
 meeting() { # file summary start-seconds minutes people
@@ -27,24 +27,26 @@ meeting "$WORK/planung.ics" Planungsrunde $((now - 300)) 45 6
 TARVO_PID=$!
 PIDS+=($TARVO_PID)
 wid=$(wait_window '^Tarvo$') || fail "--ics started no window"
-taken() { grep -q '^Timestop=1' "$dir/tarvo.ini" && grep -q '^Attendees=6' "$dir/tarvo.ini"; }
-wait_for 10 taken || fail "the meeting was not taken: $(grep -E 'Timestop|Hour|Min|Attendees|Note' "$dir/tarvo.ini" | tr '\n' ' ')"
+taken() { grep -q '^Budget=2700$' "$dir/tarvo.ini" && grep -q '^Attendees=6' "$dir/tarvo.ini"; }
+wait_for 10 taken || fail "the meeting was not taken: $(grep -E 'Timestop|Budget|Hour|Min|Attendees|Note' "$dir/tarvo.ini" | tr '\n' ' ')"
+[ "$(ini_value "$dir" Timestop)" = 0 ] || fail "not in budget mode: Timestop=$(ini_value "$dir" Timestop)"
 [ "$(ini_value "$dir" Hour)" = 0 ] && [ "$(ini_value "$dir" Min)" = 45 ] ||
   fail "the limit: Hour=$(ini_value "$dir" Hour) Min=$(ini_value "$dir" Min)"
 [ "$(ini_value "$dir" Note)" = Planungsrunde ] || fail "the note: $(ini_value "$dir" Note)"
 time_reads() {
   import -window "$wid" "$WORK/window.png" 2>/dev/null || return 1
-  ocr "$WORK/window.png" 410x250+0+40 >"$WORK/last-reading"
+  ocr "$WORK/window.png" 410x152+0+235 >"$WORK/last-reading"
   [ "$(cat "$WORK/last-reading")" = "$1" ]
 }
+wait_for 5 money_reads "$wid" "2700,00 €" || fail "the window does not read 2700,00 €: $(cat "$WORK/last-reading")"
 wait_for 5 time_reads "00:45:00" || fail "the window does not read 00:45:00"
-pass "--ics: time-limit mode, 0 h 45 min, 6 attendees (the room not counted), the window reads 00:45:00"
+pass "--ics: budget mode, 2700,00 € for 0 h 45 min and 6 attendees (the room not counted), lasting 00:45:00"
 
 # Counted, then paused: the history's row carries the meeting's name.
 keys "$wid" ctrl+a
 counting() {
   import -window "$wid" "$WORK/window.png" 2>/dev/null || return 1
-  ocr "$WORK/window.png" 410x250+0+40 >"$WORK/last-reading"
+  ocr "$WORK/window.png" 410x152+0+235 >"$WORK/last-reading"
   [[ "$(cat "$WORK/last-reading")" =~ ^00:44:[0-5][0-9]$ ]]
 }
 wait_for 6 counting || fail "the meeting's meter did not count: $(cat "$WORK/last-reading")"
@@ -72,9 +74,9 @@ if [ "$(date -d "@$((now + 600))" +%F)" != "$(date -d "@$now" +%F)" ]; then
 fi
 meeting "$WORK/danach.ics" Danach $((now + 120)) 30 3
 (cd "$dir" && timeout $((10 * PATIENCE)) ./tarvo "$WORK/danach.ics") || fail "handing the file to the running copy failed"
-handed() { [ "$(ini_value "$dir" Note)" = Danach ] && grep -q '^Attendees=3' "$dir/tarvo.ini"; }
-wait_for 10 handed || fail "the running copy did not take the file: $(grep -E 'Min|Attendees|Note' "$dir/tarvo.ini" | tr '\n' ' ')"
+handed() { [ "$(ini_value "$dir" Note)" = Danach ] && grep -q '^Attendees=3' "$dir/tarvo.ini" && grep -q '^Budget=900$' "$dir/tarvo.ini"; }
+wait_for 10 handed || fail "the running copy did not take the file: $(grep -E 'Budget|Min|Attendees|Note' "$dir/tarvo.ini" | tr '\n' ' ')"
 [ "$(ini_value "$dir" Min)" = 30 ] || fail "the second limit: Min=$(ini_value "$dir" Min)"
 wait_for 5 time_reads "00:30:00" || fail "the window does not read 00:30:00"
-pass "tarvo FILE.ics with a copy running: taken by it (the next meeting today, 30 min, 3 people)"
+pass "tarvo FILE.ics with a copy running: taken by it (the next meeting today, 30 min, 3 people, 900 €)"
 

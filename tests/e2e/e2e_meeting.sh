@@ -3,7 +3,8 @@
 # A meeting as a person runs it: five attendees at 80 € per hour with 600 € to spend; an early
 # warning that turns the readouts amber and reaches the desktop while the window is away; an
 # overrun while hidden that shows in the notification area and on the desktop; a second start that
-# brings the window back; full screen with F11.
+# brings the window back; full screen with F11; a meeting taken from a calendar file, counting its
+# cost in budget mode with its name and people in the status bar, its overrun's notice naming it.
 source "$(dirname "$0")/lib.sh"
 start_display
 start_notifications "$WORK/notices"
@@ -121,6 +122,51 @@ text=$(ocr "$WORK/fullscreen.png" 1280x440+0+35 12%)
 pass "F11: full screen (_NET_WM_STATE_FULLSCREEN), the readout fitted: $text"
 keys "$wid" F11
 wait_for 5 bash -c "! xprop -id $wid _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN" || fail "F11 did not leave full screen"
+keys "$wid" ctrl+q
+wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "Ctrl+Q gave $EXIT_CODE"
+
+# A meeting from a calendar file, begun a minute ago: 45 minutes for Anna and Ben at 600 € an hour
+# each, 900 € in budget mode, its name and people in the status bar.
+dir=$WORK/meeting
+install_copy "$dir" '[Default]\nHourlyRate=600\nBudget=50\nCountDown=1\n'
+stamp() { date -u -d "@$1" +%Y%m%dT%H%M%SZ; }
+begun=$(($(date +%s) - 60))
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VEVENT\r\nUID:q\r\nDTSTAMP:%s\r\nSUMMARY:Quartalsrunde\r\nDTSTART:%s\r\nDTEND:%s\r\nORGANIZER:mailto:anna@example.org\r\nATTENDEE:mailto:ben@example.org\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' \
+  "$(stamp "$begun")" "$(stamp "$begun")" "$(stamp $((begun + 45 * 60)))" >"$WORK/quartal.ics"
+(cd "$dir" && exec ./tarvo --ics "$WORK/quartal.ics" >"$dir/out.log" 2>&1) &
+TARVO_PID=$!
+PIDS+=($TARVO_PID)
+wid=$(wait_window '^Tarvo$') || fail "--ics started no window"
+wait_for 10 grep -q '^Budget=900$' "$dir/tarvo.ini" || fail "the meeting's cost is not the budget: $(grep -E 'Timestop|Budget|Attendees|Note' "$dir/tarvo.ini" | tr '\n' ' ')"
+[ "$(ini_value "$dir" Timestop)" = 0 ] || fail "the meeting is not in budget mode"
+wait_for 5 money_reads "$wid" "900,00 €" || fail "the money readout does not read 900,00 €: $(cat "$WORK/last-reading")"
+wait_for 5 time_reads "$wid" "00:45:00" || fail "900 € do not last the meeting's 00:45:00: $(cat "$WORK/last-reading")"
+status_reads() { # window pattern
+  client "$1"
+  import -window "$1" "$WORK/status.png" 2>/dev/null || return 1
+  ocr "$WORK/status.png" "300x18+0+$((CH - 19))" 200% >"$WORK/last-reading"
+  grep -q "$2" "$WORK/last-reading"
+}
+wait_for 5 status_reads "$wid" 'Quartalsrunde . 2 Personen' || fail "the status bar reads \"$(cat "$WORK/last-reading")\""
+pass "a meeting taken: 900,00 € lasting 00:45:00 in budget mode, the status bar \"$(cat "$WORK/last-reading")\""
+keys "$wid" ctrl+q
+wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "Ctrl+Q gave $EXIT_CODE"
+
+# Near its end (1,50 € left at 0,3333 € a second), hidden: the overrun's notice names the meeting.
+sed -i 's/^Remain=.*/Remain=1,5/' "$dir/tarvo.ini"
+start_tarvo "$dir"
+wid=$(wait_window '^Tarvo$') || fail "no window for the meeting's end"
+wait_for 5 money_reads "$wid" "1,50 €" || fail "the meeting's stored run is not shown"
+: >"$WORK/notices"
+keys "$wid" ctrl+a
+wait_for 5 money_between "$wid" 0 1.49 || fail "the meeting's meter does not count"
+xdotool windowminimize "$wid"
+wait_for 5 icon || fail "minimised, the window is not in the notification area"
+wait_for 10 grep -q '^Budget überschritten – Quartalsrunde|' "$WORK/notices" ||
+  fail "the overrun's notice does not name the meeting: $(cat "$WORK/notices")"
+pass "the meeting's overrun: \"$(head -n1 "$WORK/notices" | cut -d'|' -f1)\""
+xdotool mousemove "$IX" "$IY" click 1
+wait_for 5 viewable "$wid" || fail "a click on the icon did not bring the window back"
 keys "$wid" ctrl+q
 wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "Ctrl+Q gave $EXIT_CODE"
 echo "1 passed, 0 failed"
