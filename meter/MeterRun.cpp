@@ -224,6 +224,12 @@ Currency::Raw MeterRun::moneyLeft() const
     return left;
 }
 
+bool MeterRun::budgetWaits() const
+{
+    const Run &r = m_run;
+    return !r.choices.timeLimit && r.choices.countDown && r.runBudget && *r.runBudget != r.state.limit;
+}
+
 bool MeterRun::inWarning() const
 {
     if (m_run.choices.warningMinutes <= 0 || m_run.state.alarmState != AlarmNone)
@@ -278,7 +284,8 @@ void MeterRun::setRate(Currency::Raw hourlyRate)
 
 void MeterRun::announce()
 {
-    const Shown now{m_run.state, m_run.choices, m_run.modeApplied, m_run.appliedMode, running(), inWarning()};
+    const Shown now{m_run.state,        m_run.choices, m_run.modeApplied, m_run.appliedMode,
+                    running(),          inWarning(),   budgetWaits()};
     const Shown was = std::exchange(m_shown, now);
     const bool all = !std::exchange(m_announced, true);
     const MeterState &s = now.state, &w = was.state;
@@ -290,7 +297,7 @@ void MeterRun::announce()
     if (all || s.hourlyRate != w.hourlyRate || s.attendees != w.attendees || s.roles != w.roles ||
         s.alarmHours != w.alarmHours ||
         s.alarmMinutes != w.alarmMinutes || c.budget != v.budget || c.warningMinutes != v.warningMinutes ||
-        c.note != v.note)
+        c.note != v.note || now.budgetWaits != was.budgetWaits)
         Q_EMIT inputsChanged();
     if (all || (s.alarmState != AlarmNone) != (w.alarmState != AlarmNone) || now.warning != was.warning ||
         now.running != was.running || c.countDown != v.countDown || c.timeLimit != v.timeLimit)
@@ -470,6 +477,8 @@ void MeterRun::reset()
         m_run.state.amount = roundedTimeLimit(m_run.state, chargedRate()).value_or(m_run.state.amount);
     else
         m_run.state.amount = m_run.state.limit;
+    if (!m_run.choices.timeLimit)
+        m_run.runBudget = m_run.state.limit;
     m_run.state.alarmState = AlarmNone;
     m_run.state.countdownRanOut = 0;
     if (counting)
@@ -868,10 +877,16 @@ void MeterRun::budgetEntered(double units)
     Operation op(*this);
     if (running())
         save(); // keep what was counted since the last save
+    // The run this budget meets began from the one in force before it.
+    if (!m_run.runBudget)
+        m_run.runBudget = m_run.state.limit;
     m_run.choices.budget = units;
     m_run.state.limit = Currency::fromUnits(units).value_or(m_run.state.limit);
     m_store.setBudget(m_run.state.limit);
     reload();
+    // No run stored (or one at the new budget's start): the run begins from the new budget.
+    if (m_run.state.amount == m_run.state.limit && m_run.state.alarmState == AlarmNone)
+        m_run.runBudget = m_run.state.limit;
     op.commit();
 }
 

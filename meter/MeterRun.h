@@ -81,6 +81,10 @@ class MeterRun : public QObject
     MeterLook look() const;
     // The money still to be counted before the limit, and the time it lasts.
     Currency::Raw moneyLeft() const;
+    // A budget typed while a count-down run is stored applies to the next run: true while the
+    // budget in force differs from the one the stored run was counted from (as far as this copy
+    // of the program saw it begin or kept it across a new budget).
+    bool budgetWaits() const;
 
     // The money the time limit costs at the current rate, rounded to Currency (the limit in force
     // when it does not fit), and unrounded in units.
@@ -237,6 +241,8 @@ class MeterRun : public QObject
         Stretch storedStretch;
         // Finished rows the history has not taken yet.
         QVector<RunRecord> finished;
+        // The budget the budget mode's count-down run began from, where known.
+        std::optional<Currency::Raw> runBudget;
     };
     // What the views were last told.
     struct Shown
@@ -247,6 +253,7 @@ class MeterRun : public QObject
         bool appliedMode = false;
         bool running = false;
         bool warning = false;
+        bool budgetWaits = false;
     };
 
     // The amount a mode's run starts from when none is stored: the limit counting down, else 0.

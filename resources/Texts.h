@@ -33,7 +33,8 @@ inline const QString headerTimeExceeded = QStringLiteral("Zeit überschritten um
 inline const QString statusHint = QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben ");
 inline const QString statusDesignHint = QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben");
 inline const QString statusWaitingSuffix = QStringLiteral("| WARTE");
-// The meeting the run counts (name, people).
+// While a typed budget waits for the next run, and the meeting the run counts (name, people).
+inline const QString statusBudgetWaits = QStringLiteral("Budget gilt ab Neustart");
 inline const QString statusMeeting = QStringLiteral("%1 · %2");
 inline const QString statusSeparator = QStringLiteral(" | ");
 

@@ -88,6 +88,8 @@ class MeetingTest : public QObject
     void aMeetingShouldOverrunAsItsTimeLimitWould_data();
     void aMeetingShouldOverrunAsItsTimeLimitWould();
     void aMeetingThatCannotBeWrittenShouldChangeNothing();
+    void aTypedBudgetShouldSayItWaitsForTheNextRun_data();
+    void aTypedBudgetShouldSayItWaitsForTheNextRun();
     void attendeesShouldMultiplyTheRate_data();
     void attendeesShouldMultiplyTheRate();
     void aRefusedAttendeeCountShouldLeaveTheMeter_data();
@@ -228,6 +230,54 @@ void MeetingTest::aMeetingThatCannotBeWrittenShouldChangeNothing()
     QCOMPARE(m.meter->state(), state);
     QCOMPARE(m.meter->choices(), choices);
     QVERIFY(m.meter->timeLimitMode());
+}
+
+void MeetingTest::aTypedBudgetShouldSayItWaitsForTheNextRun_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("waits");
+    QTest::addColumn<QString>("money"); // after the new budget
+    QTest::newRow("a stored run, down") << QByteArray("[Default]\nHourlyRate=36\nBudget=100\nCountDown=1\nRemain=40\n")
+                                        << true << QStringLiteral("40,00 €");
+    QTest::newRow("a stored overrun, down")
+        << QByteArray("[Default]\nHourlyRate=36\nBudget=100\nCountDown=1\nRemain=3\nBAlarm=1\n") << true
+        << QStringLiteral("3,00 €");
+    // Counting up the budget is the limit at once; with no run stored the new one begins from it.
+    QTest::newRow("a stored run, up") << QByteArray("[Default]\nHourlyRate=36\nBudget=100\nCountDown=0\nRemain=40\n")
+                                      << false << QStringLiteral("40,00 €");
+    QTest::newRow("no run stored, down") << QByteArray("[Default]\nHourlyRate=36\nBudget=100\nCountDown=1\n")
+                                         << false << QStringLiteral("250,00 €");
+}
+
+void MeetingTest::aTypedBudgetShouldSayItWaitsForTheNextRun()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, waits);
+    QFETCH(QString, money);
+    Window w(file, true);
+    TForm1 &f = *w.form;
+    const QString hint = QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben | WARTE");
+    const QString waiting = QStringLiteral("Budget gilt ab Neustart | WARTE");
+    QCOMPARE(parts(f).SysBar->SimpleText(), hint);
+    w.enter(parts(f).edBudget, QStringLiteral("250"));
+    // The run is kept, the budget stored; the status text says when it applies.
+    QCOMPARE(w.value(QStringLiteral("Budget")), QStringLiteral("250"));
+    QCOMPARE(w.money(), money);
+    QCOMPARE(parts(f).SysBar->SimpleText(), waits ? waiting : hint);
+    if (!waits)
+        return;
+    // Counting, it still says so; the budget the run began from, typed again, agrees with it.
+    f.Start1Click(nullptr);
+    QCOMPARE(parts(f).SysBar->SimpleText(), QStringLiteral("Budget gilt ab Neustart "));
+    f.Stop1Click(nullptr);
+    w.enter(parts(f).edBudget, QStringLiteral("100"));
+    QCOMPARE(parts(f).SysBar->SimpleText(), hint);
+    w.enter(parts(f).edBudget, QStringLiteral("250"));
+    QCOMPARE(parts(f).SysBar->SimpleText(), waiting);
+    // Neustart begins the run from the new budget.
+    f.Neustart1Click(nullptr);
+    QCOMPARE(w.money(), QStringLiteral("250,00 €"));
+    QCOMPARE(parts(f).SysBar->SimpleText(), hint);
 }
 
 void MeetingTest::attendeesShouldMultiplyTheRate_data()

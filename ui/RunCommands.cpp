@@ -152,6 +152,8 @@ void TForm1::showStatusText()
 {
     // What the run needs said replaces the general hint.
     QStringList said;
+    if (Meter.budgetWaits())
+        said << Texts::statusBudgetWaits;
     if (const QString meeting = meetingShown(); !meeting.isEmpty())
         said << meeting;
     const QString text = said.isEmpty() ? Texts::statusHint : said.join(Texts::statusSeparator) + QLatin1Char(' ');
