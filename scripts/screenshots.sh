@@ -3,7 +3,8 @@
 # Screenshots of the real program for the README: budget mode, time-limit mode and an overrun,
 # each from a stored run; waiting at the start size; time-limit mode 800 pixels wide; the three
 # looks (normal, early warning, overrun) running and waiting; the settings strip at 410 x 410 and
-# at twice the scale. Under Xvfb with a window manager. Writes
+# at twice the scale; a meeting from a calendar file running with its name. Under Xvfb with a
+# window manager. Writes
 # docs/screenshots/*.png.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -75,6 +76,30 @@ for scale in 1 2; do
   wait_exit "$TARVO_PID" 10
   echo "$out/$name.png"
 done
+
+# A meeting taken from a calendar file, begun ten minutes ago, counting its cost with its name and
+# people in the status bar.
+install_copy "$WORK/meeting" '[Default]\nHourlyRate=95\nCountDown=1\nTimeReset=1\n'
+begun=$(($(date +%s) - 600))
+stamp() { date -u -d "@$1" +%Y%m%dT%H%M%SZ; }
+{
+  printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tarvo//Screenshot//DE\r\nBEGIN:VEVENT\r\nUID:sprint\r\n'
+  printf 'DTSTAMP:%s\r\nSUMMARY:Sprint-Planung\r\nDTSTART:%s\r\nDTEND:%s\r\n' "$(stamp "$begun")" "$(stamp "$begun")" "$(stamp $((begun + 3600)))"
+  printf 'ORGANIZER:mailto:anna@example.org\r\n'
+  for who in ben cem dana emil; do printf 'ATTENDEE:mailto:%s@example.org\r\n' "$who"; done
+  printf 'END:VEVENT\r\nEND:VCALENDAR\r\n'
+} >"$WORK/sprint.ics"
+(cd "$WORK/meeting" && exec ./tarvo --ics "$WORK/sprint.ics" >/dev/null 2>&1) &
+TARVO_PID=$!
+PIDS+=($TARVO_PID)
+wid=$(wait_window '^Tarvo$') || fail "meeting: no window"
+sleep 1
+keys "$wid" ctrl+a
+sleep 2.5
+import -window "$wid" "$out/meeting.png"
+keys "$wid" ctrl+q
+wait_exit "$TARVO_PID" 10
+echo "$out/meeting.png"
 
 # The history window over a month of meetings the meter's own code counted.
 cmake --build "$here/build" --target fill_history >/dev/null
