@@ -284,8 +284,8 @@ void MeterRun::setRate(Currency::Raw hourlyRate)
 
 void MeterRun::announce()
 {
-    const Shown now{m_run.state,        m_run.choices, m_run.modeApplied, m_run.appliedMode,
-                    running(),          inWarning(),   budgetWaits()};
+    const Shown now{m_run.state, m_run.choices, m_run.modeApplied, m_run.appliedMode,
+                    running(),   inWarning(),   budgetWaits()};
     const Shown was = std::exchange(m_shown, now);
     const bool all = !std::exchange(m_announced, true);
     const MeterState &s = now.state, &w = was.state;
@@ -295,9 +295,8 @@ void MeterRun::announce()
         now.modeApplied != was.modeApplied || now.appliedMode != was.appliedMode)
         Q_EMIT choicesChanged();
     if (all || s.hourlyRate != w.hourlyRate || s.attendees != w.attendees || s.roles != w.roles ||
-        s.alarmHours != w.alarmHours ||
-        s.alarmMinutes != w.alarmMinutes || c.budget != v.budget || c.warningMinutes != v.warningMinutes ||
-        c.note != v.note || now.budgetWaits != was.budgetWaits)
+        s.alarmHours != w.alarmHours || s.alarmMinutes != w.alarmMinutes || c.budget != v.budget ||
+        c.warningMinutes != v.warningMinutes || c.note != v.note || now.budgetWaits != was.budgetWaits)
         Q_EMIT inputsChanged();
     if (all || (s.alarmState != AlarmNone) != (w.alarmState != AlarmNone) || now.warning != was.warning ||
         now.running != was.running || c.countDown != v.countDown || c.timeLimit != v.timeLimit)

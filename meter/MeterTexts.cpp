@@ -25,7 +25,6 @@ QString moneyText(Currency::Raw amount, const QLocale &locale)
         .arg(static_cast<int>(cents % 100), 2, 10, QLatin1Char('0'));
 }
 
-
 std::optional<std::int64_t> remainingSeconds(Currency::Raw amount, double costPerSecond)
 {
     if (amount == 0 && costPerSecond == 0)

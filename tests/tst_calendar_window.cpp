@@ -128,7 +128,8 @@ class CalendarWindowTest : public QObject
         QFETCH(QString, money);
         QFETCH(QString, time);
         QFETCH(QString, moneyHeader);
-        Window w(QByteArray("[Default]\nHourlyRate=600\nBudget=500\nTimestop=1\nCountDown=") + (down ? "1\n" : "0\n"),
+        Window w(QByteArray("[Default]\nHourlyRate=600\nBudget=500\nTimestop=1\nCountDown=") +
+                     (down ? "1\n" : "0\n"),
                  true);
         QTemporaryDir dir;
         w.form->openCalendar(meetingFile(dir));
@@ -151,7 +152,8 @@ class CalendarWindowTest : public QObject
         QCOMPARE(p.SysBar->SimpleText(), QStringLiteral("Planung · 6 Personen "));
         p.Tray->setVisible(true);
         w.form->timerTimer(nullptr);
-        QCOMPARE(p.Tray->toolTip(), QStringLiteral("Tarvo – %1 · %2\nPlanung · 6 Personen").arg(w.money(), w.time()));
+        QCOMPARE(p.Tray->toolTip(),
+                 QStringLiteral("Tarvo – %1 · %2\nPlanung · 6 Personen").arg(w.money(), w.time()));
         // People changed in the strip are the ones named.
         w.enter(p.edTeilnehmer, QStringLiteral("4"));
         QCOMPARE(p.SysBar->SimpleText(), QStringLiteral("Planung · 4 Personen "));
@@ -171,7 +173,8 @@ class CalendarWindowTest : public QObject
     void aLongNameShouldLeaveTheWaitingMark()
     {
         Window w("[Default]\nHourlyRate=600\n", true);
-        w.form->Meter.takeMeeting(0, 30, 2, QStringLiteral("Quartalsplanung der Abteilung Forschung und Entwicklung"));
+        w.form->Meter.takeMeeting(0, 30, 2,
+                                  QStringLiteral("Quartalsplanung der Abteilung Forschung und Entwicklung"));
         const QString text = parts(*w.form).SysBar->SimpleText();
         QCOMPARE(text, QStringLiteral("Quartalsplanung der Abteilung F… · 2 Personen | WARTE"));
     }

@@ -3,8 +3,8 @@
 // screen and above other windows, and what the notification area shows. A meeting taken from a
 // calendar: budget mode with what it costs as planned, overrunning at its planned end.
 #include "ClockedMeter.h"
-#include "WindowParts.h"
 #include "WindowFixture.h"
+#include "WindowParts.h"
 #include "meter/AlarmSound.h"
 #include "platform/Beep.h"
 #include "statusbar/SMBar.h"
@@ -121,9 +121,10 @@ static void meetingRows()
     QTest::addColumn<int>("counted"); // the people the meter then counts
     QTest::addColumn<Currency::Raw>("budget");
     QTest::addColumn<int>("overrunAt");
-    const QByteArray roles = "[Roles]\nName1=Entwicklung\nRate1=80\nPeople1=3\nName2=Leitung\nRate2=120\nPeople2=2\n";
-    const auto row = [](const char *name, const QByteArray &file, int minutes, int people, Currency::Raw budget,
-                        int overrunAt) {
+    const QByteArray roles =
+        "[Roles]\nName1=Entwicklung\nRate1=80\nPeople1=3\nName2=Leitung\nRate2=120\nPeople2=2\n";
+    const auto row = [](const char *name, const QByteArray &file, int minutes, int people,
+                        Currency::Raw budget, int overrunAt) {
         const int counted = file.contains("[Roles]") ? people + 2 : people;
         QTest::newRow(name) << "[Default]\n" + file << minutes << people << counted << budget << overrunAt;
     };
@@ -131,8 +132,8 @@ static void meetingRows()
     row("one rate, down", "HourlyRate=600\nBudget=10\nCountDown=1\n", 45, 6, 27000000, 2700);
     row("one rate, up", "HourlyRate=600\nBudget=10\nCountDown=0\n", 45, 6, 27000000, 2700);
     // Taken out of time-limit mode, and from a run in its overrun.
-    row("from time-limit mode", "HourlyRate=600\nTimestop=1\nCountDown=1\nRTime=3\nTAlarm=1\n", 45, 6, 27000000,
-        2700);
+    row("from time-limit mode", "HourlyRate=600\nTimestop=1\nCountDown=1\nRTime=3\nTAlarm=1\n", 45, 6,
+        27000000, 2700);
     // 400 an hour: a second of 0,1111… €, which the meter counts as 0,1111 €.
     row("an uneven second, down", "HourlyRate=80\nCountDown=1\nRemain=3\n", 90, 5, 6000000, 5401);
     row("an uneven second, up", "HourlyRate=80\nCountDown=0\nRemain=3\n", 90, 5, 6000000, 5401);
@@ -237,14 +238,16 @@ void MeetingTest::aTypedBudgetShouldSayItWaitsForTheNextRun_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("waits");
     QTest::addColumn<QString>("money"); // after the new budget
-    QTest::newRow("a stored run, down") << QByteArray("[Default]\nHourlyRate=36\nBudget=100\nCountDown=1\nRemain=40\n")
-                                        << true << QStringLiteral("40,00 €");
+    QTest::newRow("a stored run, down")
+        << QByteArray("[Default]\nHourlyRate=36\nBudget=100\nCountDown=1\nRemain=40\n") << true
+        << QStringLiteral("40,00 €");
     QTest::newRow("a stored overrun, down")
         << QByteArray("[Default]\nHourlyRate=36\nBudget=100\nCountDown=1\nRemain=3\nBAlarm=1\n") << true
         << QStringLiteral("3,00 €");
     // Counting up the budget is the limit at once; with no run stored the new one begins from it.
-    QTest::newRow("a stored run, up") << QByteArray("[Default]\nHourlyRate=36\nBudget=100\nCountDown=0\nRemain=40\n")
-                                      << false << QStringLiteral("40,00 €");
+    QTest::newRow("a stored run, up")
+        << QByteArray("[Default]\nHourlyRate=36\nBudget=100\nCountDown=0\nRemain=40\n") << false
+        << QStringLiteral("40,00 €");
     QTest::newRow("no run stored, down") << QByteArray("[Default]\nHourlyRate=36\nBudget=100\nCountDown=1\n")
                                          << false << QStringLiteral("250,00 €");
 }

@@ -31,7 +31,10 @@ class MeterAdaptor : public QDBusAbstractAdaptor
     {
         return m_bus->current().value(QStringLiteral("MoneyTenThousandths")).toLongLong();
     }
-    qlonglong timeSeconds() const { return m_bus->current().value(QStringLiteral("TimeSeconds")).toLongLong(); }
+    qlonglong timeSeconds() const
+    {
+        return m_bus->current().value(QStringLiteral("TimeSeconds")).toLongLong();
+    }
     QString look() const { return m_bus->current().value(QStringLiteral("Look")).toString(); }
 
   public Q_SLOTS:

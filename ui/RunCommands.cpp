@@ -78,15 +78,15 @@ void TForm1::sendOverrunNotice()
     const bool excess = Meter.state().amount != 0;
     const QString body =
         excess ? Texts::noticeExceededBody.arg(MoneyText(), RemainingTimeText()) : Texts::noticeExceededNow;
-    const bool sent =
-        notifyAway(noticeSummary(Meter.timeLimitMode() ? Texts::noticeTimeExceeded : Texts::noticeBudgetExceeded), body,
-                   m_overrunNotice, [this](unsigned id) {
-                       // Withdrawn before the service named it: withdrawn now.
-                       if (!m_overrunNoticeOut)
-                           DesktopNotice::withdraw(id);
-                       else
-                           m_overrunNotice = id;
-                   });
+    const bool sent = notifyAway(
+        noticeSummary(Meter.timeLimitMode() ? Texts::noticeTimeExceeded : Texts::noticeBudgetExceeded), body,
+        m_overrunNotice, [this](unsigned id) {
+            // Withdrawn before the service named it: withdrawn now.
+            if (!m_overrunNoticeOut)
+                DesktopNotice::withdraw(id);
+            else
+                m_overrunNotice = id;
+        });
     if (sent) {
         m_overrunNoticeOut = true;
         m_overrunNoticeSent.start();
@@ -136,7 +136,7 @@ QString TForm1::meetingShown() const
 {
     // Short enough to leave the status bar's waiting mark in sight.
     constexpr int Longest = 32;
-    QString name = Meter.meeting();
+    QString name = Meter.meeting().simplified(); // one line
     if (name.isEmpty())
         return name;
     if (name.size() > Longest) {
@@ -156,6 +156,7 @@ void TForm1::showStatusText()
         said << Texts::statusBudgetWaits;
     if (const QString meeting = meetingShown(); !meeting.isEmpty())
         said << meeting;
-    const QString text = said.isEmpty() ? Texts::statusHint : said.join(Texts::statusSeparator) + QLatin1Char(' ');
+    const QString text =
+        said.isEmpty() ? Texts::statusHint : said.join(Texts::statusSeparator) + QLatin1Char(' ');
     SysBar->setSimpleText(text + (running() ? QString() : Texts::statusWaitingSuffix));
 }
