@@ -2,14 +2,23 @@
 #include "calendar/CalendarFile.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QHash>
 #include <QSet>
 #include <QTimeZone>
+#include <QVarLengthArray>
 
 #include <libical/ical.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -68,64 +77,278 @@ bool cancelled(icalcomponent *event)
     return status && icalproperty_get_status(status) == ICAL_STATUS_CANCELLED;
 }
 
-struct Expansion
+// The summary as it names a meeting: one line, cut to a length a note and a window can hold.
+QString summaryOf(icalcomponent *event)
 {
-    QVector<CalendarEvent> *events;
-    icalcomponent *event;
-    bool isFloating;
-    const QSet<qint64> *replaced; // starts of this event's instances that an exception replaces
-};
-
-void collect(icalcomponent *, icaltime_span *span, void *data)
-{
-    auto *x = static_cast<Expansion *>(data);
-    if (x->replaced && x->replaced->contains(static_cast<qint64>(span->start)))
-        return;
-    CalendarEvent e;
-    e.summary = text(icalcomponent_get_summary(x->event)).simplified();
-    e.start = instant(span->start, x->isFloating);
-    e.end = instant(span->end, x->isFloating);
-    e.attendees = invited(x->event);
-    if (e.end > e.start)
-        x->events->append(e);
+    const QString s = text(icalcomponent_get_summary(event)).simplified();
+    if (s.size() <= CalendarFile::MaxSummary)
+        return s;
+    qsizetype n = CalendarFile::MaxSummary - 1;
+    if (s.at(n - 1).isHighSurrogate())
+        --n;
+    return s.left(n) + QChar(0x2026);
 }
 
-// When the instance an exception replaces began: its RECURRENCE-ID in the zone it names (one of
-// the file's, else a known one), counted as the series' spans are.
-qint64 recurrenceStart(icalcomponent *root, icalcomponent *event)
+// When a property's time is, counted as the series' spans are: in UTC, in the zone its TZID names
+// (one of the file's, else a known one), else in the given zone.
+time_t timeOf(icalcomponent *root, icalproperty *p, const icaltimetype &t, const icaltimezone *otherwise)
 {
-    icalproperty *p = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
-    const icaltimetype id = icalproperty_get_recurrenceid(p);
-    icaltimezone *zone = icaltime_is_utc(id) ? icaltimezone_get_utc_timezone() : nullptr;
+    const icaltimezone *zone = icaltime_is_utc(t) ? icaltimezone_get_utc_timezone() : icaltime_get_timezone(t);
     if (icalparameter *tz = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER); tz && !zone) {
         const char *tzid = icalparameter_get_tzid(tz);
         zone = icalcomponent_get_timezone(root, tzid);
         if (!zone)
             zone = icaltimezone_get_builtin_timezone(tzid);
     }
-    return static_cast<qint64>(icaltime_as_timet_with_zone(id, zone));
+    if (!zone)
+        zone = otherwise;
+    return icaltime_as_timet_with_zone(t, zone ? zone : icaltimezone_get_utc_timezone());
 }
 
-icaltimetype utcTime(const QDateTime &t)
+// When the instance an exception replaces began: its RECURRENCE-ID.
+qint64 recurrenceStart(icalcomponent *root, icalcomponent *event)
 {
-    return icaltime_from_timet_with_zone(static_cast<time_t>(t.toSecsSinceEpoch()), 0,
-                                         icaltimezone_get_utc_timezone());
+    icalproperty *p = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
+    return static_cast<qint64>(timeOf(root, p, icalproperty_get_recurrenceid(p), nullptr));
+}
+
+using Found = CalendarReading::Found;
+
+// The text as libical is to read it: unfolded, a line at most MaxLineBytes long, and checked for
+// what would make libical recurse too deep or take too long, before it builds anything.
+std::optional<Found> prepare(const QByteArray &bytes, QByteArray &out)
+{
+    // libical reads up to the first NUL.
+    const qsizetype size = bytes.contains('\0') ? bytes.indexOf('\0') : bytes.size();
+    out.reserve(size + 2);
+    QVarLengthArray<QByteArray, CalendarFile::MaxDepth> open; // the components begun, by name
+    int zones = 0;
+    qint64 lines = 0, components = 0;
+    QByteArray line;
+    bool cut = false;
+    const auto finish = [&]() -> std::optional<Found> {
+        if (line.isEmpty())
+            return std::nullopt;
+        if (++lines > CalendarFile::MaxLines)
+            return Found::TooManyParts;
+        if (cut) {
+            // Not in the middle of a character or of an escape.
+            while (!line.isEmpty() && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80)
+                line.chop(1);
+            if (!line.isEmpty() && static_cast<unsigned char>(line.back()) >= 0xC0)
+                line.chop(1);
+            qsizetype backslashes = 0;
+            while (backslashes < line.size() && line.at(line.size() - 1 - backslashes) == '\\')
+                ++backslashes;
+            if (backslashes % 2)
+                line.chop(1);
+        }
+        qsizetype nameEnd = line.size();
+        for (const char c : {':', ';'}) {
+            if (const qsizetype at = line.indexOf(c); at >= 0)
+                nameEnd = std::min(nameEnd, at);
+        }
+        const QByteArray name = line.left(nameEnd).trimmed().toUpper();
+        if (name == "BEGIN" || name == "END") {
+            const qsizetype colon = line.indexOf(':');
+            const QByteArray value = colon < 0 ? QByteArray() : line.mid(colon + 1).trimmed().toUpper();
+            if (name == "BEGIN") {
+                if (open.size() >= CalendarFile::MaxDepth)
+                    return Found::TooDeep;
+                if (++components > CalendarFile::MaxComponents)
+                    return Found::TooManyParts;
+                open.append(value);
+                if (value == "VTIMEZONE" && ++zones > CalendarFile::MaxZones)
+                    return Found::TooManyZones;
+            } else if (!open.isEmpty() && open.back() == value) {
+                // An END of another name ends nothing here: counted deep rather than shallow.
+                open.removeLast();
+            }
+        }
+        out += line;
+        out += "\r\n";
+        line.clear();
+        cut = false;
+        return std::nullopt;
+    };
+    for (qsizetype at = 0; at < size;) {
+        qsizetype next = bytes.indexOf('\n', at);
+        if (next < 0 || next > size)
+            next = size;
+        qsizetype stop = next;
+        if (stop > at && bytes.at(stop - 1) == '\r')
+            --stop;
+        const bool folded = stop > at && (bytes.at(at) == ' ' || bytes.at(at) == '\t');
+        qsizetype from = at;
+        if (folded && !line.isEmpty()) {
+            ++from;
+        } else {
+            if (const auto refused = finish())
+                return refused;
+            // No line begins with a blank: libical would take it for a fold.
+            while (from < stop && (bytes.at(from) == ' ' || bytes.at(from) == '\t'))
+                ++from;
+        }
+        const qsizetype room = CalendarFile::MaxLineBytes - line.size();
+        if (stop - from > room) {
+            cut = true;
+            stop = from + std::max<qsizetype>(room, 0);
+        }
+        line.append(bytes.constData() + from, stop - from);
+        at = next + 1;
+    }
+    return finish();
+}
+
+// The instances of the file's events near today, bounded in number and by the deadline.
+struct Expansion
+{
+    icalcomponent *root;
+    time_t from, to;
+    QDeadlineTimer deadline;
+    QHash<QString, QSet<qint64>> replaced; // per UID: starts of instances that an exception replaces
+    QVector<CalendarEvent> found;
+    qint64 steps = 0;
+    std::optional<Found> stopped;
+
+    bool step()
+    {
+        if (++steps > CalendarFile::MaxRepeats)
+            stopped = Found::TooManyRepeats;
+        else if (steps % 1024 == 0 && deadline.hasExpired())
+            stopped = Found::TooSlow;
+        return !stopped;
+    }
+
+    void event(icalcomponent *e);
+};
+
+void Expansion::event(icalcomponent *e)
+{
+    const icaltimetype start = icalcomponent_get_dtstart(e);
+    if (icaltime_is_null_time(start) || start.is_date || cancelled(e))
+        return; // no start, an all-day event, or called off
+    const bool exception = icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY) != nullptr;
+    const bool isFloating = floating(start);
+    const icaltimezone *zone = isFloating ? nullptr : icaltime_get_timezone(start);
+    const icaltimezone *counted = zone ? zone : icaltimezone_get_utc_timezone();
+    const time_t first = icaltime_as_timet_with_zone(start, counted);
+    const bool noEnd = !icalcomponent_get_first_property(e, ICAL_DTEND_PROPERTY) &&
+                       !icalcomponent_get_first_property(e, ICAL_DURATION_PROPERTY);
+    qint64 length = 0;
+    if (!noEnd) {
+        const icaltimetype end = icalcomponent_get_dtend(e);
+        const icaltimezone *endZone = isFloating ? nullptr : icaltime_get_timezone(end);
+        length = static_cast<qint64>(icaltime_as_timet_with_zone(end, endZone ? endZone : counted)) -
+                 static_cast<qint64>(first);
+        if (length <= 0)
+            return; // no length
+    }
+
+    const QString uid = text(icalcomponent_get_uid(e));
+    const QSet<qint64> *replacedHere = nullptr;
+    if (const auto it = replaced.constFind(uid); !exception && it != replaced.cend())
+        replacedHere = &*it;
+    QSet<qint64> excluded, seen;
+    QSet<QDate> excludedDays;
+    for (icalproperty *p = icalcomponent_get_first_property(e, ICAL_EXDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(e, ICAL_EXDATE_PROPERTY)) {
+        if (!step())
+            return;
+        const icaltimetype t = icalproperty_get_exdate(p);
+        if (t.is_date)
+            excludedDays.insert(QDate(t.year, t.month, t.day));
+        else
+            excluded.insert(static_cast<qint64>(timeOf(root, p, t, zone)));
+    }
+    CalendarEvent shape;
+    shape.summary = summaryOf(e);
+    shape.attendees = invited(e);
+    shape.noEnd = noEnd;
+    const qint64 reach = std::max<qint64>(length, 1);
+    const auto offer = [&](time_t at) {
+        const auto s = static_cast<qint64>(at);
+        if (s + reach <= static_cast<qint64>(from) || s >= static_cast<qint64>(to) || seen.contains(s) ||
+            excluded.contains(s) || (replacedHere && replacedHere->contains(s)))
+            return;
+        if (!excludedDays.isEmpty()) {
+            const icaltimetype local = icaltime_from_timet_with_zone(at, 0, counted);
+            if (excludedDays.contains(QDate(local.year, local.month, local.day)))
+                return;
+        }
+        seen.insert(s);
+        CalendarEvent x = shape;
+        x.start = instant(at, isFloating);
+        x.end = instant(static_cast<time_t>(s + length), isFloating);
+        found.append(x);
+    };
+
+    // The start is the first instance, whatever the rules say (an UNTIL before it included).
+    if (!step())
+        return;
+    offer(first);
+    if (exception)
+        return; // its own time, once
+    for (icalproperty *p = icalcomponent_get_first_property(e, ICAL_RRULE_PROPERTY); p;
+         p = icalcomponent_get_next_property(e, ICAL_RRULE_PROPERTY)) {
+        const icalrecurrencetype rule = icalproperty_get_rrule(p);
+        std::unique_ptr<icalrecur_iterator, decltype(&icalrecur_iterator_free)> it(
+            icalrecur_iterator_new(rule, start), &icalrecur_iterator_free);
+        if (!it)
+            continue;
+        // Without a COUNT the series need not be walked from its start: from shortly before the
+        // window on.
+        const qint64 jump = static_cast<qint64>(from) - length - 1;
+        if (rule.count == 0 && jump > static_cast<qint64>(first)) {
+            icaltimetype near = icaltime_from_timet_with_zone(static_cast<time_t>(jump), 0, counted);
+            if (isFloating)
+                near.zone = nullptr;
+            icalrecur_iterator_set_start(it.get(), near);
+        }
+        for (icaltimetype t = icalrecur_iterator_next(it.get()); !icaltime_is_null_time(t);
+             t = icalrecur_iterator_next(it.get())) {
+            if (!step())
+                return;
+            const time_t at = icaltime_as_timet_with_zone(t, counted);
+            if (at >= to)
+                break;
+            offer(at);
+        }
+    }
+    for (icalproperty *p = icalcomponent_get_first_property(e, ICAL_RDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(e, ICAL_RDATE_PROPERTY)) {
+        if (!step())
+            return;
+        const icaldatetimeperiodtype d = icalproperty_get_rdate(p);
+        const icaltimetype t = icaltime_is_null_time(d.time) ? d.period.start : d.time;
+        if (!icaltime_is_null_time(t) && !t.is_date)
+            offer(isFloating ? icaltime_as_timet_with_zone(t, counted) : timeOf(root, p, t, zone));
+    }
 }
 
 } // namespace
 
-CalendarReading CalendarFile::read(const QByteArray &bytes, const QDateTime &now)
+CalendarReading CalendarFile::read(const QByteArray &bytes, const QDateTime &now, QDeadlineTimer deadline)
 {
     CalendarReading r;
     if (bytes.size() > MaxBytes) {
         r.found = CalendarReading::Found::TooLarge;
         return r;
     }
-    const QByteArray terminated = bytes + '\0';
-    Component root(icalparser_parse_string(terminated.constData()), &icalcomponent_free);
+    QByteArray prepared;
+    if (const auto refused = prepare(bytes, prepared)) {
+        r.found = *refused;
+        return r;
+    }
+    Component root(icalparser_parse_string(prepared.constData()), &icalcomponent_free);
+    prepared = QByteArray();
     if (!root || (icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT &&
                   icalcomponent_isa(root.get()) != ICAL_VEVENT_COMPONENT)) {
         r.found = CalendarReading::Found::NotACalendar;
+        return r;
+    }
+    if (deadline.hasExpired()) {
+        r.found = CalendarReading::Found::TooSlow;
         return r;
     }
 
@@ -146,35 +369,28 @@ CalendarReading CalendarFile::read(const QByteArray &bytes, const QDateTime &now
     const QDate today = now.toLocalTime().date();
     const QDateTime dayStart = QDateTime(today, QTime(0, 0), Qt::LocalTime).toUTC();
     const QDateTime afterTomorrow = QDateTime(today.addDays(2), QTime(0, 0), Qt::LocalTime).toUTC();
-    const icaltimetype from = utcTime(dayStart.addDays(-1)), to = utcTime(afterTomorrow.addDays(1));
+    Expansion x{root.get(),
+                static_cast<time_t>(dayStart.addDays(-1).toSecsSinceEpoch()),
+                static_cast<time_t>(afterTomorrow.addDays(1).toSecsSinceEpoch()),
+                deadline,
+                {},
+                {},
+                0,
+                std::nullopt};
 
     // Exceptions (RECURRENCE-ID) replace the instance of their series that starts then.
-    QHash<QString, QSet<qint64>> replaced;
     for (icalcomponent *e : std::as_const(events)) {
         if (icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY))
-            replaced[text(icalcomponent_get_uid(e))].insert(recurrenceStart(root.get(), e));
+            x.replaced[text(icalcomponent_get_uid(e))].insert(recurrenceStart(root.get(), e));
     }
-    QVector<CalendarEvent> found;
     for (icalcomponent *e : std::as_const(events)) {
-        const icaltimetype start = icalcomponent_get_dtstart(e);
-        if (icaltime_is_null_time(start) || start.is_date || cancelled(e))
-            continue; // no start, an all-day event, or called off
-        const bool exception = icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY) != nullptr;
-        const auto series = replaced.constFind(text(icalcomponent_get_uid(e)));
-        Expansion x{&found, e, floating(start), exception || series == replaced.cend() ? nullptr : &*series};
-        if (exception) {
-            // Its own time, once.
-            icaltime_span span = icaltime_span_new(start, icalcomponent_get_dtend(e), 1);
-            if (!x.isFloating) {
-                span.start = icaltime_as_timet_with_zone(start, icaltime_get_timezone(start));
-                const icaltimetype end = icalcomponent_get_dtend(e);
-                span.end = icaltime_as_timet_with_zone(end, icaltime_get_timezone(end));
-            }
-            collect(e, &span, &x);
-        } else {
-            icalcomponent_foreach_recurrence(e, from, to, &collect, &x);
+        x.event(e);
+        if (x.stopped) {
+            r.found = *x.stopped;
+            return r;
         }
     }
+    QVector<CalendarEvent> &found = x.found;
 
     const auto byStart = [](const CalendarEvent &a, const CalendarEvent &b) {
         return a.start != b.start ? a.start < b.start : a.summary < b.summary;
@@ -208,21 +424,47 @@ CalendarReading CalendarFile::read(const QByteArray &bytes, const QDateTime &now
     return r;
 }
 
-CalendarReading CalendarFile::readFile(const QString &path, const QDateTime &now)
+CalendarReading CalendarFile::readFile(const QString &path, const QDateTime &now, QDeadlineTimer deadline)
 {
-    QFile file(path);
     CalendarReading r;
-    if (!file.open(QIODevice::ReadOnly)) {
-        r.found = CalendarReading::Found::Unreadable;
-        r.problem = file.errorString();
+    const auto unreadable = [&r](int error) {
+        r.found = Found::Unreadable;
+        r.problem = QString::fromLocal8Bit(std::strerror(error));
+        return r;
+    };
+    // A FIFO would block the read until a writer comes, a device may never end: only a regular
+    // file is opened, and that without waiting, and checked again once open.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st = {};
+    if (::stat(name.constData(), &st) != 0)
+        return unreadable(errno);
+    if (!S_ISREG(st.st_mode)) {
+        r.found = Found::NotAFile;
+        return r;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return unreadable(errno);
+    const auto closed = qScopeGuard([fd] { ::close(fd); });
+    if (::fstat(fd, &st) != 0)
+        return unreadable(errno);
+    if (!S_ISREG(st.st_mode)) {
+        r.found = Found::NotAFile;
         return r;
     }
     // One byte more than the most it takes: enough to tell it is too large.
-    const QByteArray bytes = file.read(MaxBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        r.found = CalendarReading::Found::Unreadable;
-        r.problem = file.errorString();
-        return r;
+    QByteArray bytes(MaxBytes + 1, Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return unreadable(errno);
+        if (n == 0)
+            break;
+        done += n;
     }
-    return read(bytes, now);
+    bytes.truncate(done);
+    return read(bytes, now, deadline);
 }

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QVector>
 
@@ -16,6 +17,8 @@ struct CalendarEvent
     // The organizer and the attendees that are people (not rooms or resources) and have not
     // declined, each once; at least one.
     int attendees = 1;
+    // Written with a start alone (no DTEND, no DURATION): end is its start, the length is asked.
+    bool noEnd = false;
 
     qint64 seconds() const { return start.secsTo(end); }
     bool operator==(const CalendarEvent &) const = default;
@@ -31,6 +34,12 @@ struct CalendarReading
         NotACalendar, // no iCalendar text, or no event in it
         TooLarge,     // larger than MaxBytes
         Unreadable,   // the file cannot be read
+        NotAFile,     // a FIFO, a device, a folder: not opened to be read
+        TooDeep,      // components nested deeper than MaxDepth
+        TooManyZones, // more than MaxZones time zones
+        TooManyParts, // more than MaxLines lines or MaxComponents components
+        TooManyRepeats, // more than MaxRepeats instances to expand
+        TooSlow,      // the deadline passed
     };
     Found found = Found::NoEvent;
     QVector<CalendarEvent> events;
@@ -40,10 +49,29 @@ struct CalendarReading
 namespace CalendarFile {
 
 inline constexpr qint64 MaxBytes = 16 * 1024 * 1024;
+// Limits a calendar program's file stays far below, checked before libical builds anything: its
+// free and its walks recurse once per level, its parser takes time by the square of a line's
+// length, and each time zone costs it time and memory when the tree is freed.
+inline constexpr int MaxDepth = 64;
+inline constexpr int MaxZones = 1000;
+// libical keeps some hundred bytes for each line it reads: 16 MiB of the shortest lines took 880 MB.
+inline constexpr qint64 MaxLines = 500000;
+inline constexpr qint64 MaxComponents = 100000;
+inline constexpr qsizetype MaxLineBytes = 64 * 1024; // longer (unfolded) lines are cut
+// Instances looked at over all series of a file, from their starts on where a rule has a COUNT.
+inline constexpr qint64 MaxRepeats = 200000;
+// A summary longer than this is cut (with "…") before it names anything.
+inline constexpr qsizetype MaxSummary = 200;
+// More than a working day: a meeting of that length is taken only when the user says so.
+inline constexpr qint64 WorkingDaySeconds = 10 * 3600;
 
 // The meeting of an iCalendar text at `now` (UTC; "today" is the local day). All-day events are
-// no meetings and are left out, as are cancelled ones and those without a length.
-CalendarReading read(const QByteArray &text, const QDateTime &now);
-CalendarReading readFile(const QString &path, const QDateTime &now);
+// no meetings and are left out, as are cancelled ones; one without an end is given with noEnd.
+// Past the deadline it stops with TooSlow.
+CalendarReading read(const QByteArray &text, const QDateTime &now,
+                     QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+// A regular file only: anything else is refused before it is opened to be read.
+CalendarReading readFile(const QString &path, const QDateTime &now,
+                         QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
 } // namespace CalendarFile

@@ -181,6 +181,18 @@ inline const QString calendarNotACalendar =
 inline const QString calendarTooLarge =
     QStringLiteral("Die Datei %1 ist zu groß für eine Kalenderdatei (mehr als 16 MiB).");
 inline const QString calendarNoEvent = QStringLiteral("In %1 steht heute und morgen kein Termin.");
+inline const QString calendarNotAFile =
+    QStringLiteral("%1 ist keine gewöhnliche Datei (etwa eine Pipe oder ein Gerät) und wird nicht gelesen.");
+inline const QString calendarTooDeep =
+    QStringLiteral("Die Datei %1 ist zu tief verschachtelt für eine Kalenderdatei (mehr als %2 Ebenen).");
+inline const QString calendarTooManyZones =
+    QStringLiteral("Die Datei %1 enthält zu viele Zeitzonen für eine Kalenderdatei (mehr als %2).");
+inline const QString calendarTooManyParts =
+    QStringLiteral("Die Datei %1 ist zu umfangreich für eine Kalenderdatei (mehr als %2 Zeilen oder %3 Teile).");
+inline const QString calendarTooManyRepeats =
+    QStringLiteral("Die Datei %1 enthält Termine mit zu vielen Wiederholungen (mehr als %2).");
+inline const QString calendarTooSlow =
+    QStringLiteral("Das Lesen der Datei %1 hat zu lange gedauert (mehr als %2 Sekunden) und wurde abgebrochen.");
 inline const QString calendarChoose =
     QStringLiteral("Jetzt läuft kein Termin, und heute folgt keiner mehr. Welchen übernehmen?");
 inline const QString calendarToday = QStringLiteral("Heute");

@@ -8,9 +8,9 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 minutes=${1:-2}
 "$here/scripts/setup.sh"
 build=$(bash "$here/scripts/configure.sh" sanitize)
-cmake --build "$build" --target fuzz_inifile fuzz_value_forms fuzz_startup
+cmake --build "$build" --target fuzz_inifile fuzz_value_forms fuzz_startup fuzz_calendar
 work=$(mktemp -d)
-targets=(inifile value_forms startup)
+targets=(inifile value_forms startup calendar)
 seconds=$((minutes * 60 / ${#targets[@]}))
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$here/tests/lsan.supp

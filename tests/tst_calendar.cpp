@@ -5,9 +5,12 @@
 #include "calendar/CalendarFile.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <ctime>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -151,6 +154,22 @@ class CalendarTest : public QObject
             << calendar(vevent("a", "SUMMARY:Abgesagt\nSTATUS:CANCELLED\nDTSTART:20261217T090000Z\n"
                                     "DTEND:20261217T100000Z\n"))
             << utc("2026-12-17T09:10:00") << Found::NoEvent << "" << QDateTime() << qint64(0) << 0;
+        // RFC 5545: the start is the first instance, even where the rule's UNTIL lies before it.
+        QTest::newRow("UNTIL before the start: once, at the start")
+            << calendar(vevent("a", "SUMMARY:Einmal\nDTSTART:20261217T090000Z\nDTEND:20261217T100000Z\n"
+                                    "RRULE:FREQ=WEEKLY;UNTIL=20261201T000000Z\n"))
+            << utc("2026-12-17T09:10:00") << Found::InProgress << "Einmal" << utc("2026-12-17T09:00:00")
+            << qint64(3600) << 1;
+        QTest::newRow("daily for eighty years, counted from 1970")
+            << calendar(vevent("a", "SUMMARY:Täglich\nDTSTART:19700101T090000Z\nDTEND:19700101T091500Z\n"
+                                    "RRULE:FREQ=DAILY;COUNT=29220\n"))
+            << utc("2026-12-17T09:10:00") << Found::InProgress << "Täglich" << utc("2026-12-17T09:00:00")
+            << qint64(900) << 1;
+        // Monday 09:00 to Friday 17:00: read as it is written; whether to take it is the user's.
+        QTest::newRow("four days")
+            << calendar(vevent("a", "SUMMARY:Klausur\nDTSTART:20261214T090000Z\nDTEND:20261218T170000Z\n"))
+            << utc("2026-12-17T09:10:00") << Found::InProgress << "Klausur" << utc("2026-12-14T09:00:00")
+            << qint64(104 * 3600) << 1;
         QTest::newRow("a bare event, no calendar around it")
             << QByteArray("BEGIN:VEVENT\r\nUID:x\r\nSUMMARY:Nackt\r\nDTSTART:20261217T090000Z\r\n"
                           "DTEND:20261217T100000Z\r\nEND:VEVENT\r\n")
@@ -246,6 +265,150 @@ class CalendarTest : public QObject
         QFETCH(QByteArray, file);
         QFETCH(Found, found);
         QCOMPARE(CalendarFile::read(file, utc("2026-12-17T09:10:00")).found, found);
+    }
+
+    // A start alone: given, said to have no end, rather than left out as nothing.
+    void anEventWithoutAnEndShouldSaySo_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<Found>("found");
+        QTest::newRow("later today") << QByteArray("DTSTART:20261217T150000Z\n") << Found::NextToday;
+        QTest::newRow("earlier today") << QByteArray("DTSTART:20261217T070000Z\n") << Found::Choice;
+        QTest::newRow("tomorrow, in a zone") << QByteArray("DTSTART;TZID=Europe/Berlin:20261218T100000\n")
+                                             << Found::Choice;
+        QTest::newRow("weekly, today's later")
+            << QByteArray("DTSTART:20261203T150000Z\nRRULE:FREQ=WEEKLY\n") << Found::NextToday;
+    }
+    void anEventWithoutAnEndShouldSaySo()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(Found, found);
+        const CalendarReading r =
+            CalendarFile::read(calendar(vevent("a", "SUMMARY:Offen\n" + lines), Berlin), utc("2026-12-17T09:10:00"));
+        QCOMPARE(r.found, found);
+        QCOMPARE(r.events.size(), 1);
+        QCOMPARE(r.events[0].summary, QStringLiteral("Offen"));
+        QVERIFY(r.events[0].noEnd);
+        QCOMPARE(r.events[0].seconds(), qint64(0));
+    }
+
+    // Files made to crash, stop or fill the reader: each refused, or read within its limits.
+    void hostileFilesShouldBeRefusedOrBounded_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Found>("found");
+        const QByteArray now = vevent("now", "SUMMARY:Jetzt\nDTSTART:20261217T090000Z\nDTEND:20261217T100000Z\n");
+        // 400,000 levels overflowed the stack of libical's recursive free.
+        QTest::newRow("400,000 nested events")
+            << calendar(QByteArray("BEGIN:VEVENT\r\n").repeated(400000) + QByteArray("END:VEVENT\r\n").repeated(400000))
+            << Found::TooDeep;
+        QTest::newRow("nested, BEGIN folded and in small letters")
+            << calendar(QByteArray("beg\r\n in:X-A\r\n").repeated(CalendarFile::MaxDepth)) << Found::TooDeep;
+        QTest::newRow("nested, every END of another name")
+            << calendar(QByteArray("BEGIN:X-A\r\nEND:X-B\r\n").repeated(CalendarFile::MaxDepth)) << Found::TooDeep;
+        QByteArray deepest = now;
+        for (int i = 2; i < CalendarFile::MaxDepth; ++i)
+            deepest = "BEGIN:X-A\n" + deepest + "END:X-A\n";
+        QTest::newRow("as deep as it may be") << calendar(now + deepest) << Found::InProgress;
+        QTest::newRow("every minute since 1900, two billion times")
+            << calendar(vevent("m", "SUMMARY:Minute\nDTSTART:19000101T000000Z\nDURATION:PT1M\n"
+                                    "RRULE:FREQ=MINUTELY;COUNT=2000000000\n"))
+            << Found::TooManyRepeats;
+        QTest::newRow("every second, without an end")
+            << calendar(now + vevent("s", "SUMMARY:Sekunde\nDTSTART:20261201T000000Z\nDURATION:PT1S\n"
+                                           "RRULE:FREQ=SECONDLY\n"))
+            << Found::TooManyRepeats;
+        QByteArray zones;
+        for (int i = 0; i < 50000; ++i)
+            zones += "BEGIN:VTIMEZONE\nTZID:Z" + QByteArray::number(i) +
+                     "\nBEGIN:STANDARD\nDTSTART:19701025T030000\nTZOFFSETFROM:+0200\nTZOFFSETTO:+0100\n"
+                     "END:STANDARD\nEND:VTIMEZONE\n";
+        QTest::newRow("50,000 time zones") << calendar(now, zones) << Found::TooManyZones;
+        QTest::newRow("a 15 MB summary")
+            << calendar(vevent("l", "SUMMARY:" + QByteArray(15 * 1024 * 1024, 'x') +
+                                        "\nDTSTART:20261217T090000Z\nDTEND:20261217T100000Z\n"))
+            << Found::InProgress;
+        QTest::newRow("a 15 MB description, folded")
+            << calendar(vevent("l", "SUMMARY:Jetzt\nDESCRIPTION:" + QByteArray(15 * 1024 * 1024 / 75, 'y').repeated(1) +
+                                        QByteArray("\n ").append(QByteArray(73, 'y')).repeated(200000) +
+                                        "\nDTSTART:20261217T090000Z\nDTEND:20261217T100000Z\n"))
+            << Found::InProgress;
+        // 16 MiB of the shortest lines took libical 880 MB.
+        QTest::newRow("2.3 million short lines")
+            << calendar(now + QByteArray("X-A:1\r\n").repeated(2300000)) << Found::TooManyParts;
+        QTest::newRow("150,000 empty components")
+            << calendar(now + QByteArray("BEGIN:X-A\r\nEND:X-A\r\n").repeated(150000)) << Found::TooManyParts;
+        QTest::newRow("a NUL before the events") << calendar(QByteArray("X-A:1\0", 6) + now) << Found::NotACalendar;
+    }
+    void hostileFilesShouldBeRefusedOrBounded()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(Found, found);
+        const CalendarReading r = CalendarFile::read(file, utc("2026-12-17T09:10:00"));
+        QCOMPARE(r.found, found);
+        for (const CalendarEvent &e : r.events)
+            QVERIFY(e.summary.size() <= CalendarFile::MaxSummary);
+    }
+
+    // A summary becomes the note of the rows: cut to a length a settings file and a window hold.
+    void aLongSummaryShouldBeCut_data()
+    {
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("taken");
+        const QString two = QStringLiteral("Ä").repeated(100) + QStringLiteral("ß").repeated(100);
+        QTest::newRow("200 characters: whole") << two << two;
+        QTest::newRow("201: cut with an ellipsis")
+            << two + QStringLiteral("x") << two.left(199) + QStringLiteral("…");
+        const QString emoji = QStringLiteral("a") + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(150);
+        QTest::newRow("not between the halves of a character")
+            << emoji << emoji.left(199) + QStringLiteral("…");
+        QTest::newRow("longer than a line may be")
+            << QStringLiteral("ö").repeated(100000) << QStringLiteral("ö").repeated(199) + QStringLiteral("…");
+        QTest::newRow("escapes at the cut of the line")
+            << QStringLiteral("Ab").repeated(20000) + QStringLiteral(",;").repeated(20000)
+            << QStringLiteral("Ab").repeated(100).left(199) + QStringLiteral("…");
+    }
+    void aLongSummaryShouldBeCut()
+    {
+        QFETCH(QString, summary);
+        QFETCH(QString, taken);
+        QByteArray escaped = summary.toUtf8();
+        escaped.replace(",", "\\,").replace(";", "\\;");
+        const CalendarReading r = CalendarFile::read(
+            calendar(vevent("a", "SUMMARY:" + escaped + "\nDTSTART:20261217T090000Z\nDTEND:20261217T100000Z\n")),
+            utc("2026-12-17T09:10:00"));
+        QCOMPARE(r.found, Found::InProgress);
+        QCOMPARE(r.events[0].summary, taken);
+    }
+
+    // Past its deadline a reading stops and says so.
+    void aReadingPastItsDeadlineShouldStop()
+    {
+        QByteArray body;
+        for (int i = 0; i < 2000; ++i)
+            body += vevent("e" + QByteArray::number(i), "SUMMARY:Täglich\nDTSTART:19700101T090000Z\n"
+                                                         "DTEND:19700101T091500Z\nRRULE:FREQ=DAILY;COUNT=20000\n");
+        const QByteArray file = calendar(body);
+        QCOMPARE(CalendarFile::read(file, utc("2026-12-17T09:10:00"), QDeadlineTimer(0)).found, Found::TooSlow);
+    }
+
+    // What is no regular file is not opened to be read: a FIFO would wait for a writer for ever.
+    void whatIsNoFileShouldBeRefusedUnread_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("a FIFO") << QStringLiteral("fifo");
+        QTest::newRow("a device") << QStringLiteral("/dev/zero");
+        QTest::newRow("a folder") << QStringLiteral(".");
+    }
+    void whatIsNoFileShouldBeRefusedUnread()
+    {
+        QFETCH(QString, path);
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("termin.ics"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString file = path == QLatin1String("fifo") ? fifo : path == QLatin1String(".") ? dir.path() : path;
+        const CalendarReading r = CalendarFile::readFile(file, utc("2026-12-17T09:10:00"));
+        QCOMPARE(r.found, Found::NotAFile);
     }
 
     void aMissingFileShouldBeUnreadableWithItsReason()

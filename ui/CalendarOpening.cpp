@@ -54,6 +54,25 @@ void TForm1::openCalendar(const QString &path)
     case Found::NoEvent:
         problem = Texts::calendarNoEvent.arg(shown);
         break;
+    case Found::NotAFile:
+        problem = Texts::calendarNotAFile.arg(shown);
+        break;
+    case Found::TooDeep:
+        problem = Texts::calendarTooDeep.arg(shown, m_locale.toString(CalendarFile::MaxDepth));
+        break;
+    case Found::TooManyZones:
+        problem = Texts::calendarTooManyZones.arg(shown, m_locale.toString(CalendarFile::MaxZones));
+        break;
+    case Found::TooManyParts:
+        problem = Texts::calendarTooManyParts.arg(shown, m_locale.toString(CalendarFile::MaxLines),
+                                                  m_locale.toString(CalendarFile::MaxComponents));
+        break;
+    case Found::TooManyRepeats:
+        problem = Texts::calendarTooManyRepeats.arg(shown, m_locale.toString(CalendarFile::MaxRepeats));
+        break;
+    case Found::TooSlow:
+        problem = Texts::calendarTooSlow.arg(shown, QString::number(5));
+        break;
     case Found::InProgress:
     case Found::NextToday:
     case Found::Choice:
