@@ -107,6 +107,11 @@ std::optional<int> drive(int argc, char *argv[], const char *option, const QStri
             call << QFileInfo(path).absoluteFilePath();
     }
     const QDBusMessage reply = bus.isConnected() ? bus.call(call, QDBus::Block, 10000) : QDBusMessage();
+    // The running copy could not take the file: its message, and no copy of our own for it.
+    if (reply.errorName() == QLatin1String("org.tarvo.Meter.CalendarRefused")) {
+        std::fprintf(stderr, "tarvo: %s\n", qPrintable(reply.errorMessage()));
+        return 1;
+    }
     if (reply.type() != QDBusMessage::ReplyMessage) {
         const char *noDisplay = nullptr;
         if (std::strcmp(option, "--start") == 0 && displayNamed(&noDisplay)) {

@@ -193,6 +193,10 @@ inline const QString calendarTooManyRepeats =
     QStringLiteral("Die Datei %1 enthält Termine mit zu vielen Wiederholungen (mehr als %2).");
 inline const QString calendarTooSlow =
     QStringLiteral("Das Lesen der Datei %1 hat zu lange gedauert (mehr als %2 Sekunden) und wurde abgebrochen.");
+inline const QString calendarBusy = QStringLiteral("Es wird noch eine Kalenderdatei gelesen; %1 wird nicht geöffnet.");
+inline const QString calendarNoEnd = QStringLiteral("Der Termin „%1“ hat kein Ende. Wie viele Minuten dauert er?");
+inline const QString calendarAskLong =
+    QStringLiteral("Der Termin „%1“ dauert %2 Stunden, länger als ein Arbeitstag. Trotzdem übernehmen?");
 inline const QString calendarChoose =
     QStringLiteral("Jetzt läuft kein Termin, und heute folgt keiner mehr. Welchen übernehmen?");
 inline const QString calendarToday = QStringLiteral("Heute");

@@ -2,9 +2,13 @@
 // Taking a meeting into a real window: budget mode with its cost, the strip shows its length and
 // people, the status text and the notification area its name and people; a running meter is
 // changed only when the user says yes, and then the stretch counted so far keeps its own note
-// while the meeting's rows carry the meeting's; Neustart ends the meeting's name.
+// while the meeting's rows carry the meeting's; Neustart ends the meeting's name. The file is read
+// while the window answers; one without an end asks its length, one longer than a working day
+// asks whether.
 #include "WindowFixture.h"
 #include "WindowParts.h"
+#include "calendar/CalendarFile.h"
+#include "resources/Texts.h"
 #include "statusbar/SMBar.h"
 #include "ui/TrayIcon.h"
 
@@ -14,7 +18,10 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSpinBox>
 #include <QTimer>
+
+#include <functional>
 
 using namespace WindowFixture;
 
@@ -41,17 +48,68 @@ QString meetingFile(const QTemporaryDir &dir)
     return path;
 }
 
-// Answers the question that opens next with the given button.
-void answerNext(QMessageBox::StandardButton button)
+// Answers the first dialog of its kind that opens from now on (after the file is read, on a thread
+// of its own); it looks as long as the window lives.
+template <typename Dialog>
+void whenAsked(QObject *owner, std::function<void(Dialog *)> answer)
 {
-    QTimer::singleShot(0, [button] {
+    auto *look = new QTimer(owner);
+    look->setInterval(10);
+    QObject::connect(look, &QTimer::timeout, look, [look, answer] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
-                box->button(button)->click();
+            if (auto *dialog = qobject_cast<Dialog *>(w); dialog && dialog->isVisible()) {
+                look->stop();
+                look->deleteLater();
+                answer(dialog);
                 return;
             }
         }
     });
+    look->start();
+}
+
+void answerNext(QObject *owner, QMessageBox::StandardButton button, QString *asked = nullptr)
+{
+    whenAsked<QMessageBox>(owner, [button, asked](QMessageBox *box) {
+        if (asked)
+            *asked = box->text();
+        box->button(button)->click();
+    });
+}
+
+// Opens the file as the menu does and waits until it is read and taken (or not).
+bool open(Window &w, const QString &path)
+{
+    w.form->openCalendar(path);
+    return QTest::qWaitFor([&w] { return !w.form->calendarReading(); }, 60000);
+}
+
+// About 16 MB of old meetings of twenty people each, and one that runs now: slow to read.
+QString largeFile(const QTemporaryDir &dir)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QByteArray people;
+    for (int i = 0; i < 20; ++i)
+        people += "ATTENDEE;PARTSTAT=ACCEPTED:mailto:p" + QByteArray::number(i) + "@example.org\r\n";
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (int i = 0; i < 15000; ++i)
+        text += "BEGIN:VEVENT\r\nUID:e" + QByteArray::number(i) + "\r\nSUMMARY:Alt\r\n"
+                "DTSTART:20200101T080000Z\r\nDTEND:20200101T083000Z\r\n" + people + "END:VEVENT\r\n";
+    text += "BEGIN:VEVENT\r\nUID:now\r\nSUMMARY:Jetzt\r\nDTSTART:" + stamp(now.addSecs(-60)).toLatin1() +
+            "\r\nDTEND:" + stamp(now.addSecs(3600)).toLatin1() + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const QString path = dir.filePath(QStringLiteral("gross.ics"));
+    writeFile(path, text);
+    return path;
+}
+
+QString oneEvent(const QTemporaryDir &dir, const QString &lines)
+{
+    const QString path = dir.filePath(QStringLiteral("termin.ics"));
+    writeFile(path, QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:a\r\n%1END:VEVENT\r\n"
+                                   "END:VCALENDAR\r\n")
+                        .arg(lines)
+                        .toUtf8());
+    return path;
 }
 
 } // namespace
@@ -95,15 +153,11 @@ class CalendarWindowTest : public QObject
                            "DTSTART:%3\r\nDTEND:%4\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
                 .arg(stamp(first), stamp(first.addSecs(1800)), stamp(second), stamp(second.addSecs(5400)))
                 .toUtf8());
-        QTimer::singleShot(0, [] {
-            for (QWidget *top : QApplication::topLevelWidgets()) {
-                if (auto *input = qobject_cast<QInputDialog *>(top); input && input->isVisible()) {
-                    input->findChild<QComboBox *>()->setCurrentIndex(1);
-                    input->accept();
-                }
-            }
+        whenAsked<QInputDialog>(w.form.get(), [](QInputDialog *input) {
+            input->findChild<QComboBox *>()->setCurrentIndex(1);
+            input->accept();
         });
-        w.form->openCalendar(path);
+        QVERIFY(open(w, path));
         QCOMPARE(w.form->Meter.choices().note, QStringLiteral("Spät"));
         QCOMPARE(w.value(QStringLiteral("Note")), QStringLiteral("Sp%C3%A4t")); // one value on one line
         QCOMPARE(parts(*w.form).edStunden->Value(), 1.0);
@@ -132,7 +186,7 @@ class CalendarWindowTest : public QObject
                      (down ? "1\n" : "0\n"),
                  true);
         QTemporaryDir dir;
-        w.form->openCalendar(meetingFile(dir));
+        QVERIFY(open(w, meetingFile(dir)));
         QVERIFY(!w.form->Meter.timeLimitMode());
         const WindowParts &p = parts(*w.form);
         QVERIFY(p.pCost->isVisible());
@@ -191,14 +245,14 @@ class CalendarWindowTest : public QObject
         w.form->Meter.tick();
         const QByteArray before = w.file();
 
-        answerNext(QMessageBox::No);
-        w.form->openCalendar(file);
+        answerNext(w.form.get(), QMessageBox::No);
+        QVERIFY(open(w, file));
         QVERIFY(w.form->running());
         QVERIFY(!w.form->Meter.timeLimitMode());
         QCOMPARE(w.file(), before);
 
-        answerNext(QMessageBox::Yes);
-        w.form->openCalendar(file);
+        answerNext(w.form.get(), QMessageBox::Yes);
+        QVERIFY(open(w, file));
         QVERIFY(w.form->running());
         QVERIFY(!w.form->Meter.timeLimitMode());
         QCOMPARE(w.money(), QStringLiteral("2700,00 €"));
@@ -225,6 +279,95 @@ class CalendarWindowTest : public QObject
         w.form->Stop1Click(nullptr);
         QCOMPARE(w.form->history().runs().size(), 3);
         QCOMPARE(w.form->history().runs().last().note, QString());
+    }
+
+    // A file that takes its time is read while the window goes on: its event loop turns (the
+    // meter's clock is one of its timers) until the meeting is there.
+    void aSlowFileShouldLeaveTheWindowAnswering()
+    {
+        Window w("[Default]\nHourlyRate=600\nBudget=500\n", true);
+        QTemporaryDir dir;
+        const QString path = largeFile(dir);
+        int turns = 0;
+        QTimer turning;
+        connect(&turning, &QTimer::timeout, this, [&turns] { ++turns; });
+        turning.start(5);
+        w.form->openCalendar(path);
+        QTRY_COMPARE_WITH_TIMEOUT(w.value(QStringLiteral("Note")), QStringLiteral("Jetzt"), 60000);
+        QVERIFY2(turns >= 3, qPrintable(QStringLiteral("%1 turns while the file was read").arg(turns)));
+        QVERIFY(!w.form->Meter.timeLimitMode());
+    }
+
+    // Past the deadline the window says so, and the meter stays as it was.
+    void aReadingPastItsDeadlineShouldSaySo()
+    {
+        Window w("[Default]\nHourlyRate=600\nBudget=500\n", true);
+        QTemporaryDir dir;
+        const QString path = largeFile(dir);
+        takeMessages();
+        w.form->calendarDeadlineMs = 1;
+        QVERIFY(open(w, path));
+        QCOMPARE(takeMessages(), QStringList{Texts::calendarTooSlow.arg(QStringLiteral("gross.ics"), QStringLiteral("1"))});
+        QCOMPARE(w.form->Meter.choices().note, QString());
+        QCOMPARE(w.value(QStringLiteral("Budget")), QStringLiteral("500"));
+    }
+
+    // A start alone: said so, and the length asked in minutes.
+    void anEventWithoutAnEndShouldAskItsLength_data()
+    {
+        QTest::addColumn<int>("minutes"); // 0: the question cancelled
+        QTest::newRow("25 minutes") << 25;
+        QTest::newRow("cancelled") << 0;
+    }
+    void anEventWithoutAnEndShouldAskItsLength()
+    {
+        QFETCH(int, minutes);
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(120);
+        if (start.toLocalTime().date() != QDate::currentDate())
+            QSKIP("too close to midnight for a meeting later today");
+        Window w("[Default]\nHourlyRate=600\nBudget=500\n", true);
+        QTemporaryDir dir;
+        QString asked;
+        whenAsked<QInputDialog>(w.form.get(), [&asked, minutes](QInputDialog *input) {
+            asked = input->labelText();
+            if (minutes == 0) {
+                input->reject();
+                return;
+            }
+            input->setIntValue(minutes);
+            input->accept();
+        });
+        takeMessages();
+        QVERIFY(open(w, oneEvent(dir, QStringLiteral("SUMMARY:Offen\r\nDTSTART:%1\r\n").arg(stamp(start)))));
+        QCOMPARE(takeMessages(), QStringList());
+        QCOMPARE(asked, Texts::calendarNoEnd.arg(QStringLiteral("Offen")));
+        // Taken, the budget is what its minutes cost at 600 an hour.
+        QCOMPARE(w.value(QStringLiteral("Budget")), minutes ? QString::number(10 * minutes) : QStringLiteral("500"));
+        QCOMPARE(w.form->Meter.choices().note, minutes ? QStringLiteral("Offen") : QString());
+        if (minutes)
+            QCOMPARE(parts(*w.form).edMinuten->Value(), double(minutes));
+    }
+
+    // Four days read as one meeting of 104 hours: taken only when the user says so.
+    void aMeetingLongerThanAWorkingDayShouldBeAsked_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void aMeetingLongerThanAWorkingDayShouldBeAsked()
+    {
+        QFETCH(bool, yes);
+        Window w("[Default]\nHourlyRate=600\nBudget=500\n", true);
+        QTemporaryDir dir;
+        const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
+        QString asked;
+        answerNext(w.form.get(), yes ? QMessageBox::Yes : QMessageBox::No, &asked);
+        QVERIFY(open(w, oneEvent(dir, QStringLiteral("SUMMARY:Klausur\r\nDTSTART:%1\r\nDTEND:%2\r\n")
+                                          .arg(stamp(start), stamp(start.addSecs(104 * 3600))))));
+        QCOMPARE(asked, Texts::calendarAskLong.arg(QStringLiteral("Klausur"), QStringLiteral("104")));
+        QCOMPARE(w.value(QStringLiteral("Budget")), yes ? QStringLiteral("62400") : QStringLiteral("500"));
+        QCOMPARE(parts(*w.form).edStunden->Value(), yes ? 104.0 : 0.0);
     }
 };
 

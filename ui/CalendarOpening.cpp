@@ -15,6 +15,11 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -35,10 +40,45 @@ void TForm1::Termin1Click(QObject *)
         openCalendar(path);
 }
 
-void TForm1::openCalendar(const QString &path)
+void TForm1::openCalendar(const QString &path, std::function<void(const QString &problem)> answered)
 {
     const QString shown = QFileInfo(path).fileName();
-    const CalendarReading r = CalendarFile::readFile(path, QDateTime::currentDateTimeUtc());
+    if (m_calendarThread) {
+        const QString problem = Texts::calendarBusy.arg(shown);
+        if (answered)
+            answered(problem);
+        ErrorReport::show(this, problem);
+        return;
+    }
+    // Read away from the window's thread: a file that takes its time leaves the meter counting and
+    // the window answering. Its end or the deadline, whichever comes first, is answered.
+    auto result = std::make_shared<CalendarReading>();
+    auto done = std::make_shared<bool>(false);
+    auto reply = std::make_shared<std::function<void(const QString &)>>(std::move(answered));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDeadlineTimer deadline(calendarDeadlineMs);
+    m_calendarThread =
+        QThread::create([result, path, now, deadline] { *result = CalendarFile::readFile(path, now, deadline); });
+    QThread *thread = m_calendarThread;
+    connect(thread, &QThread::finished, this, [this, thread, result, done, reply, shown] {
+        thread->deleteLater();
+        m_calendarThread = nullptr;
+        if (!std::exchange(*done, true))
+            takeCalendar(shown, *result, *reply);
+    });
+    QTimer::singleShot(calendarDeadlineMs, this, [this, done, reply, shown] {
+        if (std::exchange(*done, true))
+            return;
+        CalendarReading late;
+        late.found = CalendarReading::Found::TooSlow;
+        takeCalendar(shown, late, *reply);
+    });
+    thread->start(QThread::LowPriority);
+}
+
+void TForm1::takeCalendar(const QString &shown, const CalendarReading &r,
+                          const std::function<void(const QString &problem)> &answered)
+{
     using Found = CalendarReading::Found;
     QString problem;
     switch (r.found) {
@@ -71,13 +111,16 @@ void TForm1::openCalendar(const QString &path)
         problem = Texts::calendarTooManyRepeats.arg(shown, m_locale.toString(CalendarFile::MaxRepeats));
         break;
     case Found::TooSlow:
-        problem = Texts::calendarTooSlow.arg(shown, QString::number(5));
+        problem = Texts::calendarTooSlow.arg(shown, m_locale.toString(std::max(1, (calendarDeadlineMs + 999) / 1000)));
         break;
     case Found::InProgress:
     case Found::NextToday:
     case Found::Choice:
         break;
     }
+    // The caller hears before anyone is asked anything.
+    if (answered)
+        answered(problem);
     if (!problem.isEmpty()) {
         ErrorReport::show(this, problem);
         return;
@@ -88,11 +131,12 @@ void TForm1::openCalendar(const QString &path)
         const QDate today = QDate::currentDate();
         for (const CalendarEvent &e : r.events) {
             const QDateTime from = e.start.toLocalTime(), to = e.end.toLocalTime();
-            items << QStringLiteral("%1 %2–%3 · %4 · %5")
-                         .arg(from.date() == today ? Texts::calendarToday : Texts::calendarTomorrow,
-                              m_locale.toString(from.time(), QStringLiteral("HH:mm")),
-                              m_locale.toString(to.time(), QStringLiteral("HH:mm")), e.summary,
-                              Texts::calendarPeople(e.attendees));
+            const QString day = from.date() == today ? Texts::calendarToday : Texts::calendarTomorrow;
+            const QString begins = m_locale.toString(from.time(), QStringLiteral("HH:mm"));
+            items << (e.noEnd ? QStringLiteral("%1 %2 · %3 · %4").arg(day, begins, e.summary, Texts::calendarPeople(e.attendees))
+                              : QStringLiteral("%1 %2–%3 · %4 · %5")
+                                    .arg(day, begins, m_locale.toString(to.time(), QStringLiteral("HH:mm")), e.summary,
+                                         Texts::calendarPeople(e.attendees)));
         }
         bool ok = false;
         const QString item =
@@ -101,12 +145,26 @@ void TForm1::openCalendar(const QString &path)
             return;
         chosen = r.events.at(items.indexOf(item));
     }
+    // Its length in whole minutes, as the strip takes them (the budget is what they cost); asked
+    // for where the file gives none.
+    qint64 minutes = (chosen.seconds() + 30) / 60;
+    if (chosen.noEnd) {
+        bool ok = false;
+        minutes = QInputDialog::getInt(this, Texts::calendarTitle, Texts::calendarNoEnd.arg(chosen.summary), 60, 1,
+                                       24 * 60, 5, &ok);
+        if (!ok)
+            return;
+    } else if (chosen.seconds() > CalendarFile::WorkingDaySeconds &&
+               QMessageBox::question(this, Texts::calendarTitle,
+                                     Texts::calendarAskLong.arg(chosen.summary,
+                                                                m_locale.toString(qRound(chosen.seconds() / 360.0) / 10.0)),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+        return;
+    }
     if (running() &&
         QMessageBox::question(this, Texts::calendarTitle, Texts::calendarAskRunning.arg(chosen.summary),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    // Its length in whole minutes, as the strip takes them: the budget is what they cost.
-    const qint64 minutes = (chosen.seconds() + 30) / 60;
     guarded([&] {
         Meter.takeMeeting(static_cast<double>(minutes / 60), static_cast<double>(minutes % 60),
                           std::min<std::int32_t>(chosen.attendees, MeterRun::MaxAttendees), chosen.summary);

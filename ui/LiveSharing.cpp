@@ -65,15 +65,9 @@ void TForm1::startLiveViews()
         };
         m_bus = new MeterBus({command(&TForm1::Start1Click), command(&TForm1::Stop1Click),
                               command(&TForm1::Neustart1Click), [this] { bringToFront(); },
-                              [this](const QString &path) {
-                                  // Answered at once: the questions a calendar may ask come after.
-                                  QMetaObject::invokeMethod(
-                                      this,
-                                      [this, path] {
-                                          bringToFront();
-                                          openCalendar(path);
-                                      },
-                                      Qt::QueuedConnection);
+                              [this](const QString &path, std::function<void(const QString &)> answered) {
+                                  bringToFront();
+                                  openCalendar(path, std::move(answered));
                               }},
                              this);
         m_liveShown.reset();

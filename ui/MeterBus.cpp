@@ -42,10 +42,18 @@ class MeterAdaptor : public QDBusAbstractAdaptor
     void Pause() { run(m_bus->commands().pause); }
     void Restart() { run(m_bus->commands().restart); }
     void Show() { run(m_bus->commands().show); }
-    void OpenCalendar(const QString &path)
+    // Answered when the file is read (on a thread of the window's): an error for a file that gives
+    // no meeting; the questions a meeting may ask come after the answer.
+    void OpenCalendar(const QString &path, const QDBusMessage &call)
     {
-        if (m_bus->commands().openCalendar)
-            m_bus->commands().openCalendar(path);
+        if (!m_bus->commands().openCalendar)
+            return;
+        call.setDelayedReply(true);
+        m_bus->commands().openCalendar(path, [call](const QString &problem) {
+            QDBusConnection::sessionBus().send(problem.isEmpty()
+                                                   ? call.createReply()
+                                                   : call.createErrorReply(MeterBus::CalendarRefused, problem));
+        });
     }
 
   private:

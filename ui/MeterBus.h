@@ -21,12 +21,15 @@ class MeterBus : public QObject
     struct Commands
     {
         std::function<void()> start, pause, restart, show;
-        std::function<void(const QString &path)> openCalendar;
+        // `answered` once the file is read: an empty problem when it gives a meeting, else what was said.
+        std::function<void(const QString &path, std::function<void(const QString &problem)> answered)> openCalendar;
     };
 
     static inline const QString Service = QStringLiteral("org.tarvo.Tarvo");
     static inline const QString Path = QStringLiteral("/Meter");
     static inline const QString Interface = QStringLiteral("org.tarvo.Meter");
+    // OpenCalendar's error for a file that gives no meeting; its message is the one shown.
+    static inline const QString CalendarRefused = QStringLiteral("org.tarvo.Meter.CalendarRefused");
 
     MeterBus(Commands commands, QObject *parent);
 

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QUrl>
@@ -100,6 +101,11 @@ TForm1::~TForm1()
     // The server's thread ends before the meter its commands reach.
     delete m_live;
     m_live = nullptr;
+    // A calendar still being read stops at its deadline.
+    if (m_calendarThread) {
+        m_calendarThread->wait();
+        delete m_calendarThread;
+    }
     // The inputs lose the focus while the window is taken apart; that is no exit to handle.
     if (Settings)
         for (QObject *edit : numberEdits())

@@ -19,6 +19,7 @@
 #include <optional>
 
 class FrameExtentsWatch;
+struct CalendarReading;
 class LiveServer;
 class MeterBus;
 class LiveViewDialog;
@@ -135,8 +136,13 @@ class TForm1 : public QWidget
     std::function<bool(class TeamDialog &)> askTeam;
 
     // A meeting from a calendar file: its length, its people, its name for the rows it counts.
+    // The file is read on a thread of its own, the meter counting on, within calendarDeadlineMs;
+    // `answered` learns then whether the file gives a meeting (an empty problem; the questions
+    // follow) or what was said instead.
     void Termin1Click(QObject *Sender);
-    void openCalendar(const QString &path);
+    void openCalendar(const QString &path, std::function<void(const QString &problem)> answered = {});
+    bool calendarReading() const { return m_calendarThread != nullptr; }
+    int calendarDeadlineMs = 5000;
 
     // The live view in a browser and the second screen: what they show is what the readouts show.
     void LiveAnsicht1Click(QObject *Sender);
@@ -345,4 +351,7 @@ class TForm1 : public QWidget
     class TeamHistory *m_team = nullptr;
     void putTeamInForce(const MeterStore::TeamChoices &choices, const QString &password);
     std::optional<LiveReadouts> m_liveShown;
+    class QThread *m_calendarThread = nullptr;
+    void takeCalendar(const QString &shown, const CalendarReading &r,
+                      const std::function<void(const QString &problem)> &answered);
 };

@@ -55,15 +55,32 @@ wait_for 5 bash -c "[ \$(cd '$dir' && ./tarvo --export-csv - 2>/dev/null | grep 
   fail "no history row named Planungsrunde: $(cd "$dir" && ./tarvo --export-csv - 2>&1 | tail -n 2)"
 pass "the row the meeting counted is named Planungsrunde in the history"
 
-# No calendar: said in a message, the meter as it was.
+# No calendar: said in a message, and to the command that handed it (exit 1), the meter as it was.
 printf 'kein Kalender\n' >"$WORK/kaputt.ics"
-(cd "$dir" && timeout $((10 * PATIENCE)) ./tarvo --ics "$WORK/kaputt.ics") || fail "handing a broken file failed"
+status=0
+(cd "$dir" && timeout $((10 * PATIENCE)) ./tarvo --ics "$WORK/kaputt.ics") 2>"$WORK/refused" || status=$?
+[ "$status" = 1 ] || fail "handing a broken file: exit $status, not 1 ($(cat "$WORK/refused"))"
+grep -q '^tarvo: Die Datei kaputt.ics ist keine Kalenderdatei' "$WORK/refused" ||
+  fail "handing a broken file: $(cat "$WORK/refused")"
 box() { [ -n "$(message_boxes "$wid")" ]; }
 wait_for 5 box || fail "no message for a file that is no calendar"
 [ "$(ini_value "$dir" Note)" = Planungsrunde ] || fail "a broken file changed the meeting"
-pass "a file that is no calendar: a message, nothing changed"
+pass "a file that is no calendar: a message, the command told so (exit 1), nothing changed"
 keys "$(message_boxes "$wid" | head -n1)" Return
 no_box() { [ -z "$(message_boxes "$wid")" ]; }
+wait_for 5 no_box || fail "the message did not close"
+
+# A FIFO over the bus: refused with a D-Bus error, never opened to be read (no writer comes), and
+# the program answers on.
+mkfifo "$WORK/pipe.ics"
+reply=$(timeout $((10 * PATIENCE)) gdbus call --session --dest org.tarvo.Tarvo --object-path /Meter \
+  --method org.tarvo.Meter.OpenCalendar "$WORK/pipe.ics" 2>&1) && fail "OpenCalendar took a FIFO: $reply"
+[[ "$reply" == *org.tarvo.Meter.CalendarRefused* && "$reply" == *"pipe.ics ist keine gew"* ]] ||
+  fail "OpenCalendar on a FIFO: $reply"
+(cd "$dir" && timeout $((5 * PATIENCE)) ./tarvo --status) >/dev/null || fail "--status did not answer after the FIFO"
+wait_for 5 box || fail "no message for the FIFO"
+pass "OpenCalendar on a FIFO: the error org.tarvo.Meter.CalendarRefused with the message, --status answers"
+keys "$(message_boxes "$wid" | head -n1)" Return
 wait_for 5 no_box || fail "the message did not close"
 
 # A running copy takes a file named on the command line: a later meeting, 30 minutes, three people
