@@ -656,9 +656,16 @@ bool MeterRun::handOverAnyway()
 {
     if (m_run.finished.isEmpty())
         return true;
-    const qsizetype before = m_run.finished.size();
-    handOver();
-    return m_run.finished.size() < before;
+    // The failed write's message is the one this action shows: a history that cannot take the
+    // rows either adds no second one (the rows go with the next write that succeeds).
+    HistoryStore &history = m_store.history();
+    if (!history.insert(m_run.finished)) {
+        history.takeReport();
+        return false;
+    }
+    m_run.finished.clear();
+    Q_EMIT rowsRecorded();
+    return true;
 }
 
 void MeterRun::countStretch(const TickState &before, const TickResult &after)
