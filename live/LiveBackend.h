@@ -10,12 +10,18 @@
 #include <functional>
 
 // What the server lets a client have: connections, bytes sent to it unanswered, and bytes waiting to
-// go to a page that does not read.
+// go to it (our updates and the answers to its pings alike); how long a request's head, and how big,
+// may take; how many frames a page may send in a second; how long a page may leave our ping unanswered.
 struct LiveLimits
 {
     int connections = 256;
     std::int64_t unansweredBytes = 64 * 1024;
     std::int64_t backlogBytes = 256 * 1024;
+    std::int64_t headerBytes = 16 * 1024;
+    int requestMs = 5000;
+    int framesPerSecond = 50;
+    int pingMs = 15000;
+    int pongMs = 30000;
 };
 
 // The live view's server as the program sees it. Its code and the network libraries under it live
@@ -44,7 +50,7 @@ class LiveBackend
 // newer copy of the program, say) is not called: Interface counts up with every change to
 // LiveBackend, Events or the entries.
 namespace LiveModule {
-inline constexpr int Interface = 1;
+inline constexpr int Interface = 2;
 inline constexpr char File[] = "libtarvo-live.so";
 inline constexpr char InterfaceEntry[] = "tarvo_live_interface";
 inline constexpr char MakeEntry[] = "tarvo_live_backend";

@@ -19,7 +19,9 @@
 // for commands; a Host and Origin of the addresses it serves (a page of another site that renamed
 // itself to ours gets nothing); commands only with the remote key, compared in constant time and
 // never written anywhere; a cap on connections, on what a client sends unanswered, and on what
-// waits to be sent to a client that does not read.
+// waits to be sent to a client that does not read (answers to its pings included); a few seconds
+// for a request's head, a cap on its size and on frames a second; a page that answers no ping is
+// let go, one that sends a frame without a mask closed.
 class LiveServer : public QObject
 {
     Q_OBJECT

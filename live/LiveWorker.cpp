@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "live/LiveWorker.h"
 
+#include "live/LiveSocket.h"
 #include "resources/Texts.h"
 
 #include <QAbstractHttpServer>
@@ -12,6 +13,7 @@
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QWebSocket>
 
 #include <utility>
@@ -40,43 +42,31 @@ class HttpServer : public QAbstractHttpServer
     LiveWorker *m_worker;
 };
 
-// Refuses connections beyond the cap, and cuts a client that sends more than a request's worth
-// without an answer (a body without end, headers without end).
+// Each connection a LiveSocket, which watches what its owner reads; one beyond the cap takes the
+// place of the oldest that still owes its request, or is closed at once.
 class CappedTcpServer : public QTcpServer
 {
   public:
-    CappedTcpServer(const LiveLimits &limits, QObject *parent) : QTcpServer(parent), m_limits(limits)
+    CappedTcpServer(const LiveLimits &limits, QObject *parent)
+        : QTcpServer(parent), m_limits(limits), m_gate(std::make_shared<LiveGate>(limits.connections))
     {}
+    const LiveGate &gate() const { return *m_gate; }
 
   protected:
     void incomingConnection(qintptr descriptor) override
     {
-        auto *socket = new QTcpSocket(this);
-        if (!socket->setSocketDescriptor(descriptor)) {
-            delete socket;
-            return;
-        }
-        if (m_open >= m_limits.connections) {
+        auto *socket = new LiveSocket(m_limits, m_gate, this);
+        if (!socket->setDescriptor(descriptor)) {
             socket->abort();
             socket->deleteLater();
             return;
         }
-        ++m_open;
-        connect(socket, &QObject::destroyed, this, [this] { --m_open; });
-        // Connected before the HTTP server's own reader, which takes all there is each time.
-        auto unanswered = std::make_shared<std::int64_t>(0);
-        connect(socket, &QIODevice::readyRead, socket, [socket, unanswered, most = m_limits.unansweredBytes] {
-            *unanswered += socket->bytesAvailable();
-            if (*unanswered > most)
-                QMetaObject::invokeMethod(socket, &QAbstractSocket::abort, Qt::QueuedConnection);
-        });
-        connect(socket, &QIODevice::bytesWritten, socket, [unanswered] { *unanswered = 0; });
         addPendingConnection(socket);
     }
 
   private:
     LiveLimits m_limits;
-    int m_open = 0;
+    std::shared_ptr<LiveGate> m_gate;
 };
 
 const QByteArray WebSocketPath = QByteArrayLiteral("/live");
@@ -145,6 +135,7 @@ void LiveWorker::listen(bool lan, quint16 port, const QByteArray &key, const Liv
     m_http = new HttpServer(this);
     connect(m_http, &QAbstractHttpServer::newWebSocketConnection, this, &LiveWorker::takeWebSockets);
     m_http->bind(tcp);
+    m_tcp = tcp;
     Q_EMIT listening(m_port);
 }
 
@@ -156,6 +147,7 @@ void LiveWorker::close()
     m_clients.clear();
     delete m_http; // with the TCP server it was bound to, and its connections
     m_http = nullptr;
+    m_tcp = nullptr;
     m_port = 0;
     if (wasOpen) {
         Q_EMIT clientsChanged(0);
@@ -183,11 +175,9 @@ void LiveWorker::publish(const QByteArray &readouts)
 
 void LiveWorker::send(QWebSocket *client, const QString &message)
 {
-    // A page that stopped reading gets no more than the backlog: then it is let go, and reconnects
-    // when it reads again.
-    std::int64_t &waiting = m_clients[client];
-    waiting += m_readouts.size(); // the message is always the readouts
-    if (waiting > m_limits.backlogBytes) {
+    // A page that stopped reading gets no more than the backlog (the answers to its pings count):
+    // then it is let go, and reconnects when it reads again.
+    if (client->bytesToWrite() + m_readouts.size() > m_limits.backlogBytes) {
         drop(client);
         return;
     }
@@ -214,11 +204,32 @@ void LiveWorker::takeWebSockets()
         client->setParent(this);
         client->setMaxAllowedIncomingMessageSize(1024);
         client->setMaxAllowedIncomingFrameSize(1024);
-        m_clients.insert(client, 0);
-        connect(client, &QWebSocket::bytesWritten, this, [this, client](qint64 bytes) {
-            if (auto it = m_clients.find(client); it != m_clients.end())
-                *it = std::max<std::int64_t>(0, *it - bytes);
+        m_clients.insert(client, -1);
+        // Its TCP socket goes with it: the HTTP server let go of it at the upgrade.
+        if (LiveSocket *socket = static_cast<const CappedTcpServer *>(m_tcp)->gate().find(
+                client->peerAddress(), client->peerPort())) {
+            socket->setParent(client);
+            socket->watchFrames(client);
+        }
+        // Asked for a pong now and then; one that answers none in time is let go.
+        auto *ping = new QTimer(client);
+        connect(ping, &QTimer::timeout, this, [this, client] {
+            const auto it = m_clients.find(client);
+            if (it == m_clients.end())
+                return;
+            if (*it >= 0 && m_clock.elapsed() - *it > m_limits.pongMs) {
+                drop(client);
+                return;
+            }
+            if (*it < 0)
+                *it = m_clock.elapsed();
+            client->ping();
         });
+        connect(client, &QWebSocket::pong, this, [this, client] {
+            if (auto it = m_clients.find(client); it != m_clients.end())
+                *it = -1;
+        });
+        ping->start(m_limits.pingMs);
         connect(client, &QWebSocket::disconnected, this, [this, client] {
             if (m_clients.remove(client))
                 Q_EMIT clientsChanged(int(m_clients.size()));

@@ -3,6 +3,7 @@
 
 #include "live/LiveBackend.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -12,6 +13,7 @@
 
 class QAbstractHttpServer;
 class QHttpServerRequest;
+class QTcpServer;
 class QTcpSocket;
 class QWebSocket;
 
@@ -20,7 +22,7 @@ class LiveWorker : public QObject
 {
     Q_OBJECT
   public:
-    LiveWorker() = default;
+    LiveWorker() { m_clock.start(); }
     ~LiveWorker() override;
 
     void listen(bool lan, quint16 port, const QByteArray &key, const LiveLimits &limits);
@@ -56,8 +58,10 @@ class LiveWorker : public QObject
     QSet<QString> m_hosts;
     quint16 m_port = 0;
     bool m_sendDue = false;
-    // Each page's bytes still to go out.
-    QHash<QWebSocket *, std::int64_t> m_clients;
+    QTcpServer *m_tcp = nullptr;
+    // Each page, with when it was first asked for a pong it has not given (-1: none owed).
+    QHash<QWebSocket *, qint64> m_clients;
+    QElapsedTimer m_clock;
 };
 
 // The addresses the page is opened at: 127.0.0.1, or this machine's addresses in the network.

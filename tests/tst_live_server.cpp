@@ -291,18 +291,17 @@ class TestLiveServer : public QObject
         QCOMPARE(exchange(m_port, request("GET", "/readouts", m_host)).status, 200);
     }
 
+    // Held by pages that made their request: a connection that still owes one would give its place.
     void connectionsBeyondTheCapShouldBeRefused()
     {
         LiveLimits limits;
         limits.connections = 3;
         startServer(limits);
-        QSignalSpy clients(m_server.get(), &LiveServer::clientsChanged);
-        std::vector<std::unique_ptr<QTcpSocket>> held;
-        for (int i = 0; i < 3; ++i) {
-            held.push_back(std::make_unique<QTcpSocket>());
-            held.back()->connectToHost(QHostAddress::LocalHost, m_port);
-            QVERIFY(held.back()->waitForConnected(5000));
-        }
+        std::vector<std::unique_ptr<QWebSocket>> held;
+        QStringList received;
+        for (int i = 0; i < 3; ++i)
+            held.push_back(page(&received));
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 3, 5000);
         // The fourth is accepted by the kernel and closed at once, unanswered.
         const Answer refused = exchange(m_port, request("GET", "/readouts", m_host));
         QCOMPARE(refused.status, 0);
