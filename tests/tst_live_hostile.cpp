@@ -148,16 +148,21 @@ class TestLiveHostile : public QObject
     {
         QTest::addColumn<quint8>("opcode");
         QTest::addColumn<bool>("reading");
-        QTest::newRow("pings, never reading") << quint8(0x9) << false;
-        QTest::newRow("pings, reading") << quint8(0x9) << true;
-        QTest::newRow("pongs, reading") << quint8(0xA) << true;
-        QTest::newRow("text, reading") << quint8(0x1) << true;
+        QTest::addColumn<int>("framesPerSecond");
+        QTest::newRow("pings, never reading") << quint8(0x9) << false << LiveLimits().framesPerSecond;
+        QTest::newRow("pings, never reading, under the frame cap") << quint8(0x9) << false << (1 << 30);
+        QTest::newRow("pings, reading") << quint8(0x9) << true << LiveLimits().framesPerSecond;
+        QTest::newRow("pongs, reading") << quint8(0xA) << true << LiveLimits().framesPerSecond;
+        QTest::newRow("text, reading") << quint8(0x1) << true << LiveLimits().framesPerSecond;
     }
     void aPageFloodingFramesShouldBeLetGo()
     {
         QFETCH(quint8, opcode);
         QFETCH(bool, reading);
-        startServer();
+        QFETCH(int, framesPerSecond);
+        LiveLimits limits;
+        limits.framesPerSecond = framesPerSecond; // without a cap that bites, the budget must
+        startServer(limits);
         const qint64 before = residentKiB();
         auto flooder = rawSession(m_port, reading);
         QVERIFY(flooder);
