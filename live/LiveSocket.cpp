@@ -9,7 +9,6 @@
 
 namespace {
 
-const QByteArray HeadEnd = QByteArrayLiteral("\r\n\r\n");
 constexpr quint16 CloseProtocolError = 1002;
 constexpr quint16 ClosePolicyViolated = 1008;
 // A client that does not take our close frame is cut after this.
@@ -175,9 +174,11 @@ qint64 LiveSocket::writeData(const char *data, qint64 size)
         followWritten(data, size);
     // The handshake's answer goes out before the WebSocket connects its reader: connected now, the
     // look at each frame comes before the WebSocket takes it.
-    if (m_phase == Phase::Upgrading && !std::exchange(m_looking, true) &&
-        QByteArray::fromRawData(data, size).startsWith("HTTP/1.1 101"))
+    if (m_phase == Phase::Upgrading && !m_looking &&
+        QByteArray::fromRawData(data, size).startsWith("HTTP/1.1 101")) {
+        m_looking = true;
         connect(this, &QIODevice::readyRead, this, &LiveSocket::lookAtFrames);
+    }
     return QTcpSocket::writeData(data, size);
 }
 
@@ -227,8 +228,8 @@ void LiveSocket::watch(const char *data, qint64 size)
             m_head.append(data[i++]);
             if (m_head.size() > m_limits.headerBytes)
                 evict();
-            else if (m_head.endsWith(HeadEnd))
-                headEnded();
+            else if (m_head.endsWith("\n\r\n") || m_head.endsWith("\n\n"))
+                headEnded(); // lines may end in a bare LF, as the HTTP server takes them too
             break;
         case Phase::Body: {
             const qint64 step = std::min(m_bodyLeft, size - i);
