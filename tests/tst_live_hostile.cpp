@@ -176,7 +176,7 @@ class TestLiveHostile : public QObject
             if (flooder->bytesToWrite() < 1024 * 1024)
                 flooder->write(batch);
             flooder->waitForBytesWritten(20);
-            if (reading)
+            if (reading && flooder->state() == QAbstractSocket::ConnectedState)
                 flooder->readAll();
         }
         QVERIFY2(flooder->state() != QAbstractSocket::ConnectedState || endedByServer(*flooder, 5000),
