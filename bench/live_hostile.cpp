@@ -219,7 +219,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc != 5) {
-        std::fprintf(stderr, "usage: live_hostile PORT PID quiet|pingflood|sessions|slowloris|idle SECONDS\n");
+        std::fprintf(stderr,
+                     "usage: live_hostile PORT PID quiet|pingflood|sessions|slowloris|idle SECONDS\n");
         return 2;
     }
     port = static_cast<quint16>(QByteArray(argv[1]).toUShort());
@@ -234,7 +235,7 @@ int main(int argc, char **argv)
     memory.start(100);
 
     std::vector<Attacker *> attackers;
-    const auto kind = scenario == "pingflood" ? Attacker::PingFlood
+    const auto kind = scenario == "pingflood"   ? Attacker::PingFlood
                       : scenario == "slowloris" ? Attacker::SlowHead
                                                 : Attacker::Idle;
     const int count = scenario == "pingflood" ? 8 : scenario == "slowloris" || scenario == "idle" ? 300 : 0;
@@ -265,7 +266,9 @@ int main(int argc, char **argv)
         QTimer::singleShot(5100, &app, [&] {
             std::vector<double> l = honest.latencies;
             std::sort(l.begin(), l.end());
-            auto at = [&l](double q) { return l.empty() ? -1.0 : l[std::min(l.size() - 1, size_t(q * l.size()))]; };
+            auto at = [&l](double q) {
+                return l.empty() ? -1.0 : l[std::min(l.size() - 1, size_t(q * l.size()))];
+            };
             int cut = 0;
             for (const Attacker *a : attackers)
                 cut += a->cut;

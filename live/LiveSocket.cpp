@@ -30,8 +30,8 @@ QByteArray headerValue(const QByteArray &head, const QByteArray &lowerName)
 bool LiveGate::admit(LiveSocket *socket)
 {
     if (int(m_open.size()) >= m_slots) {
-        const auto owing = std::find_if(m_open.begin(), m_open.end(),
-                                        [](const LiveSocket *s) { return s->owesRequest(); });
+        const auto owing =
+            std::find_if(m_open.begin(), m_open.end(), [](const LiveSocket *s) { return s->owesRequest(); });
         if (owing == m_open.end())
             return false;
         (*owing)->evict(); // gives its slot back, out of the list

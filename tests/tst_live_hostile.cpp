@@ -170,8 +170,8 @@ class TestLiveHostile : public QObject
         QElapsedTimer waited;
         waited.start();
         // At most 256 MiB of frames; each ping is answered by 127 bytes to write: far beyond any budget.
-        for (int i = 0; i < 4096 && flooder->state() == QAbstractSocket::ConnectedState &&
-                        waited.elapsed() < 20000;
+        for (int i = 0;
+             i < 4096 && flooder->state() == QAbstractSocket::ConnectedState && waited.elapsed() < 20000;
              ++i) {
             if (flooder->bytesToWrite() < 1024 * 1024)
                 flooder->write(batch);
@@ -261,10 +261,11 @@ class TestLiveHostile : public QObject
         QTest::addColumn<QByteArray>("then");
         QTest::addColumn<int>("requestMs");
         QTest::newRow("nothing at all") << QByteArray() << QByteArray() << 1500;
-        QTest::newRow("a byte at a time") << QByteArray("GET / HTTP/1.1\r\nX-Slow: ") << QByteArray("a")
-                                          << 1500;
+        QTest::newRow("a byte at a time")
+            << QByteArray("GET / HTTP/1.1\r\nX-Slow: ") << QByteArray("a") << 1500;
         QTest::newRow("a head beyond the cap")
-            << QByteArray("GET / HTTP/1.1\r\n") << "X-Long: " + QByteArray(1024, 'a') + "\r\n" << 60000;
+            << QByteArray("GET / HTTP/1.1\r\n") << "X-Long: " + QByteArray(1024, 'a') + "\r\n"
+            << 60000;
         QTest::newRow("silence after an answer")
             << QByteArray("GET /readouts HTTP/1.1\r\nHost: 127.0.0.1:%\r\n\r\n") << QByteArray() << 1500;
     }
