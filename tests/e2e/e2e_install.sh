@@ -59,7 +59,9 @@ pass "the installed program loads the live view's module from $module and serves
 # The copy in $dir started with the view switched on: its message says the view cannot start, and why.
 view_refused() { # step why
   start_tarvo "$dir"
-  wid=$(wait_window '^Tarvo$') || fail "$1: no window"
+  # The message, titled Tarvo too, may be up before the window.
+  wait_for 10 main_window >/dev/null || fail "$1: no window"
+  wid=$(main_window)
   expect_box "$wid" "Live-Ansicht kann nicht starten" "$1"
   window_says "$BOX" "$2" || fail "$1: the message does not say '$2': $(cat "$WORK/says.txt")"
   keys "$BOX" Return

@@ -29,16 +29,7 @@ before=$(md5sum < "$settings/tarvo.ini")
 (cd "$dir" && exec "${as_user[@]}" ./tarvo >"$WORK/out.log" 2>&1) &
 TARVO_PID=$!
 PIDS+=($TARVO_PID)
-# Both the main window and the report of the start's first failed write are titled Tarvo; the
-# main window is the tall one.
-main_window() {
-  local w
-  for w in $(xdotool search --onlyvisible --name '^Tarvo$' 2>/dev/null || true); do
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    [ "$HEIGHT" -ge 300 ] && echo "$w" && return 0
-  done
-  return 1
-}
+# Both the main window and the report of the start's first failed write are titled Tarvo.
 wait_for 10 main_window >/dev/null || fail "no window"
 wid=$(main_window)
 wait_for 5 box_shown "$wid" || fail "start: no message that the settings file cannot be written"

@@ -257,6 +257,16 @@ count_stretch() { # folder window step (REMAIN: the money before)
 
 # The shown windows titled Tarvo that are neither the given main window nor a notification icon:
 # the message boxes.
+# The main window, where a message titled Tarvo too may come first: the tall one.
+main_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '^Tarvo$' 2>/dev/null || true); do
+    eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)" || continue
+    [ "$HEIGHT" -ge 300 ] && echo "$w" && return 0
+  done
+  return 1
+}
+
 message_boxes() { # main-window
   local w
   for w in $(xdotool search --onlyvisible --name '^Tarvo$' 2>/dev/null || true); do
