@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -39,6 +40,7 @@ class DesktopTest : public QObject
     void qtTextsShouldFollowTheUsersLanguage();
     void theManualShouldBeTheProgramsOwn_data();
     void theManualShouldBeTheProgramsOwn();
+    void noBrowserShouldBeSaid_data();
     void noBrowserShouldBeSaid();
 };
 
@@ -418,18 +420,56 @@ void DesktopTest::theManualShouldBeTheProgramsOwn()
         QCOMPARE(readFile(opened.toLocalFile()), page);                 // the one built in, written out
 }
 
+void DesktopTest::noBrowserShouldBeSaid_data()
+{
+    // The environment F1 is pressed in: the variables set, and those taken away.
+    QTest::addColumn<QStringList>("set");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("nothing that opens a web address on the way")
+        << QStringList{QStringLiteral("PATH=/nonexistent")} << true;
+    // xdg-open itself, on a desktop it does not know, with no browser of the user's: it ends
+    // with its status 3, which is all it tells.
+    QTest::newRow("xdg-open finds no browser") << QStringList{QStringLiteral("BROWSER=/nonexistent/browser")}
+                                               << true;
+    QTest::newRow("a browser takes the page") << QStringList{QStringLiteral("BROWSER=true")} << false;
+}
+
 void DesktopTest::noBrowserShouldBeSaid()
 {
-    // Nothing that opens a web address: no handler, and no xdg-open on the way.
-    Window w;
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", "/nonexistent");
-    w.form->imgOrlaLogoClick(nullptr);
-    qputenv("PATH", path);
-    const QStringList told = takeMessages();
-    QCOMPARE(told.size(), 1);
-    QVERIFY2(told.first().startsWith(QStringLiteral("Es konnte kein Webbrowser gestartet werden")),
-             qPrintable(told.first()));
+    QFETCH(QStringList, set);
+    QFETCH(bool, told);
+    Window w(QByteArray(), true);
+    QTemporaryDir empty;
+    // No desktop's nor user's choice of a browser, no display for a graphical one.
+    QStringList changed{QStringLiteral("PATH"), QStringLiteral("BROWSER"), QStringLiteral("DISPLAY"),
+                        QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("DESKTOP_SESSION"),
+                        QStringLiteral("XDG_DATA_HOME"), QStringLiteral("XDG_DATA_DIRS"),
+                        QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("XDG_CONFIG_DIRS")};
+    QHash<QByteArray, QByteArray> before;
+    for (const QString &name : changed)
+        before.insert(name.toUtf8(), qgetenv(name.toUtf8().constData()));
+    auto restore = qScopeGuard([&] {
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            it.value().isNull() ? qunsetenv(it.key().constData()) : qputenv(it.key().constData(), it.value());
+    });
+    for (const QString &name : changed.mid(2, 3))
+        qunsetenv(name.toUtf8().constData());
+    for (const QString &name : changed.mid(5))
+        qputenv(name.toUtf8().constData(), empty.path().toUtf8());
+    qputenv("PATH", "/usr/bin:/bin");
+    for (const QString &variable : set)
+        qputenv(variable.section(QLatin1Char('='), 0, 0).toUtf8().constData(),
+                variable.section(QLatin1Char('='), 1).toUtf8());
+
+    QTest::keyClick(w.form.get(), Qt::Key_F1);
+    // Whatever was started to open the page has ended.
+    QTRY_VERIFY_WITH_TIMEOUT(w.form->findChildren<QProcess *>().isEmpty(), 20000);
+    QCoreApplication::processEvents();
+    const QStringList messages = takeMessages();
+    QCOMPARE(messages.size(), told ? 1 : 0);
+    if (told)
+        QVERIFY2(messages.first().startsWith(QStringLiteral("Es konnte kein Webbrowser gestartet werden")),
+                 qPrintable(messages.first()));
 }
 
 QTEST_MAIN(DesktopTest)

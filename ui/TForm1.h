@@ -348,6 +348,7 @@ class TForm1 : public QWidget
     SecondScreen *m_secondScreen = nullptr;
     MeterBus *m_bus = nullptr;
     class RolesDialog *m_rolesDialog = nullptr;
+    class PageOpener *m_pageOpener = nullptr; // the manual, from the logo or F1
     class TeamHistory *m_team = nullptr;
     void putTeamInForce(const MeterStore::TeamChoices &choices, const QString &password);
     std::optional<LiveReadouts> m_liveShown;

@@ -4,13 +4,13 @@
 // And the logo's web link.
 #include "resources/Texts.h"
 #include "ui/ErrorReport.h"
+#include "ui/PageOpener.h"
 #include "ui/TForm1.h"
 #include "ui/TrayIcon.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -142,6 +142,7 @@ QUrl TForm1::webPage(const QString &programDir)
 void TForm1::imgOrlaLogoClick(QObject *)
 {
     const QUrl page = webPage();
-    if (!QDesktopServices::openUrl(page))
-        ErrorReport::show(this, Texts::noBrowser.arg(page.toDisplayString()));
+    if (!m_pageOpener)
+        m_pageOpener = new PageOpener(this);
+    m_pageOpener->open(page, [this, page] { ErrorReport::show(this, Texts::noBrowser.arg(page.toDisplayString())); });
 }
