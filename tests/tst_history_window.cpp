@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QTimer>
@@ -75,6 +76,9 @@ class HistoryWindowTest : public QObject
     void ctrlHShouldShowTheRecordedRunsAndTheirSums();
     void theTableShouldSortAndKeepNotes();
     void periodsShouldChooseTheRowsAndTheBars();
+    void greyedFieldsShouldShowThePeriodInForce_data();
+    void greyedFieldsShouldShowThePeriodInForce();
+    void dayBarsShouldNameTheirMonths();
     void theValueAxisShouldTakeRoundSteps_data();
     void theValueAxisShouldTakeRoundSteps();
     void barsShouldStandInProportion();
@@ -170,6 +174,88 @@ void HistoryWindowTest::periodsShouldChooseTheRowsAndTheBars()
     QVERIFY(h->barLabels().size() >= 26 && h->barLabels().size() <= 27);
     h->setRange(QDate(2024, 1, 1), QDate(2025, 12, 31));
     QCOMPARE(h->barLabels().size(), 24);
+}
+
+void HistoryWindowTest::greyedFieldsShouldShowThePeriodInForce_data()
+{
+    QTest::addColumn<int>("period");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    const QDate today = QDate::currentDate();
+    const QDate monday = today.addDays(-(today.dayOfWeek() - 1));
+    QTest::newRow("Heute") << int(HistoryWindow::Today) << today << today;
+    QTest::newRow("Diese Woche") << int(HistoryWindow::ThisWeek) << monday << monday.addDays(6);
+    QTest::newRow("Dieser Monat") << int(HistoryWindow::ThisMonth) << QDate(today.year(), today.month(), 1)
+                                  << QDate(today.year(), today.month(), today.daysInMonth());
+    QTest::newRow("Dieses Jahr") << int(HistoryWindow::ThisYear) << QDate(today.year(), 1, 1)
+                                 << QDate(today.year(), 12, 31);
+    // From the first row's day to the last one's.
+    QTest::newRow("Alle") << int(HistoryWindow::All) << QDate(2025, 3, 10) << today;
+}
+
+void HistoryWindowTest::greyedFieldsShouldShowThePeriodInForce()
+{
+    QFETCH(int, period);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    Recorded r;
+    r.now = QDateTime(QDate(2025, 3, 10), QTime(10, 0), Qt::LocalTime).toUTC();
+    r.stretch(8);
+    r.now = QDateTime(QDate::currentDate(), QTime(0, 0, 1), Qt::LocalTime).toUTC();
+    r.stretch(3);
+    HistoryWindow *h = r.open();
+    h->setRange(QDate(2020, 5, 5), QDate(2020, 5, 6)); // another period first
+    h->setPeriod(HistoryWindow::Period(period));
+    auto *fromEdit = h->findChild<QDateEdit *>(QStringLiteral("dtVon"));
+    auto *toEdit = h->findChild<QDateEdit *>(QStringLiteral("dtBis"));
+    QVERIFY(fromEdit && toEdit);
+    QVERIFY(!fromEdit->isEnabled() && !toEdit->isEnabled());
+    QCOMPARE(fromEdit->date(), from);
+    QCOMPARE(toEdit->date(), to);
+    QCOMPARE(toEdit->text(), QLocale().toString(to, toEdit->displayFormat()));
+    // Chosen as a range, the fields start from that period and the rows stay.
+    const int rows = h->model()->rowCount();
+    h->periodBox()->setCurrentIndex(HistoryWindow::Range);
+    QVERIFY(fromEdit->isEnabled() && toEdit->isEnabled());
+    QCOMPARE(fromEdit->date(), from);
+    QCOMPARE(toEdit->date(), to);
+    QCOMPARE(h->model()->rowCount(), rows);
+}
+
+void HistoryWindowTest::dayBarsShouldNameTheirMonths()
+{
+    Recorded r;
+    HistoryWindow *h = r.open();
+    h->resize(900, 600);
+    // Day bars over two turns of the month: each month named from its first bar.
+    h->setRange(QDate(2026, 11, 20), QDate(2027, 1, 10));
+    QCOMPARE(h->barLabels().size(), 52);
+    QCOMPARE(h->barLabels().first(), QStringLiteral("20"));
+    const QList<QPair<int, QString>> months{{0, QStringLiteral("November 2026")},
+                                            {11, QStringLiteral("Dezember 2026")},
+                                            {42, QStringLiteral("Januar 2027")}};
+    QCOMPARE(h->barGroups(), months);
+    // Drawn on a line of their own under the days: ink where each name stands.
+    BarChart *chart = h->chart();
+    QVERIFY(QTest::qWaitForWindowExposed(h));
+    const QImage image = chart->grab().toImage();
+    const QFontMetrics fm = chart->fontMetrics();
+    const QRect plot = chart->plotArea();
+    const int top = plot.bottom() + fm.averageCharWidth() / 2 + fm.height();
+    const qreal dpr = image.devicePixelRatio();
+    const QRgb base = chart->palette().color(QPalette::Base).rgb();
+    const double slot = double(plot.width()) / 52;
+    for (const auto &[first, name] : months) {
+        const int x = plot.left() + int(slot * first) + fm.averageCharWidth();
+        int ink = 0;
+        for (int px = int(x * dpr); px < int((x + fm.horizontalAdvance(name)) * dpr); ++px)
+            for (int py = int(top * dpr); py < int((top + fm.height()) * dpr) && py < image.height(); ++py)
+                ink += image.pixel(px, py) != base;
+        QVERIFY2(ink > fm.horizontalAdvance(name), qPrintable(name));
+    }
+    // Week and month bars name their months already: no line for them.
+    h->setRange(QDate(2025, 1, 1), QDate(2025, 6, 30));
+    QVERIFY(h->barGroups().isEmpty());
 }
 
 void HistoryWindowTest::theValueAxisShouldTakeRoundSteps_data()

@@ -13,8 +13,10 @@ BarChart::BarChart(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void BarChart::setBars(QStringList labels, QList<double> values)
+void BarChart::setBars(QStringList labels, QList<double> values, QList<Group> groups)
 {
+    groups.removeIf([&labels](const Group &g) { return g.first < 0 || g.first >= labels.size(); });
+    m_groups = std::move(groups);
     values.resize(labels.size());
     double highest = 0;
     for (double &v : values) {
@@ -73,7 +75,7 @@ QRect BarChart::plotArea() const
     const int gap = fm.averageCharWidth();
     const int left = gap + valueWidth() + gap;
     const int top = fm.height() * 3 / 2 + gap / 2;
-    const int bottom = fm.height() + gap;
+    const int bottom = fm.height() * (m_groups.isEmpty() ? 1 : 2) + gap;
     return QRect(left, top, std::max(1, width() - left - 2 * gap), std::max(1, height() - top - bottom));
 }
 
@@ -135,6 +137,17 @@ void BarChart::paintEvent(QPaintEvent *)
             p.drawText(QRect(plot.left() + int(slot * i + slot / 2) - widest, plot.bottom() + gap / 2,
                              2 * widest, fm.height()),
                        Qt::AlignHCenter | Qt::AlignTop, m_labels[i]);
+        // The groups' names on a line of their own, each from its first bar to the next group,
+        // a mark at its start: a name that has no room is left out, never drawn over another.
+        const int y = plot.bottom() + gap / 2 + fm.height();
+        for (qsizetype g = 0; g < m_groups.size(); ++g) {
+            const int from = plot.left() + int(slot * m_groups[g].first);
+            const int to = g + 1 < m_groups.size() ? plot.left() + int(slot * m_groups[g + 1].first) : plot.right();
+            p.drawLine(from, y, from, y + fm.height() - 1);
+            const QRect room(from + gap / 2, y, to - from - gap, fm.height());
+            if (fm.horizontalAdvance(m_groups[g].name) <= room.width())
+                p.drawText(room, Qt::AlignLeft | Qt::AlignTop, m_groups[g].name);
+        }
     }
     p.setPen(text);
     p.drawLine(plot.bottomLeft(), plot.bottomRight());

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 // Bars over labelled slots with a value axis of round steps, drawn in the palette's colours: the
-// history's money per day, week or month. Small enough to paint itself, so that the program's start
+// history's money per day, week or month, with the months named under day bars. Small enough to paint itself, so that the program's start
 // loads no chart library.
 class BarChart : public QWidget
 {
@@ -14,14 +14,22 @@ class BarChart : public QWidget
   public:
     explicit BarChart(QWidget *parent = nullptr);
 
+    // A name under a run of bars, from the bar it starts at: the month of day bars.
+    struct Group
+    {
+        int first;
+        QString name;
+        bool operator==(const Group &) const = default;
+    };
     // One bar per label; values below zero count as zero.
-    void setBars(QStringList labels, QList<double> values);
+    void setBars(QStringList labels, QList<double> values, QList<Group> groups = {});
     void clear();
     // Written above the value axis.
     void setUnit(const QString &unit);
 
     const QStringList &labels() const { return m_labels; }
     const QList<double> &values() const { return m_values; }
+    const QList<Group> &groups() const { return m_groups; }
 
     // The value axis for the highest bar: a round step (1, 2 or 5 times a power of ten) and the
     // top, the first step at or above the highest; at most six steps.
@@ -48,6 +56,7 @@ class BarChart : public QWidget
 
     QStringList m_labels;
     QList<double> m_values;
+    QList<Group> m_groups;
     QString m_unit;
     Axis m_axis{1, 1};
     QLocale m_locale;

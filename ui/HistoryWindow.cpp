@@ -280,6 +280,8 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
     m_period->addItems(Texts::historyPeriods);
     m_from = new QDateEdit(QDate::currentDate().addDays(-30), this);
     m_to = new QDateEdit(QDate::currentDate(), this);
+    m_from->setObjectName(QStringLiteral("dtVon"));
+    m_to->setObjectName(QStringLiteral("dtBis"));
     m_from->setAccessibleName(Texts::accessibleFrom);
     m_to->setAccessibleName(Texts::accessibleTo);
     for (QDateEdit *e : {m_from, m_to}) {
@@ -598,9 +600,22 @@ std::pair<std::optional<QDate>, std::optional<QDate>> HistoryWindow::bounds() co
     return {std::nullopt, std::nullopt};
 }
 
+void HistoryWindow::showBounds(const std::optional<QDate> &first, const std::optional<QDate> &last)
+{
+    // Greyed, the fields show the period in force; chosen, a range starts from it.
+    if (m_period->currentIndex() == Range)
+        return;
+    const QSignalBlocker a(m_from), b(m_to);
+    if (first)
+        m_from->setDate(*first);
+    if (last)
+        m_to->setDate(*last);
+}
+
 void HistoryWindow::refresh()
 {
     const auto [from, to] = bounds();
+    showBounds(from, to);
     if (teamView()) {
         // The team's sums, per person, as the server counts them: asked, and shown when they come.
         if (m_table->model() != m_teamRows) {
@@ -650,6 +665,7 @@ void HistoryWindow::refresh()
             sums.reset();
         }
     }
+    showBounds(first, last); // "Alle": the rows' first and last day
     // The bars: each one's first day and first moment.
     const HistoryBars::Bars bars = first && last ? HistoryBars::between(*first, *last) : HistoryBars::Bars();
     const std::vector<qint64> &barStarts = bars.starts;
@@ -693,6 +709,14 @@ QList<double> HistoryWindow::barValues() const
     return m_chart->values();
 }
 
+QList<QPair<int, QString>> HistoryWindow::barGroups() const
+{
+    QList<QPair<int, QString>> groups;
+    for (const BarChart::Group &g : m_chart->groups())
+        groups.append({g.first, g.name});
+    return groups;
+}
+
 void HistoryWindow::showChart(const std::vector<QDate> &bars, const std::vector<std::int64_t> &money, int barStep)
 {
     if (bars.empty()) {
@@ -702,16 +726,19 @@ void HistoryWindow::showChart(const std::vector<QDate> &bars, const std::vector<
     const auto step = HistoryBars::Step(barStep);
     QStringList labels;
     QList<double> values;
+    QList<BarChart::Group> months; // under day bars, which name only the day
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const QDate &day = bars[i];
         values << Currency::toUnits(money[i]);
+        if (step == HistoryBars::Step::Day && (i == 0 || day.day() == 1))
+            months.append({int(i), m_locale.toString(day, QStringLiteral("MMMM yyyy"))});
         // Short, so that some sixty fit under the bars.
         labels << (step == HistoryBars::Step::Year    ? m_locale.toString(day, QStringLiteral("yyyy"))
                    : step == HistoryBars::Step::Month ? m_locale.toString(day, QStringLiteral("MM/yy"))
                    : step == HistoryBars::Step::Week  ? m_locale.toString(day, QStringLiteral("d.M."))
                                          : m_locale.toString(day, QStringLiteral("d")));
     }
-    m_chart->setBars(std::move(labels), std::move(values));
+    m_chart->setBars(std::move(labels), std::move(values), std::move(months));
 }
 
 QMessageBox *HistoryWindow::deleteQuestion(int rows)

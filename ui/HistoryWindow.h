@@ -172,6 +172,8 @@ class HistoryWindow : public QWidget
     // The chart's bars: one per day, week or month, as labelled.
     QStringList barLabels() const;
     QList<double> barValues() const;
+    // The months named under day bars: each from its first bar.
+    QList<QPair<int, QString>> barGroups() const;
 
   Q_SIGNALS:
     void teamExported(const QString &file, bool written);
@@ -182,6 +184,7 @@ class HistoryWindow : public QWidget
   private:
     // The sums and the bars of the period, as the database counted them.
     void showSums(const std::optional<HistoryStore::Sums> &sums);
+    void showBounds(const std::optional<QDate> &first, const std::optional<QDate> &last);
     void showChart(const std::vector<QDate> &bars, const std::vector<std::int64_t> &money, int step);
 
     void setColumnWidths();
