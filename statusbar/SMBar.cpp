@@ -143,9 +143,10 @@ void TSystembar::Tick()
         m_texts[mode] = std::move(text);
         const int width = metrics.horizontalAdvance(mode == pmKeyStatus ? KeyStatusSample : m_texts[mode]);
         // The date is measured in both its forms: either may be the one shown.
-        const bool moved = mode == pmDate ? width != m_dateWidths[LongDate] ||
-                                                metrics.horizontalAdvance(m_shortDate) != m_dateWidths[ShortDate]
-                                          : width != m_widths[mode];
+        const bool moved = mode == pmDate
+                               ? width != m_dateWidths[LongDate] ||
+                                     metrics.horizontalAdvance(m_shortDate) != m_dateWidths[ShortDate]
+                               : width != m_widths[mode];
         if (m_cellsDirty || moved)
             relayout = true;
         else

@@ -74,9 +74,11 @@ void DateFormatTest::shortDate_data()
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("text");
-    QTest::newRow("German Sunday, its dot left out") << German << QDate(2027, 1, 3) << QStringLiteral("So, 03.01.2027");
+    QTest::newRow("German Sunday, its dot left out")
+        << German << QDate(2027, 1, 3) << QStringLiteral("So, 03.01.2027");
     QTest::newRow("German Tuesday") << German << QDate(2026, 12, 15) << QStringLiteral("Di, 15.12.2026");
-    QTest::newRow("English, the whole year") << English << QDate(2027, 1, 3) << QStringLiteral("Sun, 1/3/2027");
+    QTest::newRow("English, the whole year")
+        << English << QDate(2027, 1, 3) << QStringLiteral("Sun, 1/3/2027");
     QTest::newRow("Finnish") << Finnish << QDate(2027, 1, 3)
                              << Finnish.dayName(7, QLocale::ShortFormat).remove(QLatin1Char('.')) +
                                     QStringLiteral(", 3.1.2027");

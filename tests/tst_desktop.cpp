@@ -429,8 +429,8 @@ void DesktopTest::noBrowserShouldBeSaid_data()
         << QStringList{QStringLiteral("PATH=/nonexistent")} << true;
     // xdg-open itself, on a desktop it does not know, with no browser of the user's: it ends
     // with its status 3, which is all it tells.
-    QTest::newRow("xdg-open finds no browser") << QStringList{QStringLiteral("BROWSER=/nonexistent/browser")}
-                                               << true;
+    QTest::newRow("xdg-open finds no browser")
+        << QStringList{QStringLiteral("BROWSER=/nonexistent/browser")} << true;
     QTest::newRow("a browser takes the page") << QStringList{QStringLiteral("BROWSER=true")} << false;
 }
 
@@ -441,10 +441,15 @@ void DesktopTest::noBrowserShouldBeSaid()
     Window w(QByteArray(), true);
     QTemporaryDir empty;
     // No desktop's nor user's choice of a browser, no display for a graphical one.
-    QStringList changed{QStringLiteral("PATH"), QStringLiteral("BROWSER"), QStringLiteral("DISPLAY"),
-                        QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("DESKTOP_SESSION"),
-                        QStringLiteral("XDG_DATA_HOME"), QStringLiteral("XDG_DATA_DIRS"),
-                        QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("XDG_CONFIG_DIRS")};
+    QStringList changed{QStringLiteral("PATH"),
+                        QStringLiteral("BROWSER"),
+                        QStringLiteral("DISPLAY"),
+                        QStringLiteral("XDG_CURRENT_DESKTOP"),
+                        QStringLiteral("DESKTOP_SESSION"),
+                        QStringLiteral("XDG_DATA_HOME"),
+                        QStringLiteral("XDG_DATA_DIRS"),
+                        QStringLiteral("XDG_CONFIG_HOME"),
+                        QStringLiteral("XDG_CONFIG_DIRS")};
     QHash<QByteArray, QByteArray> before;
     for (const QString &name : changed)
         before.insert(name.toUtf8(), qgetenv(name.toUtf8().constData()));

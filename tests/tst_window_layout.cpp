@@ -301,7 +301,9 @@ void WindowLayoutTest::logoShouldKeepToTheRightEdgeAtEverySize_data()
     const QByteArray timeLimit("[Default]\nTimestop=1\nTimeReset=0\nHourlyRate=60\nRTime=0,5\nTAlarm=1\n");
     const QSize full(0, 0);
     for (const auto &[mode, file] : {std::pair("budget", budget), std::pair("time limit", timeLimit)}) {
-        auto row = [&, mode = mode](const char *what) -> QTestData & { return QTest::addRow("%s, %s", mode, what); };
+        auto row = [&, mode = mode](const char *what) -> QTestData & {
+            return QTest::addRow("%s, %s", mode, what);
+        };
         row("410 at the start") << file << QSize(410, 410) << QSize(410, 410);
         row("widened to 700") << file << QSize(410, 410) << QSize(700, 410);
         row("widened to 1280") << file << QSize(410, 410) << QSize(1280, 1005);
@@ -349,8 +351,9 @@ void WindowLayoutTest::logoShouldKeepToTheRightEdgeAtEverySize()
     // Neither covers the header's caption, the long one of the overrun.
     QVERIFY(header->Caption().endsWith(QStringLiteral("überschritten um:")));
     const QFontMetrics metrics(header->font());
-    const QRect caption = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                                              metrics.size(Qt::TextSingleLine, header->Caption()), header->rect());
+    const QRect caption =
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                            metrics.size(Qt::TextSingleLine, header->Caption()), header->rect());
     QVERIFY2(!caption.intersects(logo->geometry()), qPrintable(QStringLiteral("caption %1..%2, logo at %3")
                                                                    .arg(caption.left())
                                                                    .arg(caption.right())

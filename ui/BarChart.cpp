@@ -142,7 +142,8 @@ void BarChart::paintEvent(QPaintEvent *)
         const int y = plot.bottom() + gap / 2 + fm.height();
         for (qsizetype g = 0; g < m_groups.size(); ++g) {
             const int from = plot.left() + int(slot * m_groups[g].first);
-            const int to = g + 1 < m_groups.size() ? plot.left() + int(slot * m_groups[g + 1].first) : plot.right();
+            const int to =
+                g + 1 < m_groups.size() ? plot.left() + int(slot * m_groups[g + 1].first) : plot.right();
             p.drawLine(from, y, from, y + fm.height() - 1);
             const QRect room(from + gap / 2, y, to - from - gap, fm.height());
             if (fm.horizontalAdvance(m_groups[g].name) <= room.width())

@@ -6,8 +6,8 @@
 #include <QWidget>
 
 // Bars over labelled slots with a value axis of round steps, drawn in the palette's colours: the
-// history's money per day, week or month, with the months named under day bars. Small enough to paint itself, so that the program's start
-// loads no chart library.
+// history's money per day, week or month, with the months named under day bars. Small enough to
+// paint itself, so that the program's start loads no chart library.
 class BarChart : public QWidget
 {
     Q_OBJECT

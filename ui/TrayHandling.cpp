@@ -144,5 +144,6 @@ void TForm1::imgOrlaLogoClick(QObject *)
     const QUrl page = webPage();
     if (!m_pageOpener)
         m_pageOpener = new PageOpener(this);
-    m_pageOpener->open(page, [this, page] { ErrorReport::show(this, Texts::noBrowser.arg(page.toDisplayString())); });
+    m_pageOpener->open(
+        page, [this, page] { ErrorReport::show(this, Texts::noBrowser.arg(page.toDisplayString())); });
 }
