@@ -9,12 +9,13 @@
 class QDialogButtonBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class RolesTable;
 class TForm1;
 
 // "Rollen": the people a run charges by role, each role with its name, hourly rate and count.
 // Taken as a whole with OK, when the meter can take it; no roles go back to the one rate times the
-// attendees. The rates are shown here and nowhere else.
+// attendees. The rates are shown here and nowhere else. The cells are edited as any item view's
+// are: Tab and Shift+Tab walk them, Escape drops the cell's edit, the sum follows what is typed.
 class RolesDialog : public QDialog
 {
     Q_OBJECT
@@ -27,16 +28,13 @@ class RolesDialog : public QDialog
     QVector<MeterRole> roles() const;
     void addRole(const MeterRole &role = {});
 
-  protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
   private:
     void removeRole();
     void showSum();
     void take();
 
     TForm1 *m_form;
-    QTableWidget *m_table;
+    RolesTable *m_table;
     QPushButton *m_add;
     QPushButton *m_remove;
     QLabel *m_sum;
