@@ -159,6 +159,16 @@ inline const QString liveViewCaption = QStringLiteral("Ansicht – für alle:");
 inline const QString liveRemoteCaption =
     QStringLiteral("Fernbedienung – nur für die Leitung (mit Schlüssel):");
 inline const QString liveNewKey = QStringLiteral("Neuer &Schlüssel");
+inline const QString liveCopy = QStringLiteral("Kopieren");
+inline const QString liveCopyView = QStringLiteral("Adresse der Ansicht kopieren");
+inline const QString liveCopyRemote = QStringLiteral("Adresse der Fernbedienung kopieren");
+inline const QString liveViewCode = QStringLiteral("Ansicht");
+inline const QString liveRemoteCode = QStringLiteral("Fernbedienung");
+inline const QString liveNoCodeLocal =
+    QStringLiteral("Keine QR-Codes: „Nur dieser Rechner“ ist von einem anderen Gerät, etwa einem Telefon, "
+                   "nicht erreichbar. Dafür „Im Netzwerk“ wählen.");
+inline const QString liveNoCodeNoNetwork = QStringLiteral(
+    "Keine QR-Codes: dieser Rechner hat keine Adresse im Netzwerk, die ein anderes Gerät erreicht.");
 inline const QString liveOff = QStringLiteral("Die Live-Ansicht ist aus.");
 inline const QString liveStarting = QStringLiteral("Wird gestartet …");
 inline const QString liveListening = QStringLiteral("Erreichbar unter %1 · verbunden: %2");

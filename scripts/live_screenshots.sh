@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of the live view for the README: the page in headless Chromium on a phone-sized and
-# a projector-sized window (the phone's with the remote), the dialog "Live-Ansicht teilen" with its
-# QR codes, and the second screen beside the window on a display of two monitors. Writes
-# docs/screenshots/live-*.png and second-screen.png.
+# a projector-sized window (the phone's with the remote), the dialog "Live-Ansicht teilen" in the
+# network with its QR codes and off for this machine only, and the second screen beside the
+# window on a display of two monitors. Writes docs/screenshots/live-*.png and second-screen.png.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
@@ -12,6 +12,11 @@ cmake --build "$build" --target tarvo cdpdriver >/dev/null
 if [ -z "${TARVO_OWN_NETNS:-}" ]; then exec bash "$here/tests/own-netns.sh" bash "$0" "$@"; fi
 source "$here/tests/e2e/lib.sh" "$build/tarvo"
 ip link set lo up 2>/dev/null || true
+# An address in the network of the namespace (one for documentation, RFC 5737), for the codes.
+lan=192.0.2.10
+{ ip link add tarvo0 type veth peer name tarvo1 && ip addr add "$lan/24" dev tarvo0 &&
+  ip link set tarvo1 up && ip link set tarvo0 up; } 2>/dev/null ||
+  echo "note: no address in the network here; the dialog's picture shows none" >&2
 XVFB_SCREEN=2560x800x24 XVFB_MONITORS="links:1280x800+0+0 rechts:1280x800+1280+0" start_display
 out=$here/docs/screenshots
 mkdir -p "$out"
@@ -29,8 +34,21 @@ keys "$wid" shift+F10
 sleep 0.5
 xdotool key l
 dialog=$(wait_window '^Live-Ansicht teilen$') || fail "no dialog"
+answers() { curl -s -o /dev/null "http://$1:$port/readouts"; }
+# In the network ("Im Netzwerk", Alt+N): the addresses and their codes.
+keys "$dialog" alt+n
+wait_for 10 answers "$lan" || wait_for 10 answers 127.0.0.1 || fail "the view does not answer in the network"
 sleep 1
 import -window "$dialog" "$out/live-dialog.png"
+# This machine only ("Nur dieser Rechner", Alt+D) and off (Alt+A): the addresses whole, no codes.
+keys "$dialog" alt+d
+keys "$dialog" alt+a
+off() { ! answers 127.0.0.1; }
+wait_for 10 off || fail "the view still answers when off"
+sleep 1
+import -window "$dialog" "$out/live-dialog-off.png"
+keys "$dialog" alt+a
+wait_for 10 answers 127.0.0.1 || fail "the view does not answer on again"
 keys "$dialog" Escape
 
 chromium --headless=new --no-sandbox --disable-gpu --no-first-run --remote-debugging-port=0 \

@@ -4,18 +4,23 @@
 // reader decodes; the remote's commands are the menu's; the second screen opens, follows and closes.
 #include "WindowFixture.h"
 #include "live/LiveServer.h"
+#include "resources/Texts.h"
 #include "ui/LiveViewDialog.h"
 #include "ui/SecondScreen.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTextDocumentFragment>
 #include <QWebSocket>
 
 using namespace WindowFixture;
@@ -48,6 +53,36 @@ QString decoded(const QLabel *code, const QTemporaryDir &dir)
     reader.start(zbar, {QStringLiteral("--raw"), QStringLiteral("-q"), file});
     reader.waitForFinished(30000);
     return QString::fromUtf8(reader.readAllStandardOutput()).trimmed();
+}
+
+// What an address's label shows as text, without its link.
+QString shown(const QLabel *label)
+{
+    return QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+}
+
+// An address shown whole at the dialog's own size, whole in its tooltip; in the narrowest dialog
+// it fits its line, cut in the middle if at all, its beginning and end still there; whole again
+// when the dialog is as wide as before.
+void showsWhole(QWidget *dialog, const QString &name, const QString &address)
+{
+    auto *label = dialog->findChild<QLabel *>(name);
+    QVERIFY(label);
+    QCOMPARE(label->toolTip(), address);
+    const QSize size = dialog->size();
+    QTRY_COMPARE(shown(label), address);
+    dialog->resize(dialog->minimumSizeHint().width(), size.height());
+    QTRY_VERIFY(label->width() < label->sizeHint().width() || shown(label) == address);
+    QVERIFY2(label->fontMetrics().horizontalAdvance(shown(label)) <= label->contentsRect().width(),
+             qPrintable(shown(label)));
+    if (shown(label) != address) {
+        const QStringList ends = shown(label).split(QStringLiteral("…"));
+        QVERIFY2(ends.size() == 2 && address.startsWith(ends[0]) && address.endsWith(ends[1]) &&
+                     ends[0].size() > int(std::strlen("http://")) && !ends[1].isEmpty(),
+                 qPrintable(shown(label)));
+    }
+    dialog->resize(size);
+    QTRY_COMPARE(shown(label), address);
 }
 
 QJsonObject readoutsOf(const QString &message)
@@ -127,21 +162,53 @@ class LiveViewTest : public QObject
                  QFile::Permissions());
         QVERIFY(QFile::permissions(w.path) & QFile::ReadOwner);
 
-        // The addresses, in words and as QR codes a reader decodes.
+        // The addresses whole, each with its copy button; the dialog shortened in the middle.
         const QString view = QStringLiteral("http://127.0.0.1:%1/").arg(port);
         auto *status = dialog->findChild<QLabel *>(QStringLiteral("liveStatus"));
         QTRY_VERIFY(status->text().contains(view));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        showsWhole(dialog, QStringLiteral("liveViewAddress"), view);
+        showsWhole(dialog, QStringLiteral("liveRemoteAddress"), view + QStringLiteral("#key=") + key);
+        if (QTest::currentTestFailed())
+            return;
+        dialog->findChild<QPushButton *>(QStringLiteral("liveCopyRemote"))->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), view + QStringLiteral("#key=") + key);
+        dialog->findChild<QPushButton *>(QStringLiteral("liveCopyView"))->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), view);
+        // This machine only: no code a phone would scan in vain, and a line that says why.
         QTemporaryDir dir;
-        QCOMPARE(decoded(dialog->findChild<QLabel *>(QStringLiteral("liveViewCode")), dir), view);
-        QCOMPARE(decoded(dialog->findChild<QLabel *>(QStringLiteral("liveRemoteCode")), dir),
-                 view + QStringLiteral("#key=") + key);
+        auto *noCodes = dialog->findChild<QLabel *>(QStringLiteral("liveNoCodes"));
+        QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("liveViewCode"))->isVisible());
+        QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("liveRemoteCode"))->isVisible());
+        QVERIFY(noCodes->isVisible());
+        QCOMPARE(noCodes->text(), Texts::liveNoCodeLocal);
+
+        // In the network: codes of the address another device opens, where this machine has one.
+        dialog->findChild<QRadioButton *>(QStringLiteral("liveLan"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.form->liveServer()->isListening() && status->text().contains(QString::number(port)),
+                                 5000);
+        const QUrl lan = LiveServer::addresses(true, port).value(0);
+        const bool network = !lan.host().startsWith(QStringLiteral("127.")) && lan.host() != QStringLiteral("::1");
+        QCOMPARE(noCodes->isVisible(), !network);
+        if (network) {
+            QCOMPARE(decoded(dialog->findChild<QLabel *>(QStringLiteral("liveViewCode")), dir), lan.toString());
+            QCOMPARE(decoded(dialog->findChild<QLabel *>(QStringLiteral("liveRemoteCode")), dir),
+                     lan.toString() + QStringLiteral("#key=") + key);
+        } else {
+            QCOMPARE(noCodes->text(), Texts::liveNoCodeNoNetwork);
+        }
 
         // A new key: stored, shown, and the old one no longer commands.
         dialog->findChild<QPushButton *>(QStringLiteral("liveNewKey"))->click();
         const QString renewed = w.value(QStringLiteral("LiveViewKey"));
         QVERIFY(renewed != key && renewed.size() >= 32);
-        QCOMPARE(decoded(dialog->findChild<QLabel *>(QStringLiteral("liveRemoteCode")), dir),
-                 view + QStringLiteral("#key=") + renewed);
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("liveRemoteAddress"))->toolTip(),
+                 lan.toString() + QStringLiteral("#key=") + renewed);
+        if (network)
+            QCOMPARE(decoded(dialog->findChild<QLabel *>(QStringLiteral("liveRemoteCode")), dir),
+                     lan.toString() + QStringLiteral("#key=") + renewed);
+        dialog->findChild<QRadioButton *>(QStringLiteral("liveLocal"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w.form->liveServer()->isListening() && status->text().contains(view), 5000);
 
         // Off: stopped and stored; the key stays for the next time.
         on->click();
@@ -149,6 +216,10 @@ class LiveViewTest : public QObject
         QCOMPARE(w.value(QStringLiteral("LiveView")), QStringLiteral("0"));
         QCOMPARE(w.value(QStringLiteral("LiveViewKey")), renewed);
         QVERIFY(status->text().contains(QStringLiteral("aus")));
+        // Off, the remote's address is still there whole, to read out or copy, but no link.
+        showsWhole(dialog, QStringLiteral("liveRemoteAddress"), view + QStringLiteral("#key=") + renewed);
+        QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("liveRemoteAddress"))->text().contains(QStringLiteral("href")));
+        QVERIFY(noCodes->isVisible());
     }
 
     // A page connected to the running program follows the meter: the start by the remote (the

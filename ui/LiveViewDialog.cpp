@@ -7,6 +7,8 @@
 #include "ui/TForm1.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,39 +19,100 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 
-QLabel *addressLabel(QWidget *parent)
+// Whether a phone or another computer can open the address: not this machine's loopback. (By
+// its text: the window links no network library.)
+bool reachableFromElsewhere(const QUrl &url)
 {
-    auto *label = new QLabel(parent);
-    label->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    label->setOpenExternalLinks(true);
-    label->setWordWrap(true);
-    return label;
+    const QString host = url.host();
+    return !host.isEmpty() && host != QStringLiteral("localhost") && !host.startsWith(QStringLiteral("127.")) &&
+           host != QStringLiteral("::1") && !host.startsWith(QStringLiteral("::ffff:127."));
 }
 
-void showAddress(QLabel *address, QLabel *code, const QString &url, bool live)
+void showCode(QLabel *code, const QString &url, bool shown)
 {
-    const QString escaped = url.toHtmlEscaped();
-    address->setText(live ? QStringLiteral("<a href=\"%1\">%1</a>").arg(escaped) : escaped);
-    address->setEnabled(live);
-    const QImage picture = live ? QrCode::image(url) : QImage();
+    const QImage picture = shown ? QrCode::image(url) : QImage();
     code->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
-    code->setVisible(!picture.isNull());
     code->setAccessibleName(url);
 }
 
+QPushButton *copyButton(const QString &name, QWidget *parent)
+{
+    auto *copy = new QPushButton(Texts::liveCopy, parent);
+    copy->setAccessibleName(name);
+    copy->setToolTip(name);
+    return copy;
+}
+
 } // namespace
+
+// An address on one line: whole where it fits, else shortened in the middle (the key's start and
+// end, the host and port, stay readable); whole in its tooltip. A link while the view runs.
+class AddressLabel : public QLabel
+{
+  public:
+    explicit AddressLabel(QWidget *parent) : QLabel(parent)
+    {
+        setTextInteractionFlags(Qt::TextBrowserInteraction);
+        setOpenExternalLinks(true);
+        setTextFormat(Qt::RichText);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+
+    void setAddress(const QString &url, bool live)
+    {
+        m_url = url;
+        m_live = live;
+        setToolTip(url);
+        setAccessibleName(url);
+        setEnabled(live);
+        updateGeometry();
+        shorten();
+    }
+    QString address() const { return m_url; }
+
+    QSize sizeHint() const override
+    {
+        // A little to spare: the shortening measures the text as drawn, a hair wider at times.
+        const QFontMetrics fm = fontMetrics();
+        return {fm.horizontalAdvance(m_url) + 2 * fm.averageCharWidth() + 2 * margin(), QLabel::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("http://…/")), QLabel::minimumSizeHint().height()};
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        shorten();
+    }
+
+  private:
+    void shorten()
+    {
+        const QString shown = fontMetrics().elidedText(m_url, Qt::ElideMiddle, contentsRect().width());
+        const QString escaped = shown.toHtmlEscaped();
+        setText(m_live ? QStringLiteral("<a href=\"%1\">%2</a>").arg(m_url.toHtmlEscaped(), escaped) : escaped);
+    }
+
+    QString m_url;
+    bool m_live = false;
+};
 
 LiveViewDialog::LiveViewDialog(TForm1 *form)
     : QDialog(form), m_form(form), m_on(new QCheckBox(Texts::liveOn, this)),
       m_local(new QRadioButton(Texts::liveLocal, this)), m_lan(new QRadioButton(Texts::liveLan, this)),
       m_port(new QSpinBox(this)), m_status(new QLabel(this)),
-      m_lanWarning(new QLabel(Texts::liveLanWarning, this)), m_viewAddress(addressLabel(this)),
-      m_viewCode(new QLabel(this)), m_remoteAddress(addressLabel(this)), m_remoteCode(new QLabel(this)),
-      m_newKey(new QPushButton(Texts::liveNewKey, this))
+      m_lanWarning(new QLabel(Texts::liveLanWarning, this)), m_viewAddress(new AddressLabel(this)),
+      m_viewCode(new QLabel(this)), m_remoteAddress(new AddressLabel(this)), m_remoteCode(new QLabel(this)),
+      m_codes(new QWidget(this)), m_noCodes(new QLabel(this)), m_copyView(copyButton(Texts::liveCopyView, this)),
+      m_copyRemote(copyButton(Texts::liveCopyRemote, this)), m_newKey(new QPushButton(Texts::liveNewKey, this))
 {
     setObjectName(QStringLiteral("LiveViewDialog"));
     setWindowTitle(Texts::liveTitle);
@@ -66,6 +129,10 @@ LiveViewDialog::LiveViewDialog(TForm1 *form)
     m_remoteAddress->setObjectName(QStringLiteral("liveRemoteAddress"));
     m_viewCode->setObjectName(QStringLiteral("liveViewCode"));
     m_remoteCode->setObjectName(QStringLiteral("liveRemoteCode"));
+    m_noCodes->setObjectName(QStringLiteral("liveNoCodes"));
+    m_noCodes->setWordWrap(true);
+    m_copyView->setObjectName(QStringLiteral("liveCopyView"));
+    m_copyRemote->setObjectName(QStringLiteral("liveCopyRemote"));
     m_newKey->setObjectName(QStringLiteral("liveNewKey"));
 
     auto *where = new QHBoxLayout;
@@ -77,17 +144,26 @@ LiveViewDialog::LiveViewDialog(TForm1 *form)
     where->addWidget(portLabel);
     where->addWidget(m_port);
 
-    auto *codes = new QGridLayout;
+    // Each address on a line of the dialog's whole width, its copy button beside it.
+    auto *addresses = new QGridLayout;
     auto *viewCaption = new QLabel(Texts::liveViewCaption, this);
     auto *remoteCaption = new QLabel(Texts::liveRemoteCaption, this);
     remoteCaption->setWordWrap(true);
-    codes->addWidget(viewCaption, 0, 0);
-    codes->addWidget(remoteCaption, 0, 1);
-    codes->addWidget(m_viewCode, 1, 0, Qt::AlignCenter);
-    codes->addWidget(m_remoteCode, 1, 1, Qt::AlignCenter);
-    codes->addWidget(m_viewAddress, 2, 0);
-    codes->addWidget(m_remoteAddress, 2, 1);
-    codes->addWidget(m_newKey, 3, 1, Qt::AlignLeft);
+    addresses->addWidget(viewCaption, 0, 0, 1, 2);
+    addresses->addWidget(m_viewAddress, 1, 0);
+    addresses->addWidget(m_copyView, 1, 1);
+    addresses->addWidget(remoteCaption, 2, 0, 1, 2);
+    addresses->addWidget(m_remoteAddress, 3, 0);
+    addresses->addWidget(m_copyRemote, 3, 1);
+    addresses->addWidget(m_newKey, 4, 0, Qt::AlignLeft);
+    addresses->setColumnStretch(0, 1);
+
+    auto *codes = new QGridLayout(m_codes);
+    codes->setContentsMargins(0, 0, 0, 0);
+    codes->addWidget(m_viewCode, 0, 0, Qt::AlignCenter);
+    codes->addWidget(m_remoteCode, 0, 1, Qt::AlignCenter);
+    codes->addWidget(new QLabel(Texts::liveViewCode, m_codes), 1, 0, Qt::AlignCenter);
+    codes->addWidget(new QLabel(Texts::liveRemoteCode, m_codes), 1, 1, Qt::AlignCenter);
     codes->setColumnStretch(0, 1);
     codes->setColumnStretch(1, 1);
 
@@ -99,7 +175,9 @@ LiveViewDialog::LiveViewDialog(TForm1 *form)
     layout->addLayout(where);
     layout->addWidget(m_lanWarning);
     layout->addWidget(m_status);
-    layout->addLayout(codes);
+    layout->addLayout(addresses);
+    layout->addWidget(m_codes);
+    layout->addWidget(m_noCodes);
     layout->addWidget(buttons);
 
     refresh();
@@ -107,6 +185,11 @@ LiveViewDialog::LiveViewDialog(TForm1 *form)
     connect(m_lan, &QRadioButton::toggled, this, &LiveViewDialog::apply);
     connect(m_port, &QSpinBox::editingFinished, this, &LiveViewDialog::apply);
     connect(m_newKey, &QPushButton::clicked, this, &LiveViewDialog::renewKey);
+    for (const auto &copy : {std::pair{m_copyView, m_viewAddress}, std::pair{m_copyRemote, m_remoteAddress}}) {
+        AddressLabel *address = copy.second;
+        connect(copy.first, &QPushButton::clicked, this,
+                [address] { QGuiApplication::clipboard()->setText(address->address()); });
+    }
 }
 
 void LiveViewDialog::refresh()
@@ -123,11 +206,27 @@ void LiveViewDialog::refresh()
     m_status->setText(m_form->liveStatus());
     const LiveServer *server = m_form->liveServer();
     const bool live = c.on && server && server->isListening();
-    const QString view = LiveServer::addresses(c.lan, c.port).value(0).toString();
-    showAddress(m_viewAddress, m_viewCode, view, live);
-    showAddress(m_remoteAddress, m_remoteCode, view + QStringLiteral("#key=") + QString::fromLatin1(c.key),
-                live && !c.key.isEmpty());
+    const QUrl first = LiveServer::addresses(c.lan, c.port).value(0);
+    const QString view = first.toString();
+    const QString remote = view + QStringLiteral("#key=") + QString::fromLatin1(c.key);
+    const bool reachable = reachableFromElsewhere(first);
+    m_viewAddress->setAddress(view, live);
+    m_remoteAddress->setAddress(remote, live && !c.key.isEmpty());
+    showCode(m_viewCode, view, live && reachable);
+    showCode(m_remoteCode, remote, live && reachable && !c.key.isEmpty());
+    m_codes->setVisible(live && reachable);
+    // Why there are none is said whatever the view's state: switched on, there still would be none.
+    m_noCodes->setText(reachable ? QString() : c.lan ? Texts::liveNoCodeNoNetwork : Texts::liveNoCodeLocal);
+    m_noCodes->setVisible(!reachable);
     m_newKey->setEnabled(c.on);
+    // A new address (the key made at the first start, the network's) is given the room to be read
+    // whole; a dialog the user made narrower is left so for the same address.
+    if (remote != m_shownRemote) {
+        m_shownRemote = remote;
+        layout()->activate(); // the address lines' new widths, not those of the last layout
+        if (isVisible() && sizeHint().width() > width())
+            resize(sizeHint().width(), height());
+    }
 }
 
 void LiveViewDialog::apply()

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+class AddressLabel;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -11,8 +12,10 @@ class QSpinBox;
 class TForm1;
 
 // "Live-Ansicht teilen…": the view on or off, for this machine or the network, its port; the
-// addresses to open, each with its QR code: the view for everyone, and the remote with its key
-// for the one who runs the meeting. A change takes effect at once, as the window's boxes do.
+// addresses to open, each on a line of its own with a button that copies it: the view for
+// everyone, and the remote with its key for the one who runs the meeting. QR codes only for an
+// address another device can reach, else a line that says why there are none. A change takes
+// effect at once, as the window's boxes do.
 class LiveViewDialog : public QDialog
 {
     Q_OBJECT
@@ -33,9 +36,14 @@ class LiveViewDialog : public QDialog
     QSpinBox *m_port;
     QLabel *m_status;
     QLabel *m_lanWarning;
-    QLabel *m_viewAddress;
+    AddressLabel *m_viewAddress;
     QLabel *m_viewCode;
-    QLabel *m_remoteAddress;
+    AddressLabel *m_remoteAddress;
     QLabel *m_remoteCode;
+    QWidget *m_codes;
+    QLabel *m_noCodes;
+    QPushButton *m_copyView;
+    QPushButton *m_copyRemote;
     QPushButton *m_newKey;
+    QString m_shownRemote;
 };
