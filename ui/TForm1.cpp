@@ -3,6 +3,7 @@
 
 #include "history/ExportFile.h"
 #include "history/HistoryStore.h"
+#include "history/TeamHistory.h"
 #include "live/LiveServer.h"
 #include "meter/AlarmSound.h"
 #include "meter/StoredMoney.h"
@@ -106,6 +107,10 @@ TForm1::~TForm1()
         m_calendarThread->wait();
         delete m_calendarThread;
     }
+    // The team's history goes while the history it reads from is still there: the history
+    // window, told it is gone, reads that history once more.
+    delete m_team;
+    m_team = nullptr;
     // The inputs lose the focus while the window is taken apart; that is no exit to handle.
     if (Settings)
         for (QObject *edit : numberEdits())
