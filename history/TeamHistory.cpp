@@ -49,6 +49,18 @@ constexpr int RowsAStatement = 200;  // fifteen values each, well within the ser
 
 } // namespace
 
+QString TeamConnection::shownName(const QString &server)
+{
+    const auto parts = parse(server);
+    if (!parts)
+        return server;
+    for (const QString &o : parts->options) {
+        if (o.startsWith(QStringLiteral("service=")))
+            return o.mid(8);
+    }
+    return parts->host.isEmpty() ? server : parts->host;
+}
+
 bool TeamConnection::isLocalHost(const QString &host)
 {
     if (host.isEmpty() || host.startsWith(QLatin1Char('/')) || host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
@@ -179,14 +191,15 @@ class TeamWorker : public QObject
     void sums(int request, const std::optional<QDate> &fromDay, const std::optional<QDate> &toDay)
     {
         TeamSums result;
-        const auto fail = [&](const QString &problem) {
-            result.problem = problem;
+        const auto fail = [&](const Failure &f) {
+            result.problem = f.problem;
+            result.detail = f.detail;
             Q_EMIT sumsReady(request, result);
         };
         if (!m_state.configured)
-            return fail(Texts::teamNotSet);
+            return fail({Texts::teamNotSet, QString(), false});
         if (!connectServer() || !schemaReady())
-            return fail(m_state.problem);
+            return fail({m_state.problem, m_state.detail, m_state.wantsPassword});
         QSqlQuery q(database());
         q.setForwardOnly(true);
         const qint64 from = fromDay ? fromDay->startOfDay().toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
@@ -272,7 +285,7 @@ class TeamWorker : public QObject
         q.addBindValue(limit < 0 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(qint64(limit)));
         q.addBindValue(qint64(offset));
         if (!q.exec()) {
-            Q_EMIT rowsReady(request, rows, people, failed(q.lastError()));
+            Q_EMIT rowsReady(request, rows, people, failed(q.lastError()).problem);
             return;
         }
         while (q.next()) {
@@ -305,10 +318,33 @@ class TeamWorker : public QObject
   private:
     QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
 
-    QString failed(const QSqlError &error)
+    // A failure in a short sentence, the server's own words (libpq's, several lines at times) apart.
+    struct Failure
     {
-        const QString why = error.databaseText().trimmed().isEmpty() ? error.text() : error.databaseText().trimmed();
-        return Texts::teamCannotConnect.arg(m_connection.server, why);
+        QString problem, detail;
+        bool wantsPassword = false;
+    };
+    Failure failed(const QSqlError &error) const
+    {
+        const QString why = error.databaseText().trimmed().isEmpty() ? error.text().trimmed() : error.databaseText().trimmed();
+        const QString where = TeamConnection::shownName(m_connection.server);
+        // libpq's own words when it has no password to give, the server's when it refuses one.
+        if (why.contains(QStringLiteral("no password supplied")))
+            return {Texts::teamNeedsPassword.arg(where), why, true};
+        if (why.contains(QStringLiteral("password authentication failed")) ||
+            why.contains(QStringLiteral("Passwort-Authentifizierung")))
+            return {Texts::teamWrongPassword.arg(where), why, true};
+        return {Texts::teamCannotConnect.arg(where), why, false};
+    }
+    void tell(const Failure &f)
+    {
+        m_state.problem = f.problem;
+        m_state.detail = f.detail;
+        m_state.wantsPassword = f.wantsPassword;
+    }
+    void tell(const QString &problem, const QString &detail = QString())
+    {
+        tell(Failure{problem, detail, false});
     }
 
     bool connectServer()
@@ -317,7 +353,7 @@ class TeamWorker : public QObject
             return true;
         const auto parts = TeamConnection::parse(m_connection.server);
         if (!parts) {
-            m_state.problem = Texts::teamBadAddress.arg(m_connection.server);
+            tell(Texts::teamBadAddress.arg(m_connection.server));
             return false;
         }
         if (!QSqlDatabase::contains(m_name))
@@ -338,7 +374,7 @@ class TeamWorker : public QObject
         db.setConnectOptions(options.join(QLatin1Char(';')));
         if (!db.open()) {
             m_state.connected = false;
-            m_state.problem = failed(db.lastError());
+            tell(failed(db.lastError()));
             return false;
         }
         QSqlQuery(db).exec(QStringLiteral("SET statement_timeout = 30000"));
@@ -375,12 +411,12 @@ class TeamWorker : public QObject
         };
         std::optional<int> v = version();
         if (!v) {
-            m_state.problem = failed(q.lastError());
+            tell(failed(q.lastError()));
             return false;
         }
         if (*v < TeamHistory::SchemaVersion) {
             if (!db.transaction()) {
-                m_state.problem = failed(db.lastError());
+                tell(failed(db.lastError()));
                 return false;
             }
             bool ok = q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(SchemaLock));
@@ -394,15 +430,15 @@ class TeamWorker : public QObject
                 }
             }
             if (!ok || !db.commit()) {
-                m_state.problem = Texts::teamCannotMake.arg(m_connection.server,
-                                                            q.lastError().databaseText().trimmed());
+                tell(Texts::teamCannotMake.arg(TeamConnection::shownName(m_connection.server)),
+                     q.lastError().databaseText().trimmed());
                 db.rollback();
                 return false;
             }
             v = TeamHistory::SchemaVersion;
         }
         if (*v > TeamHistory::SchemaVersion) {
-            m_state.problem = Texts::teamNewerSchema.arg(m_connection.server).arg(*v).arg(TeamHistory::SchemaVersion);
+            tell(Texts::teamNewerSchema.arg(m_connection.server).arg(*v).arg(TeamHistory::SchemaVersion));
             return false;
         }
         m_schemaReady = true;
@@ -430,7 +466,7 @@ class TeamWorker : public QObject
         q.prepare(QStringLiteral("SELECT local_id, id FROM tarvo.runs WHERE source = ? ORDER BY local_id DESC LIMIT 1"));
         q.addBindValue(m_source);
         if (!q.exec()) {
-            m_state.problem = failed(q.lastError());
+            tell(failed(q.lastError()));
             return false;
         }
         if (!q.next()) {
@@ -462,7 +498,7 @@ class TeamWorker : public QObject
         countWaiting();
         if (sent) {
             m_state.connected = true;
-            m_state.problem.clear();
+            tell(QString());
             m_pauseMs = 1000;
         } else if (!stopping.loadRelaxed()) {
             // Away, or refusing: the connection begins anew after a pause that grows to a minute.
@@ -482,13 +518,13 @@ class TeamWorker : public QObject
         while (!stopping.loadRelaxed()) {
             const auto rows = local().rowsAfter(*m_watermark, BatchRows);
             if (!rows) {
-                m_state.problem = local().takeReport().value_or(QString());
+                tell(local().takeReport().value_or(QString()));
                 return false;
             }
             if (rows->isEmpty())
                 return true;
             if (!db.transaction()) {
-                m_state.problem = failed(db.lastError());
+                tell(failed(db.lastError()));
                 return false;
             }
             // Many rows a statement: one round trip for each, not for each row.
@@ -522,14 +558,14 @@ class TeamWorker : public QObject
                                                     : QVariant(QMetaType(QMetaType::LongLong)));
                 }
                 if (!insert.exec()) {
-                    m_state.problem = Texts::teamCannotWrite.arg(m_connection.server,
-                                                                 insert.lastError().databaseText().trimmed());
+                    tell(Texts::teamCannotWrite.arg(TeamConnection::shownName(m_connection.server)),
+                         insert.lastError().databaseText().trimmed());
                     db.rollback();
                     return false;
                 }
             }
             if (!db.commit()) {
-                m_state.problem = failed(db.lastError());
+                tell(failed(db.lastError()));
                 db.rollback();
                 return false;
             }

@@ -42,6 +42,8 @@ struct TeamConnection
     // An address from its parts; sslmode=require unless the host is this machine or one is chosen.
     static QString compose(const Parts &parts);
     static bool isLocalHost(const QString &host);
+    // The server as a person names it in a sentence: its host, or its service.
+    static QString shownName(const QString &server);
 };
 
 // What the user is told of the team's history.
@@ -50,7 +52,9 @@ struct TeamState
     bool configured = false;
     bool connected = false;
     std::int64_t waiting = 0; // rows of the local history the server has not got yet, as far as known
-    QString problem;          // one clear message; empty when all is well
+    QString problem;          // one short, clear sentence; empty when all is well
+    QString detail;           // the server's own words on it, for whoever wants them
+    bool wantsPassword = false; // the server asks for a password it did not get, or refuses the one it got
     bool operator==(const TeamState &) const = default;
 };
 
@@ -70,6 +74,7 @@ struct TeamSums
     std::vector<QDate> barDays;
     std::vector<std::int64_t> barMoney;
     QString problem; // why there are none
+    QString detail;  // the server's own words on it
 };
 
 Q_DECLARE_METATYPE(TeamConnection)

@@ -217,10 +217,13 @@ inline QString calendarPeople(int n)
 }
 
 // The team's history on a PostgreSQL server.
-inline const QString teamCannotConnect = QStringLiteral("Der Team-Verlauf %1 ist nicht erreichbar: %2");
+inline const QString teamCannotConnect = QStringLiteral("Der Team-Verlauf auf %1 ist nicht erreichbar.");
+inline const QString teamNeedsPassword = QStringLiteral("Der Team-Verlauf auf %1 verlangt ein Passwort.");
+inline const QString teamWrongPassword = QStringLiteral("Der Team-Verlauf auf %1 nimmt das Passwort nicht an.");
+inline const QString teamAskPassword = QStringLiteral("Das Passwort für den Team-Verlauf auf %1:");
 inline const QString teamCannotMake =
-    QStringLiteral("Der Team-Verlauf %1 kann nicht angelegt werden: %2. Die nötigen Befehle stehen in der Anleitung.");
-inline const QString teamCannotWrite = QStringLiteral("Der Team-Verlauf %1 nimmt keine Einträge an: %2");
+    QStringLiteral("Der Team-Verlauf auf %1 kann nicht angelegt werden. Die nötigen Befehle stehen in der Anleitung.");
+inline const QString teamCannotWrite = QStringLiteral("Der Team-Verlauf auf %1 nimmt keine Einträge an.");
 inline const QString teamNewerSchema =
     QStringLiteral("Der Team-Verlauf %1 hat ein neueres Schema (%2) als dieses Programm (%3). Es sendet nichts, "
                    "bis es erneuert ist; der Server bleibt, wie er ist.");

@@ -8,6 +8,7 @@
 #include "PostgresFixture.h"
 #include "history/HistoryStore.h"
 #include "history/TeamHistory.h"
+#include "resources/Texts.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -315,19 +316,29 @@ class TeamTest : public QObject
         QCOMPARE(barSum, anna.money + anna.excessMoney + ben.money + ben.excessMoney);
     }
 
-    // What goes wrong is said once and plainly; the caller's thread goes on meanwhile.
+    // What goes wrong is said once and plainly, in a short sentence of one line, the server's own
+    // words apart; the caller's thread goes on meanwhile.
     void failuresShouldBeToldWhileTheCallerGoesOn_data()
     {
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("told");
         QTest::addColumn<QString>("said");
-        QTest::newRow("a wrong password") << QStringLiteral("password") << QStringLiteral("password authentication failed");
-        QTest::newRow("a refused connection") << QStringLiteral("refused") << QStringLiteral("No such file or directory");
-        QTest::newRow("a server that never answers") << QStringLiteral("silent") << QStringLiteral("timeout");
+        QTest::addColumn<bool>("wantsPassword");
+        QTest::newRow("no password") << QStringLiteral("none") << Texts::teamNeedsPassword
+                                     << QStringLiteral("no password supplied") << true;
+        QTest::newRow("a wrong password") << QStringLiteral("password") << Texts::teamWrongPassword
+                                          << QStringLiteral("password authentication failed") << true;
+        QTest::newRow("a refused connection") << QStringLiteral("refused") << Texts::teamCannotConnect
+                                              << QStringLiteral("No such file or directory") << false;
+        QTest::newRow("a server that never answers") << QStringLiteral("silent") << Texts::teamCannotConnect
+                                                     << QStringLiteral("timeout") << false;
     }
     void failuresShouldBeToldWhileTheCallerGoesOn()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, told);
         QFETCH(QString, said);
+        QFETCH(bool, wantsPassword);
         PostgresServer pg;
         if (!pg.up)
             QSKIP(qPrintable(pg.error));
@@ -338,6 +349,8 @@ class TeamTest : public QObject
         TeamConnection c = as(pg, QStringLiteral("anna"));
         if (kind == QStringLiteral("password")) {
             c.password = QStringLiteral("falsch");
+        } else if (kind == QStringLiteral("none")) {
+            c.password.clear();
         } else {
             c.server = QStringLiteral("postgresql://anna@localhost/tarvo?host=") + elsewhere.path();
             if (kind == QStringLiteral("silent")) {
@@ -364,8 +377,9 @@ class TeamTest : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(!team.state().problem.isEmpty(), 20000);
         const qint64 took = t.elapsed();
         const QString problem = team.state().problem;
-        QVERIFY2(problem.contains(QStringLiteral("nicht erreichbar")) && problem.contains(said, Qt::CaseInsensitive),
-                 qPrintable(problem));
+        QCOMPARE(problem, told.arg(TeamConnection::shownName(c.server)));
+        QVERIFY2(team.state().detail.contains(said, Qt::CaseInsensitive), qPrintable(team.state().detail));
+        QCOMPARE(team.state().wantsPassword, wantsPassword);
         QCOMPARE(team.state().waiting, 10);
         // While the thread waited for the server, this one counted on.
         QVERIFY2(ticks >= took / 50 - 10, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(took)));

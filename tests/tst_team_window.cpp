@@ -2,7 +2,7 @@
 // The team's history from a real window against a real PostgreSQL server: set up in
 // "Team-Verlauf…", a stretch counted by the meter reaches the server and the history window says
 // so; "Team" shows the people's sums the server counted; the password is in no file, and a start
-// without a secret store asks for it again.
+// without a secret store asks for it again. The dialog keeps still as it is filled in.
 #include "PostgresFixture.h"
 #include "WindowFixture.h"
 #include "history/TeamHistory.h"
@@ -11,6 +11,7 @@
 #include "ui/HistoryWindow.h"
 #include "ui/TeamDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -18,7 +19,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QSpinBox>
 #include <QTableView>
+
+#include <functional>
+#include <vector>
 
 using namespace WindowFixture;
 
@@ -38,6 +43,22 @@ std::function<bool(TeamDialog &)> fillIn(const PostgresServer &pg, const QString
         }
         return d.problem().isEmpty();
     };
+}
+
+// Where each of the dialog's inputs and buttons is, in the dialog.
+QMap<QString, QRect> placesIn(TeamDialog &d)
+{
+    QMap<QString, QRect> places;
+    for (QWidget *w : d.findChildren<QWidget *>()) {
+        if (w->isWindow() || !w->isVisible() || !(qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractButton *>(w) ||
+                                                  qobject_cast<QComboBox *>(w) || qobject_cast<QSpinBox *>(w)))
+            continue;
+        if (qobject_cast<QLineEdit *>(w) && qobject_cast<QSpinBox *>(w->parentWidget()))
+            continue;
+        const QString name = w->objectName().isEmpty() ? qobject_cast<QAbstractButton *>(w)->text() : w->objectName();
+        places.insert(name, QRect(w->mapTo(&d, QPoint(0, 0)), w->size()));
+    }
+    return places;
 }
 
 void countSeconds(Window &w, int seconds)
@@ -120,7 +141,99 @@ class TeamWindowTest : public QObject
         QCOMPARE(h->model()->rowCount(), 2);
     }
 
-    // No secret store here: the next start has no password, says so, and the dialog asks for it.
+    // Filled in as a person does, the dialog keeps still: ticking the box, the line that says what
+    // is missing coming and going, a service typed; a click where a field was before lands in it.
+    void theTeamDialogShouldKeepStillAsItIsFilledIn()
+    {
+        TeamDialog d;
+        d.load({}, QString());
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        const QMap<QString, QRect> before = placesIn(d);
+        const QSize size = d.size();
+        QVERIFY2(before.size() >= 11, qPrintable(QStringList(before.keys()).join(QLatin1Char(' '))));
+        auto *problem = d.findChild<QLabel *>(QStringLiteral("teamProblem"));
+        const auto field = [&d](const char *name) { return d.findChild<QLineEdit *>(QString::fromLatin1(name)); };
+        const auto type = [](QLineEdit *e, const QString &text) {
+            QTest::mouseClick(e, Qt::LeftButton);
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Delete);
+            QTest::keyClicks(e, text);
+        };
+        const auto tick = [&d] {
+            QTest::mouseClick(d.findChild<QCheckBox *>(QStringLiteral("teamOn")), Qt::LeftButton, {}, QPoint(5, 5));
+        };
+        const std::vector<std::pair<QString, std::function<void()>>> steps = {
+            {Texts::teamNoName, tick},
+            {Texts::teamNoHost, [&] { type(field("teamName"), QStringLiteral("Anna")); }},
+            {QString(), [&] { type(field("teamHost"), QStringLiteral("db.example.org")); }},
+            {Texts::teamNoHost, [&] { type(field("teamDatabase"), QString()); }},
+            {QString(), [&] { type(field("teamService"), QStringLiteral("team")); }},
+            {Texts::teamNoName, [&] { type(field("teamName"), QString()); }},
+            {QString(), tick},
+        };
+        for (const auto &[said, step] : steps) {
+            step();
+            QCOMPARE(problem->text(), said);
+            QApplication::processEvents(); // the layout's own turn
+            QCOMPARE(d.size(), size);
+            QCOMPARE(placesIn(d), before);
+        }
+        // Ticked again, the name field is where it was: a click there types into it.
+        tick();
+        const QPoint there = before.value(QStringLiteral("teamName")).center();
+        QWidget *under = d.childAt(there);
+        QVERIFY(under);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&d, there));
+        QCOMPARE(QApplication::focusWidget(), field("teamName"));
+    }
+
+    // Every field by Tab in order and back by Shift+Tab; Escape with a field being typed in
+    // closes the dialog without taking anything.
+    void theTeamDialogShouldBeWalkedByTabAndLeftByEscape()
+    {
+        TeamDialog d;
+        d.load({}, QString());
+        d.findChild<QCheckBox *>(QStringLiteral("teamOn"))->setChecked(true);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.findChild<QCheckBox *>(QStringLiteral("teamOn"))->setFocus(Qt::TabFocusReason);
+        const QStringList order = {QStringLiteral("teamOn"),     QStringLiteral("teamHost"),     QStringLiteral("teamPort"),
+                                   QStringLiteral("teamDatabase"), QStringLiteral("teamUser"),   QStringLiteral("teamService"),
+                                   QStringLiteral("teamTls"),    QStringLiteral("teamPassword"), QStringLiteral("teamName")};
+        const auto at = [] {
+            QWidget *f = QApplication::focusWidget();
+            if (f && qobject_cast<QSpinBox *>(f->parentWidget()))
+                f = f->parentWidget();
+            return f ? f->objectName() : QString();
+        };
+        QStringList forth, back;
+        for (int i = 0; i < order.size(); ++i) {
+            forth << at();
+            if (i + 1 < order.size())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        for (int i = 0; i < order.size(); ++i) {
+            back.prepend(at());
+            if (i + 1 < order.size())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+        QCOMPARE(forth, order);
+        QCOMPARE(back, order);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("db.exa"));
+        QCOMPARE(d.findChild<QLineEdit *>(QStringLiteral("teamHost"))->text(), QStringLiteral("db.exa"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+    }
+
+    // No secret store here: the next start has no password; the program asks for it, once, and
+    // keeps it for the run: the rows go, and "Team-Verlauf…" shows it; no file has it.
     void aStartWithoutThePasswordShouldAskForIt()
     {
         PostgresServer pg;
@@ -130,27 +243,73 @@ class TeamWindowTest : public QObject
         Window w(QByteArray("[Default]\nHourlyRate=3600\nBudget=100\nCountDown=1\nTeamServer=") +
                      pg.address(QStringLiteral("anna")).toUtf8() + "\nTeamName=Anna\n",
                  true);
+        QStringList asked;
+        w.form->askTeamPassword = [&asked](const QString &where) -> std::optional<QString> {
+            asked << where;
+            return QStringLiteral("anna-pw");
+        };
         w.form->startTeam(); // as the program does after its first frame
         countSeconds(w, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(w.form->team() && !w.form->team()->state().problem.isEmpty(), 20000);
-        QVERIFY2(w.form->team()->state().problem.contains(QStringLiteral("password")),
-                 qPrintable(w.form->team()->state().problem));
-        QCOMPARE(w.form->team()->state().waiting, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(w.form->team() && w.form->team()->state().connected &&
+                                     w.form->team()->state().waiting == 0,
+                                 20000);
+        QCOMPARE(asked, QStringList{pg.socket()});
+        QCOMPARE(pg.inTarvo(QStringLiteral("SELECT count(*) FROM tarvo.runs")), QStringLiteral("1"));
         w.form->askTeam = [](TeamDialog &d) {
-            auto *password = d.findChild<QLineEdit *>(QStringLiteral("teamPassword"));
-            // Shown as it is stored: the address's parts, the name, and no password.
+            // Shown as it is kept for the run: the address's parts, the name, the password.
             [&] {
                 QCOMPARE(d.findChild<QLineEdit *>(QStringLiteral("teamUser"))->text(), QStringLiteral("anna"));
                 QCOMPARE(d.findChild<QLineEdit *>(QStringLiteral("teamName"))->text(), QStringLiteral("Anna"));
-                QCOMPARE(password->text(), QString());
+                QCOMPARE(d.findChild<QLineEdit *>(QStringLiteral("teamPassword"))->text(), QStringLiteral("anna-pw"));
             }();
-            QTest::keyClicks(password, QStringLiteral("anna-pw"));
-            return true;
+            return false;
         };
         w.form->TeamVerlauf1Click(nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(w.form->team()->state().connected && w.form->team()->state().waiting == 0, 20000);
-        QCOMPARE(pg.inTarvo(QStringLiteral("SELECT count(*) FROM tarvo.runs")), QStringLiteral("1"));
+        QVERIFY(!QTest::currentTestFailed());
         QVERIFY(!w.file().contains("anna-pw"));
+    }
+
+    // A password the server refuses is asked for once more; a question turned down is not put
+    // again while the server is tried anew. The history window says so in a short sentence, the
+    // server's own words in its tooltip.
+    void aRefusedPasswordShouldBeAskedOnceMoreAndToldShortly()
+    {
+        PostgresServer pg;
+        if (!pg.up)
+            QSKIP(qPrintable(pg.error));
+        QVERIFY(pg.sql(QStringLiteral("ALTER ROLE anna PASSWORD 'anna-pw'")));
+        Window w(QByteArray("[Default]\nHourlyRate=3600\nBudget=100\nCountDown=1\nTeamServer=") +
+                     pg.address(QStringLiteral("anna")).toUtf8() + "\nTeamName=Anna\n",
+                 true);
+        QStringList answers = {QStringLiteral("falsch")};
+        int asked = 0;
+        w.form->askTeamPassword = [&](const QString &) -> std::optional<QString> {
+            ++asked;
+            if (answers.isEmpty())
+                return std::nullopt;
+            return answers.takeFirst();
+        };
+        w.form->startTeam();
+        countSeconds(w, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(asked, 2, 20000);
+        TeamHistory *team = w.form->team();
+        QVERIFY(team);
+        // Tried again twice more, with no third question.
+        QSignalSpy tries(team, &TeamHistory::stateChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(tries.size() >= 2, 20000);
+        QCOMPARE(asked, 2);
+        QCOMPARE(team->connection().password, QStringLiteral("falsch"));
+        w.form->Verlauf1Click(nullptr);
+        HistoryWindow *h = w.form->historyWindow();
+        QVERIFY(h);
+        const QString where = pg.socket();
+        QTRY_VERIFY(h->teamState()->text().startsWith(Texts::teamProblem.arg(Texts::teamWrongPassword.arg(where))));
+        QVERIFY2(!h->teamState()->text().contains(QLatin1Char('\n')) &&
+                     !h->teamState()->text().contains(QStringLiteral("authentication")),
+                 qPrintable(h->teamState()->text()));
+        QVERIFY2(h->teamState()->toolTip().contains(QStringLiteral("password authentication failed")),
+                 qPrintable(h->teamState()->toolTip()));
+        QVERIFY(!w.file().contains("falsch"));
     }
 };
 

@@ -500,6 +500,8 @@ void HistoryWindow::showTeamState()
     if (!m_team)
         return;
     const TeamState &s = m_team->state();
+    // The server's own words, often several lines of them, on demand.
+    m_teamState->setToolTip(s.detail);
     const QString waiting = s.waiting > 0 ? Texts::teamWaitingRows(s.waiting) : QString();
     m_teamState->setText(!s.problem.isEmpty() ? Texts::teamProblem.arg(s.problem) +
                                                     (waiting.isEmpty() ? QString() : QStringLiteral(" · ") + waiting)
@@ -513,6 +515,7 @@ void HistoryWindow::showTeamSums(int request, const TeamSums &sums)
     if (request != m_teamRequest || !teamView())
         return;
     m_teamModel->removeRows(0, m_teamModel->rowCount());
+    m_sums->setToolTip(sums.detail);
     if (!sums.problem.isEmpty()) {
         m_sums->setText(Texts::teamProblem.arg(sums.problem));
         m_chart->clear();
@@ -689,6 +692,7 @@ void HistoryWindow::refresh()
 
 void HistoryWindow::showSums(const std::optional<HistoryStore::Sums> &sums)
 {
+    m_sums->setToolTip(QString());
     if (!m_problem.isEmpty() || !sums) {
         m_sums->setText(m_problem);
         return;

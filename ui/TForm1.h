@@ -134,6 +134,10 @@ class TForm1 : public QWidget
     void setTeamChoices(const MeterStore::TeamChoices &choices, const QString &password);
     class TeamHistory *team() const { return m_team; }
     std::function<bool(class TeamDialog &)> askTeam;
+    // A server that wants a password this run has not got (no secret store, say) has it asked
+    // for, once for each one that did not do; kept for the run. askTeamPassword answers in tests
+    // (nothing: the question turned down).
+    std::function<std::optional<QString>(const QString &server)> askTeamPassword;
 
     // A meeting from a calendar file: its length, its people, its name for the rows it counts.
     // The file is read on a thread of its own, the meter counting on, within calendarDeadlineMs;
@@ -351,6 +355,10 @@ class TForm1 : public QWidget
     class PageOpener *m_pageOpener = nullptr; // the manual, from the logo or F1
     class TeamHistory *m_team = nullptr;
     void putTeamInForce(const MeterStore::TeamChoices &choices, const QString &password);
+    void keepTeamPassword(const QString &server, const QString &password);
+    void askForTeamPassword();
+    QStringList m_teamPasswordsAsked; // each server with the password that did not do
+    bool m_askingTeamPassword = false;
     std::optional<LiveReadouts> m_liveShown;
     class QThread *m_calendarThread = nullptr;
     void takeCalendar(const QString &shown, const CalendarReading &r,

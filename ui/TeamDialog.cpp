@@ -45,7 +45,12 @@ TeamDialog::TeamDialog(QWidget *parent)
     for (const char *mode : tlsModes)
         m_tls->addItem(QString::fromLatin1(mode));
     m_password->setEchoMode(QLineEdit::Password);
+    // The line's room kept whether it says something or not: ticking the box or typing brings
+    // it and takes it away, and the fields above and the buttons below must stay where the user
+    // is about to click. Three lines hold the longest of its sentences at the dialog's width.
     m_problem->setWordWrap(true);
+    m_problem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_problem->setFixedHeight(3 * m_problem->fontMetrics().lineSpacing());
 
     auto *hint = new QLabel(Texts::teamHint, this);
     hint->setWordWrap(true);
@@ -161,7 +166,7 @@ void TeamDialog::check()
 {
     const QString why = problem();
     m_problem->setText(why);
-    m_problem->setVisible(!why.isEmpty());
+    m_problem->setToolTip(why);
     if (m_ok)
         m_ok->setEnabled(why.isEmpty());
 }

@@ -2,12 +2,14 @@
 // The team's history from the window: started after the first frame when one is set, its password
 // from the desktop's secret store (never the settings file), and "Team-Verlauf…" to set it up.
 #include "history/TeamHistory.h"
+#include "resources/Texts.h"
 #include "ui/HistoryWindow.h"
 #include "ui/TForm1.h"
 #include "ui/TeamDialog.h"
 
 #include <qt6keychain/keychain.h>
 
+#include <QInputDialog>
 #include <QTimer>
 
 namespace {
@@ -49,6 +51,10 @@ void TForm1::putTeamInForce(const MeterStore::TeamChoices &c, const QString &pas
         if (!m_team) {
             m_team = new TeamHistory(history().path(), Meter.store().teamSource(), this);
             connect(&Meter, &MeterRun::rowsRecorded, m_team, &TeamHistory::rowsRecorded);
+            connect(m_team, &TeamHistory::stateChanged, this, [this](const TeamState &s) {
+                if (s.wantsPassword)
+                    askForTeamPassword();
+            });
         }
         m_team->configure({c.server, c.name, password});
     }
@@ -56,17 +62,57 @@ void TForm1::putTeamInForce(const MeterStore::TeamChoices &c, const QString &pas
         m_historyWindow->setTeam(m_team);
 }
 
+void TForm1::keepTeamPassword(const QString &server, const QString &password)
+{
+    // Kept by the secret store where there is one; else in memory for this run only.
+    auto *write = new QKeychain::WritePasswordJob(KeychainService, this);
+    write->setKey(server);
+    write->setTextData(password);
+    write->start();
+}
+
+void TForm1::askForTeamPassword()
+{
+    if (!m_team || m_askingTeamPassword)
+        return;
+    const TeamConnection c = m_team->connection();
+    // Once for each password that did not do: a wrong one typed is asked for again, a question
+    // turned down is not put again in this run ("Team-Verlauf…" still takes one).
+    const QString asked = c.server + QLatin1Char('\n') + c.password;
+    if (m_teamPasswordsAsked.contains(asked))
+        return;
+    m_teamPasswordsAsked << asked;
+    const auto take = [this, server = c.server](const QString &password) {
+        if (!m_team || m_team->connection().server != server)
+            return; // set up anew meanwhile
+        keepTeamPassword(server, password);
+        guarded([&] { putTeamInForce(Meter.store().team(), password); });
+    };
+    const QString where = TeamConnection::shownName(c.server);
+    if (askTeamPassword) {
+        if (const std::optional<QString> password = askTeamPassword(where))
+            take(*password);
+        return;
+    }
+    // Not in the way of the meter: the window goes on counting while the question is open.
+    auto *ask = new QInputDialog(m_historyWindow && m_historyWindow->isVisible() ? static_cast<QWidget *>(m_historyWindow)
+                                                                                 : this);
+    ask->setAttribute(Qt::WA_DeleteOnClose);
+    ask->setWindowTitle(Texts::teamTitle);
+    ask->setLabelText(Texts::teamAskPassword.arg(where));
+    ask->setTextEchoMode(QLineEdit::Password);
+    m_askingTeamPassword = true;
+    connect(ask, &QInputDialog::textValueSelected, this, take);
+    connect(ask, &QDialog::finished, this, [this] { m_askingTeamPassword = false; });
+    ask->open();
+}
+
 void TForm1::setTeamChoices(const MeterStore::TeamChoices &c, const QString &password)
 {
     const MeterStore::TeamChoices was = Meter.store().team();
     Meter.store().setTeam(c);
-    if (!c.server.isEmpty()) {
-        // Kept by the secret store where there is one; else in memory for this run only.
-        auto *write = new QKeychain::WritePasswordJob(KeychainService, this);
-        write->setKey(c.server);
-        write->setTextData(password);
-        write->start();
-    }
+    if (!c.server.isEmpty())
+        keepTeamPassword(c.server, password);
     if (!was.server.isEmpty() && was.server != c.server) {
         auto *forget = new QKeychain::DeletePasswordJob(KeychainService, this);
         forget->setKey(was.server);
