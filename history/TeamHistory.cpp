@@ -156,10 +156,11 @@ class TeamWorker : public QObject
     QAtomicInt stopping;
 
   public Q_SLOTS:
-    void configure(const TeamConnection &connection)
+    void configure(const TeamConnection &connection, int generation)
     {
         disconnectServer();
         m_connection = connection;
+        m_generation = generation;
         m_watermark.reset();
         m_pauseMs = 1000;
         if (!m_retry) {
@@ -171,7 +172,7 @@ class TeamWorker : public QObject
         m_state = TeamState();
         m_state.configured = !connection.server.isEmpty();
         if (!m_state.configured) {
-            Q_EMIT stateChanged(m_state);
+            Q_EMIT stateChanged(m_state, m_generation);
             return;
         }
         send();
@@ -183,7 +184,7 @@ class TeamWorker : public QObject
         // A server away is tried again when its pause is over, not at every row.
         if (m_retry && m_retry->isActive()) {
             countWaiting();
-            Q_EMIT stateChanged(m_state);
+            Q_EMIT stateChanged(m_state, m_generation);
             return;
         }
         send();
@@ -311,7 +312,8 @@ class TeamWorker : public QObject
     }
 
   Q_SIGNALS:
-    void stateChanged(const TeamState &state);
+    // generation: of the connection the state is of, for the caller to tell a late one.
+    void stateChanged(const TeamState &state, int generation);
     void sumsReady(int request, const TeamSums &sums);
     void rowsReady(int request, const QVector<RunRecord> &rows, const QStringList &people, const QString &problem);
 
@@ -506,7 +508,7 @@ class TeamWorker : public QObject
             m_retry->start(m_pauseMs);
             m_pauseMs = std::min(m_pauseMs * 2, TeamHistory::LongestPauseMs);
         }
-        Q_EMIT stateChanged(m_state);
+        Q_EMIT stateChanged(m_state, m_generation);
     }
 
     bool sendRows()
@@ -583,6 +585,7 @@ class TeamWorker : public QObject
     std::optional<std::int64_t> m_watermark;
     QTimer *m_retry = nullptr;
     int m_pauseMs = 1000;
+    int m_generation = 0;
     bool m_schemaReady = false;
 };
 
@@ -596,7 +599,11 @@ TeamHistory::TeamHistory(const QString &historyPath, const QString &source, QObj
     m_thread->setObjectName(QStringLiteral("team history"));
     m_worker->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    connect(m_worker, &TeamWorker::stateChanged, this, [this](const TeamState &state) {
+    connect(m_worker, &TeamWorker::stateChanged, this, [this](const TeamState &state, int generation) {
+        // A state of the connection before the last one configured is no news: it would say again
+        // that a password is wanted when one was just given.
+        if (generation != m_generation)
+            return;
         m_state = state;
         Q_EMIT stateChanged(state);
     });
@@ -620,8 +627,10 @@ void TeamHistory::configure(const TeamConnection &connection)
     m_connection = connection;
     m_state = TeamState();
     m_state.configured = !connection.server.isEmpty();
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, connection] { worker->configure(connection); },
-                              Qt::QueuedConnection);
+    const int generation = ++m_generation;
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, connection, generation] { worker->configure(connection, generation); },
+        Qt::QueuedConnection);
 }
 
 void TeamHistory::rowsRecorded()

@@ -128,4 +128,5 @@ class TeamHistory : public QObject
     TeamConnection m_connection;
     TeamState m_state;
     int m_requests = 0;
+    int m_generation = 0; // of the connection last configured
 };

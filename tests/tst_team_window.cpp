@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -267,6 +268,34 @@ class TeamWindowTest : public QObject
         w.form->TeamVerlauf1Click(nullptr);
         QVERIFY(!QTest::currentTestFailed());
         QVERIFY(!w.file().contains("anna-pw"));
+    }
+
+    // The question as the program puts it: a box of its own over the window, the password hidden
+    // as it is typed; the meter counts on while it is open.
+    void thePasswordShouldBeAskedForInABoxOfItsOwn()
+    {
+        PostgresServer pg;
+        if (!pg.up)
+            QSKIP(qPrintable(pg.error));
+        QVERIFY(pg.sql(QStringLiteral("ALTER ROLE anna PASSWORD 'anna-pw'")));
+        Window w(QByteArray("[Default]\nHourlyRate=3600\nBudget=100\nCountDown=1\nTeamServer=") +
+                     pg.address(QStringLiteral("anna")).toUtf8() + "\nTeamName=Anna\n",
+                 true);
+        w.form->startTeam();
+        countSeconds(w, 1);
+        QInputDialog *ask = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((ask = w.form->findChild<QInputDialog *>()) && ask->isVisible(), 20000);
+        QCOMPARE(ask->labelText(), Texts::teamAskPassword.arg(pg.socket()));
+        QCOMPARE(ask->textEchoMode(), QLineEdit::Password);
+        countSeconds(w, 1); // not held up by the question
+        QCOMPARE(w.form->history().runs().size(), 2);
+        auto *edit = ask->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        QTest::keyClicks(edit, QStringLiteral("anna-pw"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(w.form->team()->state().connected && w.form->team()->state().waiting == 0, 20000);
+        QCOMPARE(pg.inTarvo(QStringLiteral("SELECT count(*) FROM tarvo.runs")), QStringLiteral("2"));
+        QTRY_VERIFY(!w.form->findChild<QInputDialog *>());
     }
 
     // A password the server refuses is asked for once more; a question turned down is not put

@@ -97,13 +97,15 @@ void TForm1::askForTeamPassword()
     // Not in the way of the meter: the window goes on counting while the question is open.
     auto *ask = new QInputDialog(m_historyWindow && m_historyWindow->isVisible() ? static_cast<QWidget *>(m_historyWindow)
                                                                                  : this);
-    ask->setAttribute(Qt::WA_DeleteOnClose);
     ask->setWindowTitle(Texts::teamTitle);
     ask->setLabelText(Texts::teamAskPassword.arg(where));
     ask->setTextEchoMode(QLineEdit::Password);
     m_askingTeamPassword = true;
     connect(ask, &QInputDialog::textValueSelected, this, take);
-    connect(ask, &QDialog::finished, this, [this] { m_askingTeamPassword = false; });
+    connect(ask, &QDialog::finished, this, [this, ask] {
+        m_askingTeamPassword = false;
+        ask->deleteLater();
+    });
     ask->open();
 }
 
