@@ -8,8 +8,10 @@
 #include "ui/LiveViewDialog.h"
 #include "ui/SecondScreen.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTextDocumentFragment>
@@ -220,6 +223,59 @@ class LiveViewTest : public QObject
         showsWhole(dialog, QStringLiteral("liveRemoteAddress"), view + QStringLiteral("#key=") + renewed);
         QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("liveRemoteAddress"))->text().contains(QStringLiteral("href")));
         QVERIFY(noCodes->isVisible());
+    }
+
+    // Every control by Tab in order and back by Shift+Tab; Escape with a port half typed closes
+    // the dialog, and the port typed is taken as the window's boxes take what is typed when left.
+    void theDialogShouldBeWalkedByTabAndLeftByEscape()
+    {
+        const quint16 port = freePort();
+        Window w(settings(port, "LiveView=1\n"), true);
+        w.form->startLiveViews();
+        QTRY_VERIFY_WITH_TIMEOUT(w.form->liveServer() && w.form->liveServer()->isListening(), 5000);
+        parts(*w.form);
+        w.form->LiveAnsicht1Click(nullptr);
+        auto *dialog = w.form->findChild<LiveViewDialog *>();
+        QVERIFY(dialog && dialog->isVisible());
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        dialog->findChild<QCheckBox *>(QStringLiteral("liveOn"))->setFocus(Qt::TabFocusReason);
+        const auto at = [] {
+            QWidget *f = QApplication::focusWidget();
+            if (f && qobject_cast<QSpinBox *>(f->parentWidget()))
+                f = f->parentWidget();
+            if (auto *b = qobject_cast<QAbstractButton *>(f); b && b->objectName().isEmpty())
+                return b->text().remove(QLatin1Char('&'));
+            return f ? f->objectName() : QString();
+        };
+        // One stop for each: the addresses' links are for the mouse, their copy buttons for the keys.
+        const QStringList order = {QStringLiteral("liveOn"),         QStringLiteral("liveLocal"),
+                                   QStringLiteral("livePort"),       QStringLiteral("liveCopyView"),
+                                   QStringLiteral("liveCopyRemote"), QStringLiteral("liveNewKey"),
+                                   dialog->findChild<QDialogButtonBox *>()->buttons().value(0)->text().remove(QLatin1Char('&'))};
+        QStringList forth, back;
+        for (int i = 0; i < order.size(); ++i) {
+            forth << at();
+            if (i + 1 < order.size())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        for (int i = 0; i < order.size(); ++i) {
+            back.prepend(at());
+            if (i + 1 < order.size())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+        QCOMPARE(forth.join(QLatin1Char(' ')), order.join(QLatin1Char(' ')));
+        QCOMPARE(back.join(QLatin1Char(' ')), order.join(QLatin1Char(' ')));
+        // The port half typed, then Escape.
+        const quint16 other = freePort();
+        auto *portBox = dialog->findChild<QSpinBox *>(QStringLiteral("livePort"));
+        portBox->setFocus(Qt::TabFocusReason);
+        portBox->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QString::number(other));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!dialog->isVisible());
+        QTRY_COMPARE(w.value(QStringLiteral("LiveViewPort")), QString::number(other));
+        QTRY_VERIFY_WITH_TIMEOUT(w.form->liveServer()->isListening() && w.form->liveServer()->port() == other, 5000);
     }
 
     // A page connected to the running program follows the meter: the start by the remote (the

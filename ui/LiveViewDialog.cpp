@@ -57,7 +57,9 @@ class AddressLabel : public QLabel
   public:
     explicit AddressLabel(QWidget *parent) : QLabel(parent)
     {
-        setTextInteractionFlags(Qt::TextBrowserInteraction);
+        // A link for the mouse; by keyboard the copy button beside it takes the address (a link
+        // reached by Tab took two stops of its own, the label's and the link's).
+        setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::TextSelectableByMouse);
         setOpenExternalLinks(true);
         setTextFormat(Qt::RichText);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -179,6 +181,11 @@ LiveViewDialog::LiveViewDialog(TForm1 *form)
     layout->addWidget(m_codes);
     layout->addWidget(m_noCodes);
     layout->addWidget(buttons);
+
+    // Down the dialog as it reads.
+    QWidget *const order[] = {m_on, m_local, m_lan, m_port, m_copyView, m_copyRemote, m_newKey};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 
     refresh();
     connect(m_on, &QCheckBox::toggled, this, &LiveViewDialog::apply);
