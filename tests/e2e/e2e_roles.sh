@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Rates by role in the real program: two roles, 3 × 80 € and 2 × 120 €, over a budget of 600 €
 # read 01:15:00; "Rollen…" opens their dialog from the strip, which Escape closes with nothing
-# changed; the stretch they count is in the history with their sum and people and no role's rate.
+# changed, also after its cells are walked by Tab; the stretch they count is in the history with
+# their sum and people and no role's rate.
 source "$(dirname "$0")/lib.sh"
 start_display
 dir=$WORK/tarvo
@@ -30,6 +31,21 @@ closed() { ! xdotool search --onlyvisible --name "^Rollen" >/dev/null 2>&1; }
 wait_for 5 closed || fail "Escape did not close the dialog"
 [ "$(cat "$dir/tarvo.ini")" = "$before" ] || fail "the dialog closed by Escape changed the settings file"
 pass "Rollen… from the strip opens the dialog; Escape closes it, nothing changed"
+
+# Tab twice from the first cell: the count cell is being edited, the program goes on (this once
+# ended in endless recursion); Escape drops the cell's edit, a second one the dialog, the file as
+# it was.
+keys "$wid" space
+rid=$(wait_window '^Rollen') || fail "Rollen… did not open again from its button"
+keys "$rid" Tab Tab 7
+keys "$rid" Escape
+kill -0 "$TARVO_PID" 2>/dev/null || fail "the program ended after Tab twice in the dialog"
+xdotool search --onlyvisible --name "^Rollen" >/dev/null 2>&1 || fail "the first Escape closed the dialog, not the cell"
+keys "$rid" Escape
+wait_for 5 closed || fail "the second Escape did not close the dialog"
+kill -0 "$TARVO_PID" 2>/dev/null || fail "the program ended"
+[ "$(cat "$dir/tarvo.ini")" = "$before" ] || fail "a count typed and dropped changed the settings file"
+pass "Tab twice, a count typed: the program goes on; Escape twice drops it all"
 
 # Two seconds counted: 480 € an hour is 0,1333 € a second.
 keys "$wid" ctrl+k
