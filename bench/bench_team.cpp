@@ -26,6 +26,10 @@ int main(int argc, char *argv[])
         std::printf("no PostgreSQL server: %s\n", qPrintable(pg.error));
         return 0;
     }
+    if (const QString why = setUpTeam(pg); !why.isEmpty()) {
+        std::printf("no team schema: %s\n", qPrintable(why));
+        return 1;
+    }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
     {

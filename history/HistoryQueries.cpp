@@ -255,3 +255,90 @@ std::optional<RunRecord> HistoryStore::row(std::int64_t id)
         return std::nullopt;
     return rows->front();
 }
+
+namespace {
+
+// Rows no server acknowledged, or another than this one (a server not known yet: none); the index
+// of the mark serves both.
+QString unsentWhere(int version, const QString &team)
+{
+    if (version < 6)
+        return QStringLiteral("id > :after");
+    return team.isEmpty() ? QStringLiteral("team_sent IS NULL AND id > :after")
+                          : QStringLiteral("(team_sent IS NULL OR team_sent < :team OR team_sent > :team) AND id > :after");
+}
+
+void bindTeam(QSqlQuery &q, int version, const QString &team, std::int64_t after)
+{
+    if (version >= 6 && !team.isEmpty())
+        q.bindValue(QStringLiteral(":team"), team);
+    q.bindValue(QStringLiteral(":after"), qint64(after));
+}
+
+} // namespace
+
+std::optional<QVector<RunRecord>> HistoryStore::unsent(const QString &team, std::int64_t after, int limit)
+{
+    if (!open())
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1 FROM runs WHERE %2 ORDER BY id LIMIT :limit")
+                  .arg(rowColumns(QString()), unsentWhere(m_version, team)));
+    bindTeam(q, m_version, team, after);
+    q.bindValue(QStringLiteral(":limit"), limit);
+    if (!q.exec()) {
+        report(Texts::historyCannotRead.arg(m_path, q.lastError().text()));
+        return std::nullopt;
+    }
+    QVector<RunRecord> rows;
+    while (q.next())
+        rows.push_back(rowFrom(q));
+    return rows;
+}
+
+std::optional<std::int64_t> HistoryStore::countUnsent(const QString &team)
+{
+    if (!open())
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("SELECT count(*) FROM runs WHERE %1").arg(unsentWhere(m_version, team)));
+    bindTeam(q, m_version, team, 0);
+    if (!q.exec() || !q.next()) {
+        report(Texts::historyCannotRead.arg(m_path, q.lastError().text()));
+        return std::nullopt;
+    }
+    return q.value(0).toLongLong();
+}
+
+bool HistoryStore::markSent(const QString &team, const QVector<RunRecord> &rows)
+{
+    if (rows.isEmpty())
+        return true;
+    if (m_access == Access::ReadOnly || !open())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction()) {
+        report(Texts::historyCannotWrite.arg(m_path, db.lastError().text()));
+        return false;
+    }
+    QSqlQuery q(db);
+    // A row deleted meanwhile and its id given to a new one: the new one is not marked.
+    q.prepare(QStringLiteral("UPDATE runs SET team_sent = ? WHERE id = ? AND uid IS ?"));
+    for (const RunRecord &r : rows) {
+        q.addBindValue(team);
+        q.addBindValue(qint64(r.id));
+        q.addBindValue(r.uid.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r.uid));
+        if (!q.exec()) {
+            report(Texts::historyCannotWrite.arg(m_path, q.lastError().text()));
+            db.rollback();
+            return false;
+        }
+    }
+    if (!db.commit()) {
+        report(Texts::historyCannotWrite.arg(m_path, db.lastError().text()));
+        db.rollback();
+        return false;
+    }
+    return true;
+}

@@ -71,6 +71,13 @@ const char *const version5[] = {
     "CREATE INDEX runs_for_sums ON runs(excess, start_utc, seconds, money)",
     "PRAGMA user_version = 5",
 };
+// Version 6: the team's server that acknowledged a row (none: still to send), so what goes is
+// known from this file itself and not from what the server holds.
+const char *const version6[] = {
+    "ALTER TABLE runs ADD COLUMN team_sent TEXT",
+    "CREATE INDEX runs_by_team_sent ON runs(team_sent, id)",
+    "PRAGMA user_version = 6",
+};
 
 // SQLite's "busy" and "locked", with their extended codes: another connection holds the file.
 bool busy(const QSqlError &error)
@@ -249,6 +256,8 @@ bool wholeAndOurs(const QString &path, const QString &wal)
                 needed << QStringLiteral("uid");
             if (version >= 4)
                 needed << QStringLiteral("roles_rate");
+            if (version >= 6)
+                needed << QStringLiteral("team_sent");
             const bool known = version >= 1 && version <= HistoryStore::SchemaVersion &&
                                tables == QStringList{QStringLiteral("runs")} &&
                                std::all_of(needed.begin(), needed.end(),
@@ -477,6 +486,8 @@ bool HistoryStore::migrate()
         ok = apply(db, version4);
     if (ok && version < 5)
         ok = apply(db, version5);
+    if (ok && version < 6)
+        ok = apply(db, version6);
     if (!ok)
         report(Texts::historyCannotWrite.arg(m_path, db.lastError().text()));
     return ok;

@@ -26,7 +26,7 @@ class QSqlQuery;
 class HistoryStore
 {
   public:
-    static constexpr int SchemaVersion = 5;
+    static constexpr int SchemaVersion = 6;
 
     // Read-only, the file is never changed: no migration, nothing moved aside, nothing written.
     enum class Access { ReadWrite, ReadOnly };
@@ -91,6 +91,12 @@ class HistoryStore
     // The rows after a row id, in the order of their ids (as they were written), and how many.
     std::optional<QVector<RunRecord>> rowsAfter(std::int64_t id, int limit);
     std::optional<std::int64_t> countAfter(std::int64_t id);
+    // The rows after an id that a team's server (by its own name; empty: any) has not acknowledged,
+    // in the order of their ids, and how many; marked once it has. A file older than the mark has
+    // every row still to send.
+    std::optional<QVector<RunRecord>> unsent(const QString &team, std::int64_t after, int limit);
+    std::optional<std::int64_t> countUnsent(const QString &team);
+    bool markSent(const QString &team, const QVector<RunRecord> &rows);
     // The row of an id; none when there is no such row (or it cannot be read).
     std::optional<RunRecord> row(std::int64_t id);
 

@@ -19,12 +19,17 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <limits>
 
 namespace {
 
 // The server's schema, one list of steps a version, in a transaction with the others' tries held
-// off by a lock of the transaction.
+// off by a lock of the transaction. A new schema is made as the role that owns it, never as a
+// member: only who may act as tarvo_owner (the database's administrator) makes or migrates it.
+const char *const serverAsOwner[] = {
+    "SET LOCAL ROLE tarvo_owner",
+};
 const char *const serverVersion1[] = {
     "CREATE SCHEMA IF NOT EXISTS tarvo",
     "CREATE TABLE tarvo.schema_version(version integer NOT NULL)",
@@ -42,6 +47,38 @@ const char *const serverVersion1[] = {
     "GRANT SELECT ON tarvo.schema_version TO PUBLIC",
     "GRANT SELECT, INSERT ON tarvo.runs TO PUBLIC",
     "UPDATE tarvo.schema_version SET version = 1",
+};
+// Version 2: the schema is the owner's; the server says who wrote a row (the connecting role,
+// row-level security refusing any other), a row's name is its sender's alone, and each person's
+// name in the team is kept in a row only that person changes. The server's own name tells a
+// local history which server acknowledged its rows.
+const char *const serverVersion2[] = {
+    // The first version's objects were a member's: handed over (by the administrator).
+    "ALTER SCHEMA tarvo OWNER TO tarvo_owner",
+    "ALTER TABLE tarvo.schema_version OWNER TO tarvo_owner",
+    "ALTER TABLE tarvo.runs OWNER TO tarvo_owner",
+    "SET LOCAL ROLE tarvo_owner",
+    "REVOKE ALL ON SCHEMA tarvo FROM PUBLIC",
+    "REVOKE ALL ON tarvo.schema_version, tarvo.runs FROM PUBLIC",
+    "ALTER TABLE tarvo.schema_version ADD COLUMN team text NOT NULL DEFAULT gen_random_uuid()::text",
+    "ALTER TABLE tarvo.runs DROP CONSTRAINT runs_pkey",
+    "ALTER TABLE tarvo.runs ADD PRIMARY KEY (person, id)",
+    "ALTER TABLE tarvo.runs ALTER COLUMN person SET DEFAULT session_user",
+    "ALTER TABLE tarvo.runs ENABLE ROW LEVEL SECURITY",
+    "ALTER TABLE tarvo.runs FORCE ROW LEVEL SECURITY",
+    "CREATE POLICY runs_read ON tarvo.runs FOR SELECT TO tarvo_team USING (true)",
+    "CREATE POLICY runs_own ON tarvo.runs FOR INSERT TO tarvo_team WITH CHECK (person = session_user)",
+    "CREATE TABLE tarvo.people(person text PRIMARY KEY DEFAULT session_user, name text NOT NULL)",
+    "ALTER TABLE tarvo.people ENABLE ROW LEVEL SECURITY",
+    "ALTER TABLE tarvo.people FORCE ROW LEVEL SECURITY",
+    "CREATE POLICY people_read ON tarvo.people FOR SELECT TO tarvo_team USING (true)",
+    "CREATE POLICY people_own ON tarvo.people FOR INSERT TO tarvo_team WITH CHECK (person = session_user)",
+    "CREATE POLICY people_change ON tarvo.people FOR UPDATE TO tarvo_team USING (person = session_user)",
+    "GRANT USAGE ON SCHEMA tarvo TO tarvo_team",
+    "GRANT SELECT ON tarvo.schema_version TO tarvo_team",
+    "GRANT SELECT, INSERT ON tarvo.runs TO tarvo_team",
+    "GRANT SELECT, INSERT, UPDATE (name) ON tarvo.people TO tarvo_team",
+    "UPDATE tarvo.schema_version SET version = 2",
 };
 constexpr qint64 SchemaLock = 0x7461727630; // "tarv0"
 constexpr int BatchRows = 2000;      // a transaction
@@ -161,7 +198,8 @@ class TeamWorker : public QObject
         disconnectServer();
         m_connection = connection;
         m_generation = generation;
-        m_watermark.reset();
+        m_team.clear();
+        m_teamLearnt = false;
         m_pauseMs = 1000;
         if (!m_retry) {
             m_retry = new QTimer(this);
@@ -224,17 +262,21 @@ class TeamWorker : public QObject
         result.barDays = bars.days;
         result.barMoney.assign(barStarts.size(), 0);
         // The server groups: per person, the excess apart; per bar by its thresholds.
-        q.prepare(QStringLiteral("SELECT person, excess, count(*), sum(seconds)::bigint, sum(money)::bigint "
-                                 "FROM tarvo.runs WHERE start_ms >= ? AND start_ms < ? GROUP BY person, excess "
-                                 "ORDER BY person, excess"));
+        // Each person by the role that wrote the rows, under the name that role gave itself.
+        q.prepare(QStringLiteral("SELECT coalesce(p.name, r.person), r.excess, count(*), sum(r.seconds)::bigint, "
+                                 "sum(r.money)::bigint, r.person FROM tarvo.runs r LEFT JOIN tarvo.people p "
+                                 "ON p.person = r.person WHERE r.start_ms >= ? AND r.start_ms < ? "
+                                 "GROUP BY r.person, p.name, r.excess ORDER BY 1, r.person, r.excess"));
         q.addBindValue(from);
         q.addBindValue(to);
         if (!q.exec())
             return fail(failed(q.lastError()));
+        QString role;
         while (q.next()) {
             const QString name = q.value(0).toString();
-            if (result.people.isEmpty() || result.people.back().name != name)
+            if (result.people.isEmpty() || role != q.value(5).toString())
                 result.people.push_back({name});
+            role = q.value(5).toString();
             TeamSums::Person &p = result.people.back();
             p.rows += q.value(2).toLongLong();
             if (q.value(1).toBool()) {
@@ -276,10 +318,13 @@ class TeamWorker : public QObject
         }
         QSqlQuery q(database());
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT local_id, start_ms, end_ms, seconds, time_limit, count_down, rate, attendees, "
-                                 "money, excess, note, roles_rate, id, person FROM tarvo.runs "
-                                 "WHERE start_ms >= ? AND start_ms < ? ORDER BY %1 LIMIT ? OFFSET ?")
-                      .arg(limit < 0 ? QStringLiteral("start_ms, id") : QStringLiteral("start_ms DESC, id DESC")));
+        q.prepare(QStringLiteral("SELECT r.local_id, r.start_ms, r.end_ms, r.seconds, r.time_limit, r.count_down, "
+                                 "r.rate, r.attendees, r.money, r.excess, r.note, r.roles_rate, r.id, "
+                                 "coalesce(p.name, r.person) FROM tarvo.runs r LEFT JOIN tarvo.people p "
+                                 "ON p.person = r.person WHERE r.start_ms >= ? AND r.start_ms < ? ORDER BY %1 "
+                                 "LIMIT ? OFFSET ?")
+                      .arg(limit < 0 ? QStringLiteral("r.start_ms, r.id, r.person")
+                                     : QStringLiteral("r.start_ms DESC, r.id DESC, r.person DESC")));
         q.addBindValue(fromDay ? fromDay->startOfDay().toMSecsSinceEpoch() : std::numeric_limits<qint64>::min());
         q.addBindValue(toDay ? toDay->addDays(1).startOfDay().toMSecsSinceEpoch() : std::numeric_limits<qint64>::max());
         // All of them (an export), or a page of the table.
@@ -425,12 +470,18 @@ class TeamWorker : public QObject
             // Another program may have made it meanwhile.
             v = ok ? version() : std::nullopt;
             ok = ok && v;
-            if (ok && *v < 1) {
-                for (const char *step : serverVersion1) {
+            const auto apply = [&](const auto &steps) {
+                for (const char *step : steps) {
                     if (!(ok = q.exec(QString::fromLatin1(step))))
                         break;
                 }
-            }
+            };
+            if (ok && *v < 1)
+                apply(serverAsOwner);
+            if (ok && *v < 1)
+                apply(serverVersion1);
+            if (ok && *v < 2)
+                apply(serverVersion2);
             if (!ok || !db.commit()) {
                 tell(Texts::teamCannotMake.arg(TeamConnection::shownName(m_connection.server)),
                      q.lastError().databaseText().trimmed());
@@ -447,10 +498,18 @@ class TeamWorker : public QObject
         return true;
     }
 
+    // The local history, read and marked through a connection of its own; a file put in its place
+    // (a damaged one moved aside, a history replaced) is opened anew.
     HistoryStore &local()
     {
-        if (!m_local)
-            m_local = std::make_unique<HistoryStore>(m_historyPath, HistoryStore::Access::ReadOnly);
+        struct stat now = {};
+        const bool there = ::stat(QFile::encodeName(m_historyPath).constData(), &now) == 0;
+        if (m_local && there && (now.st_dev != m_localFile.st_dev || now.st_ino != m_localFile.st_ino))
+            m_local.reset();
+        if (!m_local) {
+            m_local = std::make_unique<HistoryStore>(m_historyPath);
+            m_localFile = now;
+        }
         return *m_local;
     }
 
@@ -459,35 +518,35 @@ class TeamWorker : public QObject
         return r.uid.isEmpty() ? m_source + QLatin1Char(':') + QString::number(r.id) : r.uid;
     }
 
-    // Where the server's rows of this history end: the last row's id, when that row is still the
-    // one the server has (an id given again after the newest row was deleted sends everything
-    // again, and the server keeps each row once).
-    bool learnWatermark()
+    // The server's own name, which the local history keeps with each row it acknowledged, and
+    // this person's name in the team, kept in the row only they may change.
+    bool learnTeam()
     {
         QSqlQuery q(database());
-        q.prepare(QStringLiteral("SELECT local_id, id FROM tarvo.runs WHERE source = ? ORDER BY local_id DESC LIMIT 1"));
-        q.addBindValue(m_source);
-        if (!q.exec()) {
+        if (!q.exec(QStringLiteral("SELECT team FROM tarvo.schema_version LIMIT 1")) || !q.next()) {
             tell(failed(q.lastError()));
             return false;
         }
-        if (!q.next()) {
-            m_watermark = 0;
-            return true;
+        m_team = q.value(0).toString();
+        q.finish();
+        if (!m_connection.person.isEmpty()) {
+            q.prepare(QStringLiteral("INSERT INTO tarvo.people(name) VALUES (?) ON CONFLICT (person) DO UPDATE "
+                                     "SET name = excluded.name WHERE tarvo.people.name <> excluded.name"));
+            q.addBindValue(m_connection.person);
+            if (!q.exec()) {
+                tell(Texts::teamCannotWrite.arg(TeamConnection::shownName(m_connection.server)),
+                     q.lastError().databaseText().trimmed());
+                return false;
+            }
         }
-        const std::int64_t last = q.value(0).toLongLong();
-        const QString name = q.value(1).toString();
-        const auto here = local().row(last);
-        m_watermark = here && rowName(*here) == name ? last : 0;
-        if (!here && local().countAfter(last).value_or(0) == 0)
-            m_watermark = last; // deleted here, nothing after it: nothing to send
+        m_teamLearnt = true;
         return true;
     }
 
     void countWaiting()
     {
         if (QFileInfo::exists(m_historyPath))
-            m_state.waiting = local().countAfter(m_watermark.value_or(0)).value_or(m_state.waiting);
+            m_state.waiting = local().countUnsent(m_team).value_or(m_state.waiting);
         else
             m_state.waiting = 0;
     }
@@ -496,7 +555,7 @@ class TeamWorker : public QObject
     {
         if (stopping.loadRelaxed())
             return;
-        const bool sent = connectServer() && schemaReady() && (m_watermark || learnWatermark()) && sendRows();
+        const bool sent = connectServer() && schemaReady() && (m_teamLearnt || learnTeam()) && sendRows();
         countWaiting();
         if (sent) {
             m_state.connected = true;
@@ -511,14 +570,18 @@ class TeamWorker : public QObject
         Q_EMIT stateChanged(m_state, m_generation);
     }
 
+    // What the local history has not marked as acknowledged by this server goes, a transaction at
+    // a time, and is marked once the server committed it. A row sent and not marked (the program
+    // ended between the two) goes again, and the server keeps it once under its name.
     bool sendRows()
     {
         if (!QFileInfo::exists(m_historyPath))
             return true;
         QSqlDatabase db = database();
         QSqlQuery insert(db);
+        std::int64_t after = 0; // each pass goes forward, whatever the marks do
         while (!stopping.loadRelaxed()) {
-            const auto rows = local().rowsAfter(*m_watermark, BatchRows);
+            const auto rows = local().unsent(m_team, after, BatchRows);
             if (!rows) {
                 tell(local().takeReport().value_or(QString()));
                 return false;
@@ -529,23 +592,23 @@ class TeamWorker : public QObject
                 tell(failed(db.lastError()));
                 return false;
             }
-            // Many rows a statement: one round trip for each, not for each row.
+            // Many rows a statement: one round trip for each, not for each row. The person is the
+            // server's to say.
             for (qsizetype at = 0; at < rows->size(); at += RowsAStatement) {
                 const qsizetype n = std::min<qsizetype>(RowsAStatement, rows->size() - at);
                 QStringList values;
                 for (qsizetype i = 0; i < n; ++i)
-                    values << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                    values << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
                 insert.prepare(QStringLiteral(
-                                   "INSERT INTO tarvo.runs(id, source, local_id, person, start_ms, end_ms, seconds, "
+                                   "INSERT INTO tarvo.runs(id, source, local_id, start_ms, end_ms, seconds, "
                                    "time_limit, count_down, rate, attendees, money, excess, note, roles_rate) VALUES %1 "
-                                   "ON CONFLICT (id) DO NOTHING")
+                                   "ON CONFLICT (person, id) DO NOTHING")
                                    .arg(values.join(QStringLiteral(", "))));
                 for (qsizetype i = at; i < at + n; ++i) {
                     const RunRecord &r = (*rows)[i];
                     insert.addBindValue(rowName(r));
                     insert.addBindValue(m_source);
                     insert.addBindValue(qint64(r.id));
-                    insert.addBindValue(m_connection.person);
                     insert.addBindValue(r.start.toMSecsSinceEpoch());
                     insert.addBindValue(r.end.toMSecsSinceEpoch());
                     insert.addBindValue(qint64(r.seconds));
@@ -571,7 +634,11 @@ class TeamWorker : public QObject
                 db.rollback();
                 return false;
             }
-            m_watermark = rows->back().id;
+            if (!local().markSent(m_team, *rows)) {
+                tell(local().takeReport().value_or(QString()));
+                return false;
+            }
+            after = rows->back().id;
         }
         return false;
     }
@@ -582,7 +649,9 @@ class TeamWorker : public QObject
     TeamConnection m_connection;
     TeamState m_state;
     std::unique_ptr<HistoryStore> m_local;
-    std::optional<std::int64_t> m_watermark;
+    struct stat m_localFile = {};
+    QString m_team; // the server's own name; empty until it is learnt
+    bool m_teamLearnt = false;
     QTimer *m_retry = nullptr;
     int m_pauseMs = 1000;
     int m_generation = 0;

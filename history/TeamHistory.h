@@ -91,7 +91,7 @@ class TeamHistory : public QObject
 {
     Q_OBJECT
   public:
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
 
     // historyPath: the local history; source: this history's own name among the team's (made
     // once and kept beside the settings).

@@ -2,8 +2,10 @@
 #pragma once
 
 // A PostgreSQL server of the test's own: a cluster made with initdb in a temporary folder,
-// listening only on a Unix socket in it, with password logins (scram-sha-256) for two people and
-// a database "tarvo" they may make a schema in. Run as root, the server runs as the postgres user.
+// listening only on a Unix socket in it, with password logins (scram-sha-256) for two members of
+// the team (anna, ben) and for its administrator (verwalter, who may act as the role tarvo_owner
+// that owns the schema), and a database "tarvo" only they may connect to, as the manual sets it
+// up. Run as root, the server runs as the postgres user.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -60,9 +62,13 @@ struct PostgresServer
             return;
         if (!start())
             return;
-        for (const char *statement : {"CREATE ROLE anna LOGIN PASSWORD 'anna-pw'",
-                                      "CREATE ROLE ben LOGIN PASSWORD 'ben-pw'", "CREATE DATABASE tarvo",
-                                      "GRANT CREATE ON DATABASE tarvo TO anna, ben"}) {
+        for (const char *statement :
+             {"CREATE ROLE tarvo_owner NOLOGIN", "CREATE ROLE tarvo_team NOLOGIN",
+              "CREATE ROLE anna LOGIN PASSWORD 'anna-pw' IN ROLE tarvo_team",
+              "CREATE ROLE ben LOGIN PASSWORD 'ben-pw' IN ROLE tarvo_team",
+              "CREATE ROLE verwalter LOGIN PASSWORD 'verwalter-pw' IN ROLE tarvo_owner", "CREATE DATABASE tarvo",
+              "REVOKE CONNECT ON DATABASE tarvo FROM PUBLIC", "GRANT CONNECT ON DATABASE tarvo TO tarvo_team, verwalter",
+              "GRANT CREATE ON DATABASE tarvo TO tarvo_owner"}) {
             if (!sql(QString::fromLatin1(statement))) {
                 error = QStringLiteral("%1: %2").arg(QString::fromLatin1(statement), m_lastError);
                 return;
@@ -101,12 +107,20 @@ struct PostgresServer
     // fields; nothing when it failed.
     std::optional<QString> sql(const QString &statement, const QString &database = QStringLiteral("postgres")) const
     {
+        return sqlAs(QStringLiteral("postgres"), statement, database);
+    }
+    std::optional<QString> inTarvo(const QString &statement) const { return sql(statement, QStringLiteral("tarvo")); }
+    // A statement as one of the roles (its password is its name with "-pw"); lastError() says why
+    // one failed.
+    std::optional<QString> sqlAs(const QString &user, const QString &statement,
+                                 const QString &database = QStringLiteral("tarvo")) const
+    {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PGPASSWORD"), QStringLiteral("postgres-pw"));
+        env.insert(QStringLiteral("PGPASSWORD"), user + QStringLiteral("-pw"));
         p.setProcessEnvironment(env);
         p.start(bin + QStringLiteral("/psql"),
-                {QStringLiteral("-h"), socket(), QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-d"),
+                {QStringLiteral("-h"), socket(), QStringLiteral("-U"), user, QStringLiteral("-d"),
                  database, QStringLiteral("-AtX"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
                  QStringLiteral("-c"), statement});
         if (!p.waitForFinished(60000) || p.exitCode() != 0) {
@@ -115,7 +129,7 @@ struct PostgresServer
         }
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
-    std::optional<QString> inTarvo(const QString &statement) const { return sql(statement, QStringLiteral("tarvo")); }
+    QString lastError() const { return m_lastError; }
 
   private:
     mutable QString m_lastError;
@@ -139,3 +153,29 @@ struct PostgresServer
         return true;
     }
 };
+
+#include "history/TeamHistory.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+// The team's schema made as a program of the administrator's makes it, started first with no
+// history of its own; what went wrong when it was not.
+inline QString setUpTeam(const PostgresServer &pg)
+{
+    QTemporaryDir none;
+    TeamHistory admin(none.filePath(QStringLiteral("none.sqlite")), QStringLiteral("set-up"));
+    admin.configure({pg.address(QStringLiteral("verwalter")), QString(), QStringLiteral("verwalter-pw")});
+    QDeadlineTimer patience(60000);
+    while (!patience.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const TeamState s = admin.state();
+        if (s.connected && s.problem.isEmpty())
+            return QString();
+        if (!s.problem.isEmpty())
+            return s.problem;
+        QThread::msleep(10);
+    }
+    return QStringLiteral("the set-up did not end");
+}

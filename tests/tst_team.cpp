@@ -12,10 +12,13 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 #include <cstring>
 #include <sys/socket.h>
@@ -76,6 +79,15 @@ bool allSent(TeamHistory &team, int seconds = 60)
         QTest::qWait(20);
     }
     return false;
+}
+
+// The team's schema as its administrator's program made it.
+bool madeBySetUp(const PostgresServer &pg)
+{
+    const QString why = setUpTeam(pg);
+    if (!why.isEmpty())
+        qWarning("%s", qPrintable(why));
+    return why.isEmpty();
 }
 
 qint64 serverRows(const PostgresServer &pg, const QString &where = QStringLiteral("true"))
@@ -145,6 +157,7 @@ class TeamTest : public QObject
         PostgresServer pg;
         if (!pg.up)
             QSKIP(qPrintable(pg.error));
+        QVERIFY(madeBySetUp(pg));
         Local local;
         local.add(1234, QStringLiteral("a"));
         {
@@ -162,7 +175,7 @@ class TeamTest : public QObject
         QVERIFY(allSent(again));
         QCOMPARE(serverRows(pg), 1239);
         QCOMPARE(pg.inTarvo(QStringLiteral("SELECT count(DISTINCT id), min(person), max(person), sum(money) FROM tarvo.runs")),
-                 QStringLiteral("1239|Anna|Anna|%1").arg(local.money + local.excessMoney));
+                 QStringLiteral("1239|anna|anna|%1").arg(local.money + local.excessMoney));
         QCOMPARE(pg.inTarvo(QStringLiteral("SELECT note FROM tarvo.runs WHERE id = 'a-7'")), QStringLiteral("Besprechung 7"));
         // A page far down, the newest first, each row with its person.
         QSignalSpy pages(&again, &TeamHistory::rowsReady);
@@ -182,6 +195,7 @@ class TeamTest : public QObject
         PostgresServer pg;
         if (!pg.up)
             QSKIP(qPrintable(pg.error));
+        QVERIFY(madeBySetUp(pg));
         Local local;
         local.add(30000, QStringLiteral("m"));
         TeamHistory team(local.path, QStringLiteral("source-m"));
@@ -204,6 +218,7 @@ class TeamTest : public QObject
         PostgresServer pg;
         if (!pg.up)
             QSKIP(qPrintable(pg.error));
+        QVERIFY(madeBySetUp(pg));
         Local local;
         local.add(100, QStringLiteral("k"));
         {
@@ -242,6 +257,7 @@ class TeamTest : public QObject
         PostgresServer pg;
         if (!pg.up)
             QSKIP(qPrintable(pg.error));
+        QVERIFY(madeBySetUp(pg));
         Local local;
         local.add(10, QStringLiteral("r"));
         const std::int64_t newest = local.store.runs().back().id;
@@ -272,6 +288,7 @@ class TeamTest : public QObject
         PostgresServer pg;
         if (!pg.up)
             QSKIP(qPrintable(pg.error));
+        QVERIFY(madeBySetUp(pg));
         Local anna, ben;
         anna.add(4000, QStringLiteral("anna"));
         ben.add(3000, QStringLiteral("ben"));
@@ -390,6 +407,159 @@ class TeamTest : public QObject
         QCOMPARE(pg.inTarvo(QStringLiteral("SELECT to_regclass('tarvo.runs') IS NULL")), QStringLiteral("t"));
         if (listener >= 0)
             ::close(listener);
+    }
+
+    // The server says who wrote a row: a member cannot write in another's name, nor take the
+    // names another's machine gives its rows, nor change or delete another's rows or name.
+    void membersShouldWriteOnlyTheirOwnRows()
+    {
+        PostgresServer pg;
+        if (!pg.up)
+            QSKIP(qPrintable(pg.error));
+        QVERIFY(madeBySetUp(pg));
+        const QString row = QStringLiteral("INSERT INTO tarvo.runs(id, source, local_id, person, start_ms, end_ms, "
+                                           "seconds, time_limit, count_down, rate, attendees, money, excess, note) "
+                                           "VALUES ('%1', 'source-ben', 1, '%2', 0, 1000, 1, false, false, 0, 1, 1, "
+                                           "false, 'vorweg')");
+        QVERIFY2(!pg.sqlAs(QStringLiteral("anna"), row.arg(QStringLiteral("anna-as-ben"), QStringLiteral("ben"))),
+                 "anna wrote a row in ben's name");
+        // Her own rows under the names ben's rows will have are hers, and block none of his.
+        for (const char *name : {"ben-0", "ben-3"})
+            QVERIFY2(pg.sqlAs(QStringLiteral("anna"), row.arg(QString::fromLatin1(name), QStringLiteral("anna"))),
+                     qPrintable(pg.lastError()));
+        Local ben;
+        ben.add(20, QStringLiteral("ben"));
+        TeamHistory b(ben.path, QStringLiteral("source-ben"));
+        b.configure(as(pg, QStringLiteral("ben")));
+        QVERIFY2(allSent(b), qPrintable(b.state().problem));
+        QCOMPARE(serverRows(pg, QStringLiteral("person = 'ben'")), 20);
+        QCOMPARE(serverRows(pg, QStringLiteral("person = 'anna'")), 2);
+        const QString bens = QStringLiteral("SELECT count(*), sum(money), min(note) FROM tarvo.runs WHERE person = 'ben'");
+        const auto before = pg.inTarvo(bens);
+        QVERIFY(before && before->startsWith(QStringLiteral("20|")));
+        for (const char *change : {"DELETE FROM tarvo.runs WHERE person = 'ben'", "UPDATE tarvo.runs SET money = 0",
+                                   "UPDATE tarvo.runs SET person = 'anna' WHERE person = 'ben'",
+                                   "UPDATE tarvo.people SET name = 'Anna' WHERE person = 'ben'",
+                                   "DELETE FROM tarvo.people", "TRUNCATE tarvo.runs", "DROP TABLE tarvo.runs"})
+            pg.sqlAs(QStringLiteral("anna"), QString::fromLatin1(change));
+        QCOMPARE(pg.inTarvo(bens), before);
+        QCOMPARE(pg.inTarvo(QStringLiteral("SELECT name FROM tarvo.people WHERE person = 'ben'")), QStringLiteral("Ben"));
+        // The team shows each row under its sender's own name in the team.
+        QSignalSpy ready(&b, &TeamHistory::sumsReady);
+        b.askSums(std::nullopt, std::nullopt);
+        QVERIFY(ready.wait(20000));
+        const TeamSums sums = ready.first().at(1).value<TeamSums>();
+        QMap<QString, qint64> rows;
+        for (const TeamSums::Person &p : sums.people)
+            rows[p.name] += p.rows;
+        // anna has given no name in the team: her role's stands for it.
+        QCOMPARE(rows, (QMap<QString, qint64>{{QStringLiteral("anna"), 2}, {QStringLiteral("Ben"), 20}}));
+    }
+
+    // A team of the first schema, made by a member's program, is handed to the owner's role with
+    // every row; its maker then changes and deletes no one's rows, and rows go on arriving.
+    void aFirstVersionSchemaShouldMigrateWithItsRows()
+    {
+        PostgresServer pg;
+        if (!pg.up)
+            QSKIP(qPrintable(pg.error));
+        // As the first version's program made it, as anna, who could make schemas then.
+        QVERIFY(pg.sql(QStringLiteral("GRANT CREATE ON DATABASE tarvo TO anna")));
+        QVERIFY2(pg.sqlAs(QStringLiteral("anna"),
+                          QStringLiteral(
+                              "CREATE SCHEMA tarvo; CREATE TABLE tarvo.schema_version(version integer NOT NULL);"
+                              "INSERT INTO tarvo.schema_version VALUES (1);"
+                              "CREATE TABLE tarvo.runs(id text PRIMARY KEY, source text NOT NULL, local_id bigint NOT NULL,"
+                              " person text NOT NULL, start_ms bigint NOT NULL, end_ms bigint NOT NULL, seconds bigint NOT NULL,"
+                              " time_limit boolean NOT NULL, count_down boolean NOT NULL, rate bigint NOT NULL,"
+                              " attendees integer NOT NULL, money bigint NOT NULL, excess boolean NOT NULL, note text NOT NULL,"
+                              " roles_rate bigint);"
+                              "CREATE INDEX runs_by_start ON tarvo.runs(start_ms);"
+                              "CREATE INDEX runs_by_source ON tarvo.runs(source, local_id);"
+                              "GRANT USAGE ON SCHEMA tarvo TO PUBLIC; GRANT SELECT ON tarvo.schema_version TO PUBLIC;"
+                              "GRANT SELECT, INSERT ON tarvo.runs TO PUBLIC;")),
+                 qPrintable(pg.lastError()));
+        const QString row = QStringLiteral("INSERT INTO tarvo.runs VALUES ('%1', 'source-%2', %3, '%4', %3, %3 + 1000, "
+                                           "1, false, false, 0, 1, %3, false, 'alt', NULL)");
+        for (int i = 1; i <= 30; ++i)
+            QVERIFY2(pg.sqlAs(i % 2 ? QStringLiteral("anna") : QStringLiteral("ben"),
+                              row.arg(QStringLiteral("old-%1").arg(i), i % 2 ? QStringLiteral("a") : QStringLiteral("b"))
+                                  .arg(i)
+                                  .arg(i % 2 ? QStringLiteral("Anna") : QStringLiteral("Ben"))),
+                     qPrintable(pg.lastError()));
+        const QString all = QStringLiteral("SELECT count(*), sum(money), string_agg(DISTINCT person, ',') FROM tarvo.runs");
+        QCOMPARE(pg.inTarvo(all), QStringLiteral("30|465|Anna,Ben"));
+        // The administrator's program migrates it.
+        {
+            QTemporaryDir none;
+            TeamHistory admin(none.filePath(QStringLiteral("none.sqlite")), QStringLiteral("set-up"));
+            admin.configure({pg.address(QStringLiteral("postgres")), QString(), QStringLiteral("postgres-pw")});
+            QVERIFY2(allSent(admin), qPrintable(admin.state().problem));
+        }
+        QCOMPARE(pg.inTarvo(QStringLiteral("SELECT version FROM tarvo.schema_version")), QStringLiteral("2"));
+        QCOMPARE(pg.inTarvo(all), QStringLiteral("30|465|Anna,Ben"));
+        QCOMPARE(pg.inTarvo(QStringLiteral("SELECT string_agg(DISTINCT tableowner, ',') FROM pg_tables "
+                                           "WHERE schemaname = 'tarvo'")),
+                 QStringLiteral("tarvo_owner"));
+        QCOMPARE(pg.inTarvo(QStringLiteral("SELECT nspowner::regrole FROM pg_namespace WHERE nspname = 'tarvo'")),
+                 QStringLiteral("tarvo_owner"));
+        for (const char *change : {"DELETE FROM tarvo.runs", "UPDATE tarvo.runs SET money = 0", "TRUNCATE tarvo.runs",
+                                   "ALTER TABLE tarvo.runs DISABLE ROW LEVEL SECURITY", "DROP TABLE tarvo.runs"})
+            QVERIFY2(!pg.sqlAs(QStringLiteral("anna"), QString::fromLatin1(change)), change);
+        QCOMPARE(pg.inTarvo(all), QStringLiteral("30|465|Anna,Ben"));
+        // Her program sends on, as her.
+        Local anna;
+        anna.add(5, QStringLiteral("new"));
+        TeamHistory a(anna.path, QStringLiteral("source-a"));
+        a.configure(as(pg, QStringLiteral("anna")));
+        QVERIFY2(allSent(a), qPrintable(a.state().problem));
+        QCOMPARE(serverRows(pg, QStringLiteral("person = 'anna' AND id LIKE 'new-%'")), 5);
+        QCOMPARE(serverRows(pg), 35);
+    }
+
+    // What goes is what the local history itself has not seen acknowledged: a history made anew
+    // under the same source (a damaged one moved aside), or a settings file copied to a second
+    // machine that counts on beside the first, sends every row it has, once, and again after a
+    // start.
+    void everyHistoryUnderOneSourceShouldSendAllItsRowsOnce_data()
+    {
+        QTest::addColumn<bool>("firstCountsOn");
+        QTest::newRow("a history made anew") << false;
+        QTest::newRow("a second machine with the same settings") << true;
+    }
+    void everyHistoryUnderOneSourceShouldSendAllItsRowsOnce()
+    {
+        QFETCH(bool, firstCountsOn);
+        PostgresServer pg;
+        if (!pg.up)
+            QSKIP(qPrintable(pg.error));
+        QVERIFY(madeBySetUp(pg));
+        const QString source = QStringLiteral("source-s");
+        Local first;
+        first.add(50, QStringLiteral("first"));
+        auto a = std::make_unique<TeamHistory>(first.path, source);
+        a->configure(as(pg, QStringLiteral("anna")));
+        QVERIFY(allSent(*a));
+        if (!firstCountsOn)
+            a.reset();
+        Local second;
+        second.add(7, QStringLiteral("second"));
+        qint64 expected = 57;
+        for (int start = 0; start < 2; ++start) {
+            TeamHistory b(second.path, source);
+            b.configure(as(pg, QStringLiteral("anna")));
+            QVERIFY2(allSent(b), qPrintable(b.state().problem));
+            if (firstCountsOn) {
+                first.add(3, QStringLiteral("first"));
+                a->rowsRecorded();
+                expected += 3;
+                QVERIFY(allSent(*a));
+            }
+            QCOMPARE(serverRows(pg, QStringLiteral("id LIKE 'second-%'")), 7);
+            QCOMPARE(serverRows(pg), expected);
+            QCOMPARE(b.state().waiting, 0);
+        }
+        QCOMPARE(pg.inTarvo(QStringLiteral("SELECT count(DISTINCT id) FROM tarvo.runs")), QString::number(expected));
     }
 
     // A server whose schema is newer than this program's is reported and not changed.

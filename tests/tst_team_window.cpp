@@ -83,6 +83,7 @@ class TeamWindowTest : public QObject
         PostgresServer pg;
         if (!pg.up)
             QSKIP(qPrintable(pg.error));
+        QCOMPARE(setUpTeam(pg), QString());
         Window w("[Default]\nHourlyRate=3600\nBudget=100\nCountDown=1\n", true);
         countSeconds(w, 3); // before the team: sent when it is set up
         w.form->Verlauf1Click(nullptr);
@@ -95,8 +96,10 @@ class TeamWindowTest : public QObject
         QTRY_COMPARE_WITH_TIMEOUT(h->teamState()->text(), Texts::teamAllSent, 20000);
         QVERIFY(h->whoBox()->isVisible());
         countSeconds(w, 2);
-        QTRY_COMPARE_WITH_TIMEOUT(pg.inTarvo(QStringLiteral("SELECT count(*), sum(money), min(person) FROM tarvo.runs")),
-                                  std::optional<QString>(QStringLiteral("2|50000|Anna")), 20000);
+        // Written by the role that connected, under the name it gave itself in the team.
+        QTRY_COMPARE_WITH_TIMEOUT(pg.inTarvo(QStringLiteral("SELECT count(*), sum(money), min(r.person), min(p.name) "
+                                                            "FROM tarvo.runs r JOIN tarvo.people p USING (person)")),
+                                  std::optional<QString>(QStringLiteral("2|50000|anna|Anna")), 20000);
         // The address is stored, the password nowhere in the file.
         QVERIFY2(w.value(QStringLiteral("TeamServer")).startsWith(QStringLiteral("postgresql://anna@localhost:5432/tarvo?host=")),
                  qPrintable(w.value(QStringLiteral("TeamServer"))));
@@ -240,6 +243,7 @@ class TeamWindowTest : public QObject
         PostgresServer pg;
         if (!pg.up)
             QSKIP(qPrintable(pg.error));
+        QCOMPARE(setUpTeam(pg), QString());
         QVERIFY(pg.sql(QStringLiteral("ALTER ROLE anna PASSWORD 'anna-pw'")));
         Window w(QByteArray("[Default]\nHourlyRate=3600\nBudget=100\nCountDown=1\nTeamServer=") +
                      pg.address(QStringLiteral("anna")).toUtf8() + "\nTeamName=Anna\n",

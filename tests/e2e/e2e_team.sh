@@ -4,7 +4,8 @@
 # stretch counted and paused reaches the server; with the server away, the next stretch is
 # written locally and the program is killed before it could send it; with the server back, the
 # next start sends it, once. The password comes from libpq's password file, never the settings
-# file. The server's rows and their sum then agree with the local history's export.
+# file. The server's rows and their sum then agree with the local history's export. The server is
+# set up with the manual's own SQL: the program sends into it as the role it connects as.
 source "$(dirname "$0")/lib.sh"
 bin=
 for v in 15 16 17; do [ -x "/usr/lib/postgresql/$v/bin/initdb" ] && { bin=/usr/lib/postgresql/$v/bin; break; }; done
@@ -34,9 +35,17 @@ trap 'stop_server; cleanup' EXIT
 server start || fail "the server did not start: $(tail -n 3 "$pg/log")"
 PG_UP=1
 sql() { PGPASSWORD=postgres-pw "$bin/psql" -h "$pg" -U postgres -d "${DB:-postgres}" -AtX -v ON_ERROR_STOP=1 -c "$1"; }
-sql "CREATE ROLE anna LOGIN PASSWORD 'anna-pw'" >/dev/null
-sql "CREATE DATABASE tarvo" >/dev/null
-sql "GRANT CREATE ON DATABASE tarvo TO anna" >/dev/null
+for statement in "CREATE ROLE tarvo_owner NOLOGIN" "CREATE ROLE tarvo_team NOLOGIN" \
+  "CREATE ROLE anna LOGIN PASSWORD 'anna-pw' IN ROLE tarvo_team" "CREATE DATABASE tarvo" \
+  "REVOKE CONNECT ON DATABASE tarvo FROM PUBLIC" "GRANT CONNECT ON DATABASE tarvo TO tarvo_team" \
+  "GRANT CREATE ON DATABASE tarvo TO tarvo_owner"; do
+  sql "$statement" >/dev/null
+done
+# The schema as the manual's set-up makes it, from its SET ROLE to its RESET ROLE.
+manual=$(dirname "$0")/../../docs/index.html
+setup=$(sed -n '/^SET ROLE tarvo_owner;$/,/^RESET ROLE;/p' "$manual" | sed 's#</pre>.*##')
+[ -n "$setup" ] || fail "no set-up SQL in the manual"
+DB=tarvo sql "$setup" >"$WORK/setup.log" 2>&1 || fail "the manual's set-up SQL: $(tail -n 3 "$WORK/setup.log")"
 # The password where libpq looks for it, readable by its owner alone.
 printf '*:*:*:anna:anna-pw\n' >"$WORK/pgpass"
 chmod 600 "$WORK/pgpass"
@@ -49,7 +58,7 @@ start_tarvo "$dir"
 wid=$(wait_window '^Tarvo$') || fail "no window"
 server_rows() { DB=tarvo sql "SELECT count(*) FROM tarvo.runs" 2>/dev/null; }
 schema_made() { [ -n "$(server_rows)" ]; }
-wait_for 10 schema_made || fail "the program made no schema on the server: $(tail -n 5 "$dir/out.log")"
+schema_made || fail "the manual's SQL made no table tarvo.runs"
 
 REMAIN=500
 count_stretch "$dir" "$wid" "stretch 1"
@@ -74,7 +83,8 @@ pass "the stretch written before the kill reaches the server at the next start"
 
 keys "$wid" ctrl+q
 wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "Ctrl+Q gave $EXIT_CODE"
-[ "$(DB=tarvo sql "SELECT count(DISTINCT id) FROM tarvo.runs WHERE person = 'Anna'")" = 2 ] ||
+[ "$(DB=tarvo sql "SELECT count(DISTINCT id) FROM tarvo.runs JOIN tarvo.people USING (person)
+                   WHERE person = 'anna' AND name = 'Anna'")" = 2 ] ||
   fail "the server's rows: $(DB=tarvo sql "SELECT id, person FROM tarvo.runs" | tr '\n' ' ')"
 (cd "$dir" && env -u DISPLAY ./tarvo --export-csv "$WORK/verlauf.csv") 2>"$WORK/export.err" || fail "the export failed: $(cat "$WORK/export.err")"
 local_rows=$(tail -n +2 "$WORK/verlauf.csv" | grep -c .)
