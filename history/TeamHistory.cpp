@@ -82,7 +82,19 @@ const char *const serverVersion2[] = {
 };
 constexpr qint64 SchemaLock = 0x7461727630; // "tarv0"
 constexpr int BatchRows = 2000;      // a transaction
-constexpr int RowsAStatement = 200;  // fifteen values each, well within the server's bound
+constexpr int RowsAStatement = 200;  // fourteen values each, well within the server's bound
+
+std::function<void(TeamHistory::SendStep)> &sendStepHook()
+{
+    static std::function<void(TeamHistory::SendStep)> hook;
+    return hook;
+}
+
+void stepBegins(TeamHistory::SendStep step)
+{
+    if (sendStepHook())
+        sendStepHook()(step);
+}
 
 } // namespace
 
@@ -419,6 +431,7 @@ class TeamWorker : public QObject
                 << QStringLiteral("keepalives_count=2") << QStringLiteral("tcp_user_timeout=10000")
                 << QStringLiteral("application_name=tarvo");
         db.setConnectOptions(options.join(QLatin1Char(';')));
+        stepBegins(TeamHistory::SendStep::Connect);
         if (!db.open()) {
             m_state.connected = false;
             tell(failed(db.lastError()));
@@ -445,6 +458,7 @@ class TeamWorker : public QObject
     {
         if (m_schemaReady)
             return true;
+        stepBegins(TeamHistory::SendStep::Schema);
         QSqlDatabase db = database();
         QSqlQuery q(db);
         auto version = [&]() -> std::optional<int> {
@@ -522,6 +536,7 @@ class TeamWorker : public QObject
     // this person's name in the team, kept in the row only they may change.
     bool learnTeam()
     {
+        stepBegins(TeamHistory::SendStep::Team);
         QSqlQuery q(database());
         if (!q.exec(QStringLiteral("SELECT team FROM tarvo.schema_version LIMIT 1")) || !q.next()) {
             tell(failed(q.lastError()));
@@ -581,6 +596,7 @@ class TeamWorker : public QObject
         QSqlQuery insert(db);
         std::int64_t after = 0; // each pass goes forward, whatever the marks do
         while (!stopping.loadRelaxed()) {
+            stepBegins(TeamHistory::SendStep::Read);
             const auto rows = local().unsent(m_team, after, BatchRows);
             if (!rows) {
                 tell(local().takeReport().value_or(QString()));
@@ -622,6 +638,7 @@ class TeamWorker : public QObject
                     insert.addBindValue(r.rolesRate ? QVariant(qint64(*r.rolesRate))
                                                     : QVariant(QMetaType(QMetaType::LongLong)));
                 }
+                stepBegins(TeamHistory::SendStep::Insert);
                 if (!insert.exec()) {
                     tell(Texts::teamCannotWrite.arg(TeamConnection::shownName(m_connection.server)),
                          insert.lastError().databaseText().trimmed());
@@ -629,11 +646,13 @@ class TeamWorker : public QObject
                     return false;
                 }
             }
+            stepBegins(TeamHistory::SendStep::Commit);
             if (!db.commit()) {
                 tell(failed(db.lastError()));
                 db.rollback();
                 return false;
             }
+            stepBegins(TeamHistory::SendStep::Mark);
             if (!local().markSent(m_team, *rows)) {
                 tell(local().takeReport().value_or(QString()));
                 return false;
@@ -689,6 +708,11 @@ TeamHistory::~TeamHistory()
     // the process rather than waited for.
     if (m_thread->wait((ConnectTimeoutSeconds + 5) * 1000))
         delete m_thread;
+}
+
+void TeamHistory::setSendStepHook(std::function<void(SendStep)> hook)
+{
+    sendStepHook() = std::move(hook);
 }
 
 void TeamHistory::configure(const TeamConnection &connection)

@@ -11,6 +11,7 @@
 #include "history/RunRecord.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -112,6 +113,11 @@ class TeamHistory : public QObject
     // A page of them, the newest first: from a place on, so many; answered by rowsReady.
     int askPage(const std::optional<QDate> &from, const std::optional<QDate> &to, std::int64_t offset, int limit);
     const TeamState &state() const { return m_state; }
+
+    // The steps of a send, in their order; a hook, when set, is called on the sender's thread as
+    // each begins: for tests of a kill, or of the server stopped, at every one of them.
+    enum class SendStep { Connect, Schema, Team, Read, Insert, Commit, Mark };
+    static void setSendStepHook(std::function<void(SendStep)> hook);
 
     // How long a server that does not answer is waited for, and the longest pause between tries.
     static constexpr int ConnectTimeoutSeconds = 5;

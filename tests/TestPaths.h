@@ -27,6 +27,11 @@ inline QString lockholder()
     return fromEnvironment("TARVO_LOCKHOLDER");
 }
 
+inline QString teamSender()
+{
+    return fromEnvironment("TARVO_TEAMSENDER");
+}
+
 // A file of the checkout, by its path inside it.
 inline QString source(const QString &relative)
 {

@@ -6,6 +6,7 @@
 // never answers each give one clear message while the caller's thread goes on; a newer schema
 // is left alone.
 #include "PostgresFixture.h"
+#include "TestPaths.h"
 #include "history/HistoryStore.h"
 #include "history/TeamHistory.h"
 #include "resources/Texts.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -100,8 +102,15 @@ qint64 serverRows(const PostgresServer &pg, const QString &where = QStringLitera
 class TeamTest : public QObject
 {
     Q_OBJECT
+    int m_cutsTried = 0;
+
   private Q_SLOTS:
     void initTestCase() { qputenv("TZ", "UTC"); } // the days of the bars are local days
+    void cleanupTestCase()
+    {
+        if (m_cutsTried > 0)
+            qInfo("fault loop of the send: %d failure points tried, every row on the server once after each", m_cutsTried);
+    }
 
     void addressesShouldBeTakenOrRefused_data()
     {
@@ -560,6 +569,78 @@ class TeamTest : public QObject
             QCOMPARE(b.state().waiting, 0);
         }
         QCOMPARE(pg.inTarvo(QStringLiteral("SELECT count(DISTINCT id) FROM tarvo.runs")), QString::number(expected));
+    }
+
+    // The fault loop of a send: the sender killed as each of its steps begins, or the server
+    // stopped there; a sender started afterwards leaves every local row on the server once, and
+    // the local history knows it. The figures of each point are printed.
+    void aSendCutAtAnyStepShouldLeaveEveryRowOnce_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("kill"); // else the server stops
+        const char *const names[] = {"Connect", "Schema", "Team", "Read", "Insert", "Commit", "Mark"};
+        for (int step = 0; step <= int(TeamHistory::SendStep::Mark); ++step) {
+            QTest::addRow("killed at %s", names[step]) << step << true;
+            QTest::addRow("server stopped at %s", names[step]) << step << false;
+        }
+    }
+    void aSendCutAtAnyStepShouldLeaveEveryRowOnce()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, kill);
+        PostgresServer pg;
+        if (!pg.up)
+            QSKIP(qPrintable(pg.error));
+        QVERIFY(madeBySetUp(pg));
+        const QString source = QStringLiteral("source-cut");
+        // Some rows acknowledged already; then more than a transaction's worth waiting.
+        Local local;
+        local.add(300, QStringLiteral("cut"));
+        {
+            TeamHistory team(local.path, source);
+            team.configure(as(pg, QStringLiteral("anna")));
+            QVERIFY(allSent(team));
+        }
+        local.add(2300, QStringLiteral("cut"));
+        const auto target = TeamHistory::SendStep(step);
+        if (kill) {
+            QProcess sender;
+            sender.start(TestPaths::teamSender(), {local.path, source, pg.address(QStringLiteral("anna")),
+                                                   QStringLiteral("anna-pw"), QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), -1)});
+            QVERIFY(sender.waitForFinished(60000));
+            QCOMPARE(sender.exitStatus(), QProcess::CrashExit);
+        } else {
+            QAtomicInt stopped;
+            TeamHistory::setSendStepHook([&](TeamHistory::SendStep s) {
+                if (s == target && stopped.testAndSetRelaxed(0, 1))
+                    pg.stop();
+            });
+            auto noHook = qScopeGuard([] { TeamHistory::setSendStepHook({}); });
+            TeamHistory team(local.path, source);
+            team.configure(as(pg, QStringLiteral("anna")));
+            QTRY_VERIFY_WITH_TIMEOUT(stopped.loadRelaxed() && !team.state().problem.isEmpty(), 30000);
+            QVERIFY(team.state().waiting > 0);
+            QVERIFY(pg.start());
+            QVERIFY2(allSent(team, 90), qPrintable(team.state().problem));
+        }
+        const qint64 cut = serverRows(pg);
+        {
+            TeamHistory next(local.path, source);
+            next.configure(as(pg, QStringLiteral("anna")));
+            QVERIFY2(allSent(next), qPrintable(next.state().problem));
+        }
+        const QString team = pg.inTarvo(QStringLiteral("SELECT team FROM tarvo.schema_version")).value_or(QString());
+        HistoryStore read(local.path);
+        const qint64 unsent = read.countUnsent(team).value_or(-1);
+        const qint64 onServer = serverRows(pg);
+        const qint64 distinct = pg.inTarvo(QStringLiteral("SELECT count(DISTINCT id) FROM tarvo.runs")).value_or(QString()).toLongLong();
+        qInfo("%s: %d local rows; on the server %lld when the cut sender ended, %lld after the next start (%lld distinct); %lld left unmarked",
+              QTest::currentDataTag(), local.next, cut, onServer, distinct, unsent);
+        QCOMPARE(onServer, qint64(local.next));
+        QCOMPARE(distinct, qint64(local.next));
+        QCOMPARE(serverRows(pg, QStringLiteral("id LIKE 'cut-%' AND person = 'anna'")), qint64(local.next));
+        QCOMPARE(unsent, 0);
+        ++m_cutsTried;
     }
 
     // A server whose schema is newer than this program's is reported and not changed.
