@@ -197,7 +197,8 @@ class TeamWorker : public QObject
 {
     Q_OBJECT
   public:
-    TeamWorker(const QString &historyPath, const QString &source) : m_historyPath(historyPath), m_source(source)
+    TeamWorker(const QString &historyPath, const QString &source, const QString &notice)
+        : m_historyPath(historyPath), m_source(source), m_notice(notice)
     {
     }
     ~TeamWorker() override { disconnectServer(); }
@@ -221,6 +222,7 @@ class TeamWorker : public QObject
         m_retry->stop();
         m_state = TeamState();
         m_state.configured = !connection.server.isEmpty();
+        m_state.notice = m_notice;
         if (!m_state.configured) {
             Q_EMIT stateChanged(m_state, m_generation);
             return;
@@ -664,6 +666,7 @@ class TeamWorker : public QObject
 
     QString m_historyPath;
     QString m_source;
+    QString m_notice;
     QString m_name = QStringLiteral("tarvo-team-%1").arg(quintptr(this));
     TeamConnection m_connection;
     TeamState m_state;
@@ -677,9 +680,10 @@ class TeamWorker : public QObject
     bool m_schemaReady = false;
 };
 
-TeamHistory::TeamHistory(const QString &historyPath, const QString &source, QObject *parent)
-    : QObject(parent), m_thread(new QThread), m_worker(new TeamWorker(historyPath, source))
+TeamHistory::TeamHistory(const QString &historyPath, const QString &source, QObject *parent, const QString &notice)
+    : QObject(parent), m_thread(new QThread), m_worker(new TeamWorker(historyPath, source, notice))
 {
+    m_state.notice = notice;
     qRegisterMetaType<TeamConnection>();
     qRegisterMetaType<TeamState>();
     qRegisterMetaType<TeamSums>();
@@ -718,8 +722,10 @@ void TeamHistory::setSendStepHook(std::function<void(SendStep)> hook)
 void TeamHistory::configure(const TeamConnection &connection)
 {
     m_connection = connection;
+    const QString notice = m_state.notice;
     m_state = TeamState();
     m_state.configured = !connection.server.isEmpty();
+    m_state.notice = notice;
     const int generation = ++m_generation;
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker, connection, generation] { worker->configure(connection, generation); },

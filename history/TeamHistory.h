@@ -56,6 +56,7 @@ struct TeamState
     QString problem;          // one short, clear sentence; empty when all is well
     QString detail;           // the server's own words on it, for whoever wants them
     bool wantsPassword = false; // the server asks for a password it did not get, or refuses the one it got
+    QString notice;           // what the user is told beside it (settings from another machine)
     bool operator==(const TeamState &) const = default;
 };
 
@@ -95,8 +96,9 @@ class TeamHistory : public QObject
     static constexpr int SchemaVersion = 2;
 
     // historyPath: the local history; source: this history's own name among the team's (made
-    // once and kept beside the settings).
-    TeamHistory(const QString &historyPath, const QString &source, QObject *parent = nullptr);
+    // once and kept beside the settings); notice: said with every state.
+    TeamHistory(const QString &historyPath, const QString &source, QObject *parent = nullptr,
+                const QString &notice = QString());
     ~TeamHistory() override;
 
     // Starts, changes or (an empty server) stops sending.

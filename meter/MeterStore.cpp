@@ -5,6 +5,7 @@
 #include "settings/KeyAccess.h"
 #include "settings/ValueForms.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
@@ -237,13 +238,49 @@ void MeterStore::setTeam(const TeamChoices &c)
     commitWrites();
 }
 
-QString MeterStore::teamSource()
+namespace {
+
+// This machine, as a digest of its machine id (the id itself is not to be shown); empty without one.
+QString machineDigest()
+{
+    for (const char *path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        QFile f(QString::fromLatin1(path));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray id = f.read(64).trimmed();
+        if (!id.isEmpty())
+            return QString::fromLatin1(
+                QCryptographicHash::hash("tarvo-team:" + id, QCryptographicHash::Sha256).toHex().left(32));
+    }
+    return QString();
+}
+
+} // namespace
+
+QString MeterStore::teamSource(bool *madeAnew)
 {
     QString source = m_file.ReadString(Keys::Section, Keys::TeamSource.Name(), QString());
+    const QString was = m_file.ReadString(Keys::Section, Keys::TeamMachine.Name(), QString());
+    const QString here = machineDigest();
     static const QRegularExpression form(QStringLiteral("^[0-9a-f-]{36}$"));
-    if (!form.match(source).hasMatch()) {
+    const bool valid = form.match(source).hasMatch();
+    // Another machine's: its rows and these are not one history.
+    const bool copied = valid && !was.isEmpty() && !here.isEmpty() && was != here;
+    if (madeAnew)
+        *madeAnew = copied;
+    if (!valid || copied)
         source = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        m_file.WriteString(Keys::Section, Keys::TeamSource.Name(), source);
+    if (!valid || copied || was != here) {
+        beginWrites();
+        try {
+            m_file.WriteString(Keys::Section, Keys::TeamSource.Name(), source);
+            if (!here.isEmpty())
+                m_file.WriteString(Keys::Section, Keys::TeamMachine.Name(), here);
+        } catch (...) {
+            dropWrites();
+            throw;
+        }
+        commitWrites();
     }
     return source;
 }

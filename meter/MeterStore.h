@@ -80,7 +80,9 @@ class MeterStore
     };
     TeamChoices team() const;
     void setTeam(const TeamChoices &choices);
-    QString teamSource();
+    // This history's name among the team's, bound to this machine: a settings file copied from
+    // another machine gets a name of its own here (and *madeAnew says so).
+    QString teamSource(bool *madeAnew = nullptr);
 
     void setSplit(std::int32_t percent);
     void setHourlyRate(Currency::Raw rate);

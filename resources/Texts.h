@@ -261,6 +261,8 @@ inline QString teamWaitingRows(qint64 n)
     return n == 1 ? QStringLiteral("1 Eintrag wartet") : QStringLiteral("%1 Einträge warten").arg(n);
 }
 inline const QString teamProblem = QStringLiteral("Team: %1");
+inline const QString teamSettingsCopied =
+    QStringLiteral("Die Einstellungen stammen von einem anderen Rechner: dieser Verlauf sendet unter einem eigenen Namen");
 
 // Rates by role.
 inline const QString rolesButton = QStringLiteral("Rollen…");

@@ -3,4 +3,4 @@
 
 #include <iterator>
 
-static_assert(std::size(Keys::All) == 27, "the settings file has twenty-seven keys");
+static_assert(std::size(Keys::All) == 28, "the settings file has twenty-eight keys");

@@ -51,12 +51,14 @@ inline constexpr Key Note{u"Note", 0};
 inline constexpr Key TeamServer{u"TeamServer", 0};
 inline constexpr Key TeamName{u"TeamName", 0};
 inline constexpr Key TeamSource{u"TeamSource", 0};
+inline constexpr Key TeamMachine{u"TeamMachine", 0};
 
 inline constexpr Key All[] = {Split,       HourlyRate,   Budget,           TrayClose,   Clickstart,
                               Hour,        Min,          Timestop,         Remain,      BAlarm,
                               RTime,       TAlarm,       TimeReset,        CountDown,   Attendees,
                               Warning,     OnTop,        LiveView,         LiveViewLan, LiveViewPort,
                               LiveViewKey, SecondScreen, SecondScreenName, Note,
-                              TeamServer,  TeamName,     TeamSource};
+                              TeamServer,  TeamName,     TeamSource,
+                              TeamMachine};
 
 } // namespace Keys

@@ -236,6 +236,38 @@ class TeamWindowTest : public QObject
         QCOMPARE(d.result(), int(QDialog::Rejected));
     }
 
+    // A settings file copied from another machine is known at the start: this history gets a
+    // name of its own among the team's, and the history window says so; started again on this
+    // machine, the name stays and nothing is said.
+    void settingsFromAnotherMachineShouldGetASourceOfTheirOwn()
+    {
+        if (!QFile::exists(QStringLiteral("/etc/machine-id")) && !QFile::exists(QStringLiteral("/var/lib/dbus/machine-id")))
+            QSKIP("this machine has no machine id");
+        const QByteArray copied = "0f0f0f0f-1111-2222-3333-444444444444";
+        const auto settings = [](const QByteArray &source, const QByteArray &machine) {
+            return "[Default]\nHourlyRate=3600\nBudget=100\nTeamServer=postgresql://anna@localhost/tarvo?host=/nirgends\n"
+                   "TeamName=Anna\nTeamSource=" + source + "\nTeamMachine=" + machine + "\n";
+        };
+        QString source, here;
+        {
+            Window w(settings(copied, QByteArray(32, 'e')), true);
+            w.form->startTeam();
+            QTRY_VERIFY_WITH_TIMEOUT(w.form->team(), 20000);
+            QCOMPARE(w.form->team()->state().notice, Texts::teamSettingsCopied);
+            source = w.value(QStringLiteral("TeamSource"));
+            here = w.value(QStringLiteral("TeamMachine"));
+            QVERIFY2(source != QString::fromLatin1(copied) && source.size() == 36, qPrintable(source));
+            QVERIFY2(here.size() == 32 && here != QString(32, QLatin1Char('e')), qPrintable(here));
+            w.form->Verlauf1Click(nullptr);
+            QTRY_VERIFY_WITH_TIMEOUT(w.form->historyWindow()->teamState()->text().endsWith(Texts::teamSettingsCopied), 20000);
+        }
+        Window again(settings(source.toLatin1(), here.toLatin1()), true);
+        again.form->startTeam();
+        QTRY_VERIFY_WITH_TIMEOUT(again.form->team(), 20000);
+        QCOMPARE(again.form->team()->state().notice, QString());
+        QCOMPARE(again.value(QStringLiteral("TeamSource")), source);
+    }
+
     // No secret store here: the next start has no password; the program asks for it, once, and
     // keeps it for the run: the rows go, and "Team-Verlauf…" shows it; no file has it.
     void aStartWithoutThePasswordShouldAskForIt()

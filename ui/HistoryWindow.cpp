@@ -503,11 +503,12 @@ void HistoryWindow::showTeamState()
     // The server's own words, often several lines of them, on demand.
     m_teamState->setToolTip(s.detail);
     const QString waiting = s.waiting > 0 ? Texts::teamWaitingRows(s.waiting) : QString();
-    m_teamState->setText(!s.problem.isEmpty() ? Texts::teamProblem.arg(s.problem) +
+    const QString text = !s.problem.isEmpty() ? Texts::teamProblem.arg(s.problem) +
                                                     (waiting.isEmpty() ? QString() : QStringLiteral(" · ") + waiting)
                          : !waiting.isEmpty() ? Texts::teamProblem.arg(waiting)
                          : s.connected        ? Texts::teamAllSent
-                                              : Texts::teamConnecting);
+                                              : Texts::teamConnecting;
+    m_teamState->setText(s.notice.isEmpty() ? text : text + QStringLiteral(" · ") + s.notice);
 }
 
 void HistoryWindow::showTeamSums(int request, const TeamSums &sums)

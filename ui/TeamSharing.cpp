@@ -6,6 +6,7 @@
 #include "ui/HistoryWindow.h"
 #include "ui/TForm1.h"
 #include "ui/TeamDialog.h"
+#include "resources/Texts.h"
 
 #include <qt6keychain/keychain.h>
 
@@ -49,7 +50,9 @@ void TForm1::putTeamInForce(const MeterStore::TeamChoices &c, const QString &pas
         m_team = nullptr;
     } else {
         if (!m_team) {
-            m_team = new TeamHistory(history().path(), Meter.store().teamSource(), this);
+            bool copied = false;
+            const QString source = Meter.store().teamSource(&copied);
+            m_team = new TeamHistory(history().path(), source, this, copied ? Texts::teamSettingsCopied : QString());
             connect(&Meter, &MeterRun::rowsRecorded, m_team, &TeamHistory::rowsRecorded);
             connect(m_team, &TeamHistory::stateChanged, this, [this](const TeamState &s) {
                 if (s.wantsPassword)
