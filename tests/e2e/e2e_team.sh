@@ -95,4 +95,16 @@ on_server=$(DB=tarvo sql "SELECT sum(money)::bigint FROM tarvo.runs")
 [ "$on_server" = $((spent * 10000)) ] || fail "the server's rows add up to $on_server ten-thousandths, the meter counted $spent €"
 grep -q 'anna-pw' "$dir/tarvo.ini" && fail "the password is in the settings file"
 pass "two rows on the server, each once, adding up to the $spent € the meter counted; no password in the settings file"
-echo "3 passed, 0 failed"
+
+# What the manual's schema enforces: a member writes no row in another's name and changes none.
+as_anna() { PGPASSWORD=anna-pw "$bin/psql" -h "$pg" -U anna -d tarvo -AtX -v ON_ERROR_STOP=1 -c "$1" >/dev/null 2>&1; }
+as_anna "INSERT INTO tarvo.runs(id, source, local_id, person, start_ms, end_ms, seconds, time_limit, count_down,
+         rate, attendees, money, excess, note) VALUES ('x', 's', 1, 'postgres', 0, 1, 1, false, false, 0, 1, 1, false, '')" &&
+  fail "a member wrote a row in another's name"
+for change in "DELETE FROM tarvo.runs" "UPDATE tarvo.runs SET money = 0" "TRUNCATE tarvo.runs"; do
+  as_anna "$change" && fail "a member could: $change"
+done
+[ "$(DB=tarvo sql "SELECT count(*), sum(money)::bigint FROM tarvo.runs")" = "2|$((spent * 10000))" ] ||
+  fail "the server's rows changed: $(DB=tarvo sql "SELECT count(*), sum(money) FROM tarvo.runs")"
+pass "the manual's schema refuses a row in another's name and any change of the rows"
+echo "4 passed, 0 failed"
