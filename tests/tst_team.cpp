@@ -6,6 +6,7 @@
 // never answers each give one clear message while the caller's thread goes on; a newer schema
 // is left alone.
 #include "PostgresFixture.h"
+#include "SqliteFaults.h"
 #include "TestPaths.h"
 #include "history/HistoryStore.h"
 #include "history/TeamHistory.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 #include <cstring>
@@ -641,6 +643,57 @@ class TeamTest : public QObject
         QCOMPARE(serverRows(pg, QStringLiteral("id LIKE 'cut-%' AND person = 'anna'")), qint64(local.next));
         QCOMPARE(unsent, 0);
         ++m_cutsTried;
+    }
+
+    // The local history's mark failing at each of its file calls, as a failing disk would, after
+    // the server committed the rows: they are sent again at the next try, and the server keeps
+    // each once.
+    void aFailingLocalMarkShouldSendNoRowTwice()
+    {
+        PostgresServer pg;
+        if (!pg.up)
+            QSKIP(qPrintable(pg.error));
+        QVERIFY(madeBySetUp(pg));
+        SqliteFaults::install();
+        std::atomic<int> armed{0}, seen{0}, counted{0}, failing{0}, failed{0};
+        TeamHistory::setSendStepHook([&](TeamHistory::SendStep s) {
+            armed = s == TeamHistory::SendStep::Mark && failed == 0;
+            seen = 0;
+        });
+        SqliteFaults::hook() = [&](const char *) {
+            if (!armed)
+                return false;
+            ++counted;
+            if (++seen != failing)
+                return false;
+            failed = 1;
+            return true;
+        };
+        auto noHooks = qScopeGuard([] {
+            TeamHistory::setSendStepHook({});
+            SqliteFaults::hook() = nullptr;
+        });
+        // Once as it should go: the calls of a mark.
+        int calls = 0;
+        for (int round = 0; round == 0 || round <= calls; ++round) {
+            const QString tag = QStringLiteral("mark%1").arg(round);
+            failing = round;
+            failed = 0;
+            Local local;
+            local.add(40, tag);
+            TeamHistory team(local.path, QStringLiteral("source-") + tag);
+            team.configure(as(pg, QStringLiteral("anna")));
+            QVERIFY2(allSent(team, 30), qPrintable(tag + QStringLiteral(": ") + team.state().problem));
+            if (round == 0)
+                calls = counted;
+            else
+                QVERIFY2(failed == 1, qPrintable(tag));
+            QCOMPARE(serverRows(pg, QStringLiteral("id LIKE '%1-%'").arg(tag)), 40);
+            QCOMPARE(local.store.countUnsent(pg.inTarvo(QStringLiteral("SELECT team FROM tarvo.schema_version")).value_or(QString())),
+                     0);
+        }
+        QVERIFY(calls > 0);
+        qInfo("a local mark's %d file calls failed one at a time: every row on the server once after each", calls);
     }
 
     // A server whose schema is newer than this program's is reported and not changed.
