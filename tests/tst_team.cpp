@@ -420,6 +420,27 @@ class TeamTest : public QObject
             ::close(listener);
     }
 
+    // A member's program makes no schema, even where the member may make one in the database
+    // (as the first version's set-up allowed): the schema would be the member's. It says so, and
+    // the rows wait.
+    void aMembersProgramShouldMakeNoSchema()
+    {
+        PostgresServer pg;
+        if (!pg.up)
+            QSKIP(qPrintable(pg.error));
+        QVERIFY(pg.sql(QStringLiteral("GRANT CREATE ON DATABASE tarvo TO anna")));
+        Local local;
+        local.add(3, QStringLiteral("member"));
+        TeamHistory team(local.path, QStringLiteral("source-member"));
+        team.configure(as(pg, QStringLiteral("anna")));
+        QTRY_VERIFY_WITH_TIMEOUT(!team.state().problem.isEmpty(), 20000);
+        QVERIFY2(team.state().problem.contains(QStringLiteral("kann nicht angelegt werden")) &&
+                     team.state().problem.contains(QStringLiteral("tarvo_owner")),
+                 qPrintable(team.state().problem));
+        QCOMPARE(team.state().waiting, 3);
+        QCOMPARE(pg.inTarvo(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = 'tarvo'")), QStringLiteral("0"));
+    }
+
     // The server says who wrote a row: a member cannot write in another's name, nor take the
     // names another's machine gives its rows, nor change or delete another's rows or name.
     void membersShouldWriteOnlyTheirOwnRows()
