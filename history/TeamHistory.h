@@ -85,10 +85,13 @@ Q_DECLARE_METATYPE(TeamSums)
 
 // The history shared in PostgreSQL, beside the local one, which stays the first record: each row
 // of the local history is sent once, under a name unique across machines, by an insert that
-// leaves a row the server has alone; rows wait while the server is away and go when it is back
-// (tried again after a pause that grows to a minute). The server's schema is made and migrated
-// here; a newer one is reported and never changed. Everything that touches the network or the
-// disk runs on a thread of its own: the caller's thread never waits for it.
+// leaves a row the server has alone; the server writes who sent it, and the local history marks
+// what the server acknowledged, so what goes is what the local history has not seen arrive (a new
+// history, a copied settings file, a new server send it all). Rows wait while the server is away
+// and go when it is back (tried again after a pause that grows to a minute). The server's schema
+// is made and migrated here by its administrator's program alone; a newer one is reported and
+// never changed. Everything that touches the network or the disk runs on a thread of its own: the
+// caller's thread never waits for it.
 class TeamHistory : public QObject
 {
     Q_OBJECT

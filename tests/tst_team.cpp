@@ -4,7 +4,10 @@
 // between its local write and the send, and from two people's programs at once; the team's sums
 // are those of both local histories; a wrong password, a refused connection and a server that
 // never answers each give one clear message while the caller's thread goes on; a newer schema
-// is left alone.
+// is left alone. The server decides who wrote a row, and no member changes another's; the first
+// schema migrates with its rows; a history made anew or a copied settings file sends every row
+// once; a send cut at any step (a kill, the server stopped, the local mark failing) loses and
+// doubles none.
 #include "PostgresFixture.h"
 #include "SqliteFaults.h"
 #include "TestPaths.h"
