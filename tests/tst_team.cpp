@@ -437,9 +437,10 @@ class TeamTest : public QObject
         TeamHistory team(local.path, QStringLiteral("source-member"));
         team.configure(as(pg, QStringLiteral("anna")));
         QTRY_VERIFY_WITH_TIMEOUT(!team.state().problem.isEmpty(), 20000);
+        // The sentence is short; the server's own words name the role it lacks.
         QVERIFY2(team.state().problem.contains(QStringLiteral("kann nicht angelegt werden")) &&
-                     team.state().problem.contains(QStringLiteral("tarvo_owner")),
-                 qPrintable(team.state().problem));
+                     team.state().detail.contains(QStringLiteral("tarvo_owner")),
+                 qPrintable(team.state().problem + QLatin1Char('|') + team.state().detail));
         QCOMPARE(team.state().waiting, 3);
         QCOMPARE(pg.inTarvo(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = 'tarvo'")), QStringLiteral("0"));
     }

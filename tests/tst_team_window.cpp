@@ -313,6 +313,7 @@ class TeamWindowTest : public QObject
         PostgresServer pg;
         if (!pg.up)
             QSKIP(qPrintable(pg.error));
+        QCOMPARE(setUpTeam(pg), QString());
         QVERIFY(pg.sql(QStringLiteral("ALTER ROLE anna PASSWORD 'anna-pw'")));
         Window w(QByteArray("[Default]\nHourlyRate=3600\nBudget=100\nCountDown=1\nTeamServer=") +
                      pg.address(QStringLiteral("anna")).toUtf8() + "\nTeamName=Anna\n",
@@ -342,6 +343,7 @@ class TeamWindowTest : public QObject
         PostgresServer pg;
         if (!pg.up)
             QSKIP(qPrintable(pg.error));
+        QCOMPARE(setUpTeam(pg), QString());
         QVERIFY(pg.sql(QStringLiteral("ALTER ROLE anna PASSWORD 'anna-pw'")));
         Window w(QByteArray("[Default]\nHourlyRate=3600\nBudget=100\nCountDown=1\nTeamServer=") +
                      pg.address(QStringLiteral("anna")).toUtf8() + "\nTeamName=Anna\n",
