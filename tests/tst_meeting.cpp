@@ -561,11 +561,17 @@ void MeetingTest::keysShouldOpenTheMenuAndTheManual()
             popup->close();
     }
 
+    // Without xdg-open on the path the page goes through Qt's own call, whose handlers catch it
+    // here (xdg-open's way is the end-to-end test's).
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir noTools;
+    qputenv("PATH", QFile::encodeName(noTools.path()));
     f.setFocus();
     QTest::keyClick(&f, Qt::Key_F1);
+    qputenv("PATH", path);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QCOMPARE(catcher.opened, QList<QUrl>{TForm1::webPage()});
