@@ -13,7 +13,7 @@ run=(
   qt6-base-dev qt6-httpserver-dev qt6-websockets-dev libqrencode-dev libical-dev libqt6sql6-sqlite libsqlite3-dev libasound2-dev libx11-dev libxdamage-dev
   libqt6sql6-psql qtkeychain-qt6-dev qt6-wayland qt6-translations-l10n
   fontconfig fonts-dejavu-core
-  xvfb xauth openbox trayer xdotool imagemagick
+  xdg-utils xvfb xauth openbox trayer xdotool imagemagick
 )
 test=(
   clang libclang-rt-14-dev llvm
