@@ -110,9 +110,11 @@ void StatusBarTest::shouldFormEachModesText()
     QCOMPARE(t[pmUserResource], QStringLiteral("USER: %"));
     const QRegularExpression kib(QStringLiteral(
         "^(TotalPageFile|AvailPageFile|TotalVirtual|AvailVirtual|Memory|AvailMemory): [1-9][0-9]*Kb$"));
-    for (TPanelMode m :
-         {pmTotalPageFile, pmAvailPageFile, pmTotalVirtual, pmAvailVirtual, pmTotalMemory, pmAvailMemory})
+    for (TPanelMode m : {pmTotalPageFile, pmTotalVirtual, pmAvailVirtual, pmTotalMemory, pmAvailMemory})
         QVERIFY2(kib.match(t[m]).hasMatch(), qPrintable(t[m]));
+    // A machine may have committed more than its limit (Linux lets it, without swap too): none left.
+    QVERIFY2(QRegularExpression(QStringLiteral("^AvailPageFile: (0|[1-9][0-9]*)Kb$")).match(t[pmAvailPageFile]).hasMatch(),
+             qPrintable(t[pmAvailPageFile]));
     QVERIFY(QRegularExpression(QStringLiteral("^MemoryInUse: ([0-9]|[1-9][0-9]|100)%$"))
                 .match(t[pmMemoryInUse])
                 .hasMatch());
