@@ -57,31 +57,39 @@ int run(const QStringList &arguments, const QString &historyPath, const QStringL
     if (file.isEmpty())
         return wrong(QStringLiteral("--export-csv braucht eine Datei"));
 
-    QVector<RunRecord> rows;
     // No history yet: an export of no rows, and no history file made for it. One that is there is
     // read as it is and never changed; one that cannot be read is no export of nothing.
-    if (QFileInfo::exists(historyPath)) {
-        HistoryStore store(historyPath, HistoryStore::Access::ReadOnly);
-        const auto read = store.read(from ? std::optional(from->startOfDay().toUTC()) : std::nullopt,
-                                     to ? std::optional(to->addDays(1).startOfDay().toUTC()) : std::nullopt);
-        if (!read) {
-            const QString why = store.takeReport().value_or(historyPath);
-            std::fprintf(stderr, "tarvo: %s\n", qPrintable(why));
-            return 1;
-        }
-        rows = *read;
-    }
-    const QByteArray csv = HistoryCsv::write(rows, QLocale::system(), separator);
+    std::optional<HistoryStore> store;
+    if (QFileInfo::exists(historyPath))
+        store.emplace(historyPath, HistoryStore::Access::ReadOnly);
+    qint64 rows = 0;
+    // The rows from the query to the file as they come, a bounded piece at a time.
+    const ExportFile::Feed feed = [&](const ExportFile::Put &put) -> std::optional<QString> {
+        HistoryCsv::Writer writer(QLocale::system(), separator, false, put);
+        if (store && !store->forEach(from ? std::optional(from->startOfDay().toUTC()) : std::nullopt,
+                                     to ? std::optional(to->addDays(1).startOfDay().toUTC()) : std::nullopt,
+                                     [&writer](const StoredRun &r) { return writer.add(r); }))
+            return store->takeReport().value_or(historyPath);
+        writer.finish();
+        rows = writer.rows();
+        return std::nullopt;
+    };
     if (file == QStringLiteral("-")) {
-        std::fwrite(csv.constData(), 1, std::size_t(csv.size()), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        bool written = true;
+        const auto unmade = feed([&written](const char *data, qsizetype size) {
+            written = std::fwrite(data, 1, std::size_t(size), stdout) == std::size_t(size);
+            return written;
+        });
+        if (unmade)
+            std::fprintf(stderr, "tarvo: %s\n", qPrintable(*unmade));
+        return !unmade && written && std::fflush(stdout) == 0 ? 0 : 1;
     }
     // Only where it may: never a file of the program's own, nor through a link.
-    if (const auto refused = ExportFile::write(file, csv, ownFiles)) {
+    if (const auto refused = ExportFile::write(file, feed, ownFiles)) {
         std::fprintf(stderr, "tarvo: %s\n", qPrintable(*refused));
         return 1;
     }
-    std::fprintf(stderr, "tarvo: %lld Einträge nach %s exportiert\n", static_cast<long long>(rows.size()),
+    std::fprintf(stderr, "tarvo: %lld Einträge nach %s exportiert\n", static_cast<long long>(rows),
                  qPrintable(file));
     return 0;
 }

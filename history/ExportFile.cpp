@@ -38,10 +38,8 @@ bool isOwn(const struct stat &target, const QStringList &own)
 }
 
 // All of it, or the error: a write may take a part, a signal may break into it.
-int writeAll(int fd, const QByteArray &data)
+int writeAll(int fd, const char *at, qsizetype left)
 {
-    const char *at = data.constData();
-    qsizetype left = data.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, at, std::size_t(left));
         if (n < 0 && errno == EINTR)
@@ -54,32 +52,48 @@ int writeAll(int fd, const QByteArray &data)
     return 0;
 }
 
-// Written, made lasting and closed; the error, if any, of the first step that failed.
-int finish(int fd, const QByteArray &data, bool lasting)
+// What became of pouring the data into a file: the first write's error, or why it was not made.
+struct Poured
 {
-    int error = writeAll(fd, data);
-    if (!error && lasting && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && !error)
-        error = errno;
-    return error;
+    int error = 0;
+    std::optional<QString> unmade;
+    bool ok() const { return !error && !unmade; }
+};
+
+// Fed, made lasting and closed.
+Poured finish(int fd, const Feed &feed, bool lasting)
+{
+    Poured p;
+    p.unmade = feed([&](const char *data, qsizetype size) {
+        p.error = writeAll(fd, data, size);
+        return p.error == 0;
+    });
+    if (p.ok() && lasting && ::fsync(fd) != 0)
+        p.error = errno;
+    if (::close(fd) != 0 && !p.error)
+        p.error = errno;
+    return p;
 }
 
-std::optional<QString> writeNew(const QString &file, const QByteArray &name, const QByteArray &data)
+std::optional<QString> answer(const QString &file, const Poured &p)
+{
+    return p.error ? failed(file, p.error) : p.unmade;
+}
+
+std::optional<QString> writeNew(const QString &file, const QByteArray &name, const Feed &feed)
 {
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return failed(file, errno);
-    if (const int error = finish(fd, data, true)) {
+    const Poured p = finish(fd, feed, true);
+    if (!p.ok())
         ::unlink(name.constData());
-        return failed(file, error);
-    }
-    return std::nullopt;
+    return answer(file, p);
 }
 
 // A file of ours beside it, written whole, then renamed over it: a reader sees the old or the new.
 std::optional<QString> replace(const QString &file, const QByteArray &name, const struct stat &was,
-                               const QByteArray &data)
+                               const Feed &feed)
 {
     const QFileInfo info(file);
     QByteArray temporary =
@@ -88,22 +102,20 @@ std::optional<QString> replace(const QString &file, const QByteArray &name, cons
     if (fd < 0)
         return failed(file, errno);
     ::fchmod(fd, was.st_mode & 0777);
-    int error = finish(fd, data, true);
+    Poured p = finish(fd, feed, true);
     // What stands there now is still the file that was looked at.
     struct stat now = {};
-    if (!error && (::lstat(name.constData(), &now) != 0 || !S_ISREG(now.st_mode) || !same(now, was)))
-        error = EEXIST;
-    if (!error && ::rename(temporary.constData(), name.constData()) != 0)
-        error = errno;
-    if (error) {
+    if (p.ok() && (::lstat(name.constData(), &now) != 0 || !S_ISREG(now.st_mode) || !same(now, was)))
+        p.error = EEXIST;
+    if (p.ok() && ::rename(temporary.constData(), name.constData()) != 0)
+        p.error = errno;
+    if (!p.ok())
         ::unlink(temporary.constData());
-        return failed(file, error);
-    }
-    return std::nullopt;
+    return answer(file, p);
 }
 
 // A pipe or a terminal: written in place, and it stays what it is.
-std::optional<QString> writeInPlace(const QString &file, const QByteArray &name, const QByteArray &data)
+std::optional<QString> writeInPlace(const QString &file, const QByteArray &name, const Feed &feed)
 {
     const int fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -113,9 +125,7 @@ std::optional<QString> writeInPlace(const QString &file, const QByteArray &name,
         ::close(fd);
         return Texts::exportNoFile.arg(file);
     }
-    if (const int error = finish(fd, data, false))
-        return failed(file, error);
-    return std::nullopt;
+    return answer(file, finish(fd, feed, false));
 }
 
 } // namespace
@@ -132,12 +142,21 @@ QStringList ownFiles(const QString &historyPath, const QString &settingsPath, co
 
 std::optional<QString> write(const QString &file, const QByteArray &data, const QStringList &own)
 {
+    const Feed whole = [&data](const Put &put) -> std::optional<QString> {
+        put(data.constData(), data.size());
+        return std::nullopt;
+    };
+    return write(file, whole, own);
+}
+
+std::optional<QString> write(const QString &file, const Feed &feed, const QStringList &own)
+{
     const QByteArray name = QFile::encodeName(file);
     struct stat st = {};
     if (::lstat(name.constData(), &st) != 0) {
         if (errno != ENOENT)
             return failed(file, errno);
-        return writeNew(file, name, data);
+        return writeNew(file, name, feed);
     }
     if (S_ISLNK(st.st_mode))
         return Texts::exportLink.arg(file);
@@ -148,10 +167,10 @@ std::optional<QString> write(const QString &file, const QByteArray &data, const 
     if (S_ISREG(st.st_mode)) {
         if (st.st_uid != ::geteuid())
             return Texts::exportNotOwn.arg(file);
-        return replace(file, name, st, data);
+        return replace(file, name, st, feed);
     }
     if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))
-        return writeInPlace(file, name, data);
+        return writeInPlace(file, name, feed);
     return Texts::exportNoFile.arg(file);
 }
 

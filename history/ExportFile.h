@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Where an export writes, and only there. The program's own files (the history, its -wal and -shm,
@@ -21,5 +22,12 @@ QStringList ownFiles(const QString &historyPath, const QString &settingsPath, co
 // Writes the data to the file; nothing when it is written, else why not (a sentence in German,
 // the file named).
 std::optional<QString> write(const QString &file, const QByteArray &data, const QStringList &own);
+
+// The data made while it is written, after every check: `feed` hands it over in pieces through
+// `put` (false: the file takes no more, stop) and says why it could not make all of it, if so.
+// Then nothing of it stays but in a pipe or a terminal, and that is the answer.
+using Put = std::function<bool(const char *data, qsizetype size)>;
+using Feed = std::function<std::optional<QString>(const Put &put)>;
+std::optional<QString> write(const QString &file, const Feed &feed, const QStringList &own);
 
 } // namespace ExportFile

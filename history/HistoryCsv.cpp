@@ -26,16 +26,6 @@ QString quoted(const QString &field, QChar separator)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
-// A text a spreadsheet would take for a formula (or a cell's start it drops) gets an apostrophe
-// before it: a note one person wrote never runs in another's spreadsheet.
-QString text(const QString &field, QChar separator)
-{
-    static const QString starts = QStringLiteral("=+-@\t\r");
-    if (!field.isEmpty() && starts.contains(field.front()))
-        return quoted(QLatin1Char('\'') + field, separator);
-    return quoted(field, separator);
-}
-
 } // namespace
 
 QString durationText(std::int64_t seconds)
@@ -151,21 +141,66 @@ class LocalClock
     qint64 m_from = 0, m_to = 0; // [from, to): the offset holds
 };
 
-void appendNumber(QByteArray &out, std::int64_t value)
+// Bytes of a field that quoting is about: the separator, a quote, a line break. Each is ASCII or
+// the separator's own bytes, which no other character's UTF-8 holds.
+bool needsQuotes(std::string_view field, std::string_view separator)
 {
-    char digits[24];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, int(end - digits));
+    return field.find_first_of("\"\n\r") != std::string_view::npos ||
+           field.find(separator) != std::string_view::npos;
 }
+
+// Whether the bytes are UTF-8 as a QString would write them again unchanged.
+bool validUtf8(std::string_view bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int more = 0;
+        std::uint32_t code = 0;
+        if (c >= 0xC2 && c <= 0xDF)
+            more = 1, code = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF)
+            more = 2, code = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4)
+            more = 3, code = c & 0x07;
+        else
+            return false;
+        if (end - p <= more)
+            return false;
+        for (int k = 1; k <= more; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (p[k] & 0x3F);
+        }
+        if ((more == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+            (more == 3 && (code < 0x10000 || code > 0x10FFFF)))
+            return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+// The size the buffer is handed over at: a few pages, whatever the number of rows.
+constexpr std::size_t Spill = 64 * 1024;
 
 } // namespace
 
-QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale, std::optional<QChar> chosen,
-                 const QStringList *people)
+struct Writer::Clock : LocalClock
+{
+};
+
+Writer::Writer(const QLocale &locale, std::optional<QChar> chosen, bool people, Put put)
+    : m_clock(std::make_unique<Clock>()), m_put(std::move(put)), m_people(people)
 {
     const QChar separator = chosen.value_or(defaultSeparator(locale));
     const bool comma = locale.decimalPoint() == QStringLiteral(",");
-    const QChar mark = comma && separator != QLatin1Char(',') ? QLatin1Char(',') : QLatin1Char('.');
+    m_mark = comma && separator != QLatin1Char(',') ? ',' : '.';
+    m_sep = QString(separator).toStdString();
     QStringList header{
         QStringLiteral("Datum"),    QStringLiteral("Beginn"),         QStringLiteral("Ende"),
         QStringLiteral("Dauer"),    QStringLiteral("Sekunden"),       QStringLiteral("Modus"),
@@ -175,62 +210,178 @@ QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale, std::opt
         QStringLiteral("Stundensatz gesamt")};
     if (people)
         header << QStringLiteral("Person");
-    // Every field but the note is made of digits, marks and fixed words that hold no separator,
-    // quote or line break: written as they are, straight as UTF-8.
-    const QByteArray sep = QString(separator).toUtf8();
-    const QByteArray timeLimit = QByteArrayLiteral("Zeitlimit"), budget = QByteArrayLiteral("Budget");
-    const QByteArray down = QStringLiteral("abwärts").toUtf8(), up = QStringLiteral("aufwärts").toUtf8();
-    const QByteArray yes = QByteArrayLiteral("ja"), no = QByteArrayLiteral("nein");
-    QByteArray out;
-    out.reserve(int(std::min<qsizetype>(qsizetype(runs.size()) * 110 + 256, 1 << 30)));
-    out += "\xEF\xBB\xBF";
+    m_out.reserve(Spill + 4096);
+    m_out += "\xEF\xBB\xBF";
     for (qsizetype i = 0; i < header.size(); ++i) {
         if (i)
-            out += sep;
-        out += quoted(header[i], separator).toUtf8();
+            m_out += m_sep;
+        m_out += quoted(header[i], separator).toStdString();
     }
-    out += "\r\n";
-    LocalClock clock;
-    char startDate[10], startTime[8], endDate[10], endTime[8];
-    for (const RunRecord &r : runs) {
-        clock.put(r.start.toMSecsSinceEpoch(), startDate, startTime);
-        clock.put(r.end.toMSecsSinceEpoch(), endDate, endTime);
-        out.append(startDate, 10);
-        out += sep;
-        out.append(startTime, 8);
-        out += sep;
-        out.append(endTime, 8);
-        out += sep;
-        out += durationText(r.seconds).toLatin1();
-        out += sep;
-        appendNumber(out, r.seconds);
-        out += sep;
-        out += r.timeLimit ? timeLimit : budget;
-        out += sep;
-        out += r.countDown ? down : up;
-        out += sep;
-        // Charged by roles, a row has no one rate per attendee, and no role's is told.
-        if (!r.rolesRate)
-            out += exactMoney(r.hourlyRate, mark).toLatin1();
-        out += sep;
-        appendNumber(out, r.attendees);
-        out += sep;
-        out += exactMoney(r.money, mark).toLatin1();
-        out += sep;
-        out += r.excess ? yes : no;
-        out += sep;
-        if (!r.note.isEmpty())
-            out += text(r.note, separator).toUtf8();
-        out += sep;
-        out += exactMoney(r.perHour(), mark).toLatin1();
-        if (people) {
-            out += sep;
-            const qsizetype i = &r - runs.constData();
-            if (i < people->size())
-                out += text(people->at(i), separator).toUtf8();
-        }
-        out += "\r\n";
+    m_out += "\r\n";
+}
+
+Writer::~Writer() = default;
+
+void Writer::number(std::int64_t value)
+{
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    m_out.append(digits, std::size_t(end - digits));
+}
+
+// Ten-thousandths as units, the mark and the fraction with at least two of its four digits.
+void Writer::money(std::int64_t raw)
+{
+    constexpr auto Scale = static_cast<std::uint64_t>(Currency::Scale);
+    static_assert(Scale == 10000);
+    const std::uint64_t magnitude = raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
+    if (raw < 0)
+        m_out += '-';
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, magnitude / Scale);
+    m_out.append(digits, std::size_t(end - digits));
+    m_out += m_mark;
+    unsigned fraction = unsigned(magnitude % Scale);
+    char four[4] = {char('0' + fraction / 1000), char('0' + fraction / 100 % 10), char('0' + fraction / 10 % 10),
+                    char('0' + fraction % 10)};
+    std::size_t kept = 4;
+    while (kept > 2 && four[kept - 1] == '0')
+        --kept;
+    m_out.append(four, kept);
+}
+
+// A note or a name: an apostrophe before what a spreadsheet would take for a formula, quoted when
+// it holds a separator, a quote or a line break.
+void Writer::text(std::string_view field)
+{
+    if (field.empty())
+        return;
+    const bool formula = std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
+    const bool quote = needsQuotes(field, m_sep) || (formula && m_sep == "'");
+    if (quote)
+        m_out += '"';
+    if (formula)
+        m_out += '\'';
+    if (!quote) {
+        m_out.append(field);
+        return;
     }
+    for (std::size_t from = 0;;) {
+        const std::size_t at = field.find('"', from);
+        m_out.append(field.substr(from, at - from));
+        if (at == std::string_view::npos)
+            break;
+        m_out += "\"\"";
+        from = at + 1;
+    }
+    m_out += '"';
+}
+
+bool Writer::add(const StoredRun &r, std::string_view person)
+{
+    if (m_failed)
+        return false;
+    // Every field but the note and the name is made of digits, marks and fixed words that hold no
+    // separator, quote or line break: written as they are.
+    char date[10], startTime[8], endDate[10], endTime[8];
+    m_clock->put(r.startMs, date, startTime);
+    m_clock->put(r.endMs, endDate, endTime);
+    m_out.append(date, 10);
+    m_out += m_sep;
+    m_out.append(startTime, 8);
+    m_out += m_sep;
+    m_out.append(endTime, 8);
+    m_out += m_sep;
+    // As hh:mm:ss: two digits at least in each part (a negative one keeps its sign).
+    const std::int64_t parts[] = {r.seconds / 3600, r.seconds / 60 % 60, r.seconds % 60};
+    for (int i = 0; i < 3; ++i) {
+        if (i)
+            m_out += ':';
+        if (parts[i] >= 0 && parts[i] < 10)
+            m_out += '0';
+        number(parts[i]);
+    }
+    m_out += m_sep;
+    number(r.seconds);
+    m_out += m_sep;
+    m_out += r.timeLimit ? "Zeitlimit" : "Budget";
+    m_out += m_sep;
+    m_out += r.countDown ? "abw\xC3\xA4rts" : "aufw\xC3\xA4rts";
+    m_out += m_sep;
+    // Charged by roles, a row has no one rate per attendee, and no role's is told.
+    if (!r.rolesRate)
+        money(r.hourlyRate);
+    m_out += m_sep;
+    number(r.attendees);
+    m_out += m_sep;
+    money(r.money);
+    m_out += m_sep;
+    m_out += r.excess ? "ja" : "nein";
+    m_out += m_sep;
+    text(r.note);
+    m_out += m_sep;
+    money(RunRecord::perHourOf(r.hourlyRate, r.attendees, r.rolesRate));
+    if (m_people) {
+        m_out += m_sep;
+        text(person);
+    }
+    m_out += "\r\n";
+    ++m_rows;
+    return m_out.size() < Spill || spill();
+}
+
+bool Writer::add(const RunRecord &r, const QString *person)
+{
+    const QByteArray note = r.note.toUtf8();
+    const QByteArray name = person ? person->toUtf8() : QByteArray();
+    StoredRun s;
+    s.startMs = r.start.toMSecsSinceEpoch();
+    s.endMs = r.end.toMSecsSinceEpoch();
+    s.seconds = r.seconds;
+    s.timeLimit = r.timeLimit;
+    s.countDown = r.countDown;
+    s.hourlyRate = r.hourlyRate;
+    s.attendees = r.attendees;
+    s.rolesRate = r.rolesRate;
+    s.money = r.money;
+    s.excess = r.excess;
+    s.note = std::string_view(note.constData(), std::size_t(note.size()));
+    return add(s, std::string_view(name.constData(), std::size_t(name.size())));
+}
+
+bool Writer::spill()
+{
+    if (m_failed)
+        return false;
+    if (!m_out.empty() && !m_put(m_out.data(), qsizetype(m_out.size())))
+        m_failed = true;
+    m_out.clear();
+    return !m_failed;
+}
+
+bool Writer::finish()
+{
+    return spill();
+}
+
+bool isUtf8(std::string_view bytes)
+{
+    return validUtf8(bytes);
+}
+
+QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale, std::optional<QChar> chosen,
+                 const QStringList *people)
+{
+    QByteArray out;
+    Writer writer(locale, chosen, people != nullptr, [&out](const char *data, qsizetype size) {
+        out.append(data, size);
+        return true;
+    });
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const QString *person = people && i < people->size() ? &people->at(i) : nullptr;
+        writer.add(runs[i], person);
+    }
+    writer.finish();
     return out;
 }
 

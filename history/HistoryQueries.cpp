@@ -3,6 +3,8 @@
 // off an index, its rows a page at a time in any order. Nothing here reads every row into memory.
 #include "history/HistoryStore.h"
 
+#include "history/HistoryCsv.h"
+
 #include "resources/Texts.h"
 
 #include <QSqlDatabase>
@@ -341,4 +343,63 @@ bool HistoryStore::markSent(const QString &team, const QVector<RunRecord> &rows)
         return false;
     }
     return true;
+
+bool HistoryStore::forEach(const std::optional<QDateTime> &from, const std::optional<QDateTime> &to,
+                           const std::function<bool(const StoredRun &)> &each)
+{
+    if (!open())
+        return false;
+    const QVariant handle = QSqlDatabase::database(m_connection, false).driver()->handle();
+    sqlite3 *db = qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.data())
+                                                              : nullptr;
+    if (!db) {
+        report(Texts::historyCannotRead.arg(m_path, QString()));
+        return false;
+    }
+    // SQLite's own statement, no value made of a cell: the rows as they come, in the read's order.
+    const QByteArray sql =
+        QStringLiteral("SELECT %1 FROM runs WHERE start_utc >= ? AND start_utc < ? ORDER BY start_utc, id")
+            .arg(rowColumns(QString()))
+            .toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
+        report(Texts::historyCannotRead.arg(m_path, QString::fromUtf8(sqlite3_errmsg(db))));
+        sqlite3_finalize(statement);
+        return false;
+    }
+    const auto [first, end] = range(from, to);
+    sqlite3_bind_int64(statement, 1, first);
+    sqlite3_bind_int64(statement, 2, end);
+    StoredRun r;
+    QByteArray mended; // a note that is no valid UTF-8, as reading it into a text makes it
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        r.startMs = sqlite3_column_int64(statement, 1);
+        r.endMs = sqlite3_column_int64(statement, 2);
+        r.seconds = sqlite3_column_int64(statement, 3);
+        r.timeLimit = int(sqlite3_column_int64(statement, 4)) != 0;
+        r.countDown = int(sqlite3_column_int64(statement, 5)) != 0;
+        r.hourlyRate = sqlite3_column_int64(statement, 6);
+        r.attendees = std::int32_t(sqlite3_column_int64(statement, 7));
+        r.money = sqlite3_column_int64(statement, 8);
+        r.excess = int(sqlite3_column_int64(statement, 9)) != 0;
+        const auto *note = reinterpret_cast<const char *>(sqlite3_column_text(statement, 10));
+        r.note = note ? std::string_view(note, std::size_t(sqlite3_column_bytes(statement, 10))) : std::string_view();
+        if (!HistoryCsv::isUtf8(r.note)) {
+            const auto *wide = static_cast<const char16_t *>(sqlite3_column_text16(statement, 10));
+            mended = QString::fromUtf16(wide, sqlite3_column_bytes16(statement, 10) / 2).toUtf8();
+            r.note = std::string_view(mended.constData(), std::size_t(mended.size()));
+        }
+        r.rolesRate = sqlite3_column_type(statement, 12) == SQLITE_NULL
+                          ? std::nullopt
+                          : std::optional<std::int64_t>(sqlite3_column_int64(statement, 12));
+        if (!each(r)) {
+            step = SQLITE_DONE;
+            break;
+        }
+    }
+    if (step != SQLITE_DONE)
+        report(Texts::historyCannotRead.arg(m_path, QString::fromUtf8(sqlite3_errmsg(db))));
+    sqlite3_finalize(statement);
+    return step == SQLITE_DONE;
 }

@@ -55,6 +55,11 @@ class HistoryStore
     // Nothing when the history cannot be read (takeReport() says why).
     std::optional<QVector<RunRecord>> read(const std::optional<QDateTime> &from = std::nullopt,
                                            const std::optional<QDateTime> &to = std::nullopt);
+    // Each row that starts in [from, to), oldest first, straight from the database and none kept:
+    // an export of any size. `each` says false to stop. False when the history cannot be read
+    // (takeReport() says why).
+    bool forEach(const std::optional<QDateTime> &from, const std::optional<QDateTime> &to,
+                 const std::function<bool(const StoredRun &)> &each);
     QVector<RunRecord> runs(const std::optional<QDateTime> &from = std::nullopt,
                             const std::optional<QDateTime> &to = std::nullopt);
     bool setNote(std::int64_t id, const QString &note);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 // One stretch of counting, as the history keeps it: from a start of the clock to its stop (or to
 // the overrun, whose excess is a stretch of its own).
@@ -29,7 +30,9 @@ struct RunRecord
     QString note;
 
     // What an hour cost with all its people (the largest amount where that leaves the range).
-    std::int64_t perHour() const
+    std::int64_t perHour() const { return perHourOf(hourlyRate, attendees, rolesRate); }
+    static std::int64_t perHourOf(std::int64_t hourlyRate, std::int32_t attendees,
+                                  const std::optional<std::int64_t> &rolesRate)
     {
         if (rolesRate)
             return *rolesRate;
@@ -41,4 +44,21 @@ struct RunRecord
     }
 
     bool operator==(const RunRecord &) const = default;
+};
+
+// A row as an export takes it straight from the database: its times as UTC milliseconds and its
+// note as UTF-8, valid only until the next row is read.
+struct StoredRun
+{
+    std::int64_t startMs = 0;
+    std::int64_t endMs = 0;
+    std::int64_t seconds = 0;
+    bool timeLimit = false;
+    bool countDown = false;
+    std::int64_t hourlyRate = 0;
+    std::int32_t attendees = 1;
+    std::optional<std::int64_t> rolesRate;
+    std::int64_t money = 0;
+    bool excess = false;
+    std::string_view note;
 };

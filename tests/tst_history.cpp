@@ -4,6 +4,7 @@
 #include "ClockedMeter.h"
 #include "SettingsFixture.h"
 #include "TestPaths.h"
+#include "history/ExportFile.h"
 #include "history/HistoryCsv.h"
 #include "history/HistoryStore.h"
 #include "meter/MeterRun.h"
@@ -18,6 +19,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <limits>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +57,51 @@ RunRecord row(qint64 seconds, bool timeLimit, bool countDown, Raw rate, int atte
     r.money = money;
     r.excess = excess;
     return r;
+}
+
+// Rows an export meets at its edges: money below zero and at its ends, the excess, rates by roles
+// and none, durations of many hours and of none, and notes with quotes, separators, line breaks,
+// umlauts and the starts of a formula.
+QVector<RunRecord> edgeRows()
+{
+    const std::int64_t least = std::numeric_limits<std::int64_t>::min();
+    const std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    QVector<RunRecord> rows;
+    const struct
+    {
+        qint64 seconds;
+        bool timeLimit, countDown;
+        Raw rate;
+        int attendees;
+        Raw money;
+        bool excess;
+        const char16_t *note;
+    } table[] = {
+        {5400, false, true, 800000, 5, 6000000, false, u""},
+        {75, true, false, 250000, 1, 521, true, u"Kunde \"Müller\"; Nachtrag"},
+        {1, false, false, 1, 10000, -1234567, false, u"zwei\nZeilen, mit Komma"},
+        {0, true, true, 0, 0, 0, false, u"=SUMME(A1:A9)"},
+        {59, false, true, 10, 3, -1, true, u"-5 Minuten"},
+        {3600 * 123 + 61, true, false, 1234567, 7, 987654321, false, u"+49 30 1234"},
+        {-75, false, false, -250000, 2, -10000, false, u"@Team\tmit Tab"},
+        {86399, true, true, most, 2, least, false, u"\r=1"},
+        {3600, false, false, least, 3, most, true, u"Anführung \" mitten"},
+        {90, false, true, 1000000, -4, 12345, false, u"nur\rWagenrücklauf"},
+        {7200, true, false, 99990000, 1, 199980000, false, u"Tab\tund, Komma; Semikolon"},
+        {30, false, false, 250000, 1, 2083, false, u"'=schon mit Apostroph"},
+    };
+    QDateTime start = t0;
+    for (const auto &t : table) {
+        RunRecord r = row(t.seconds, t.timeLimit, t.countDown, t.rate, t.attendees, t.money, t.excess, start);
+        r.note = QString::fromUtf16(t.note);
+        rows << r;
+        start = start.addSecs(86400 * 17 + 3607); // through both changes of summer time
+    }
+    // Charged by roles (3 × 80 and 2 × 120): no rate per attendee, the sum at the end.
+    RunRecord roles = row(1800, false, true, 0, 5, 2400000, false, start);
+    roles.rolesRate = 4800000;
+    rows << roles;
+    return rows;
 }
 
 // Compares without the ids, which the history and the meter give.
@@ -139,6 +186,9 @@ class HistoryTest : public QObject
     void theCsvsTimesShouldBeLocalTimes();
     void theCsvShouldMatchItsReference_data();
     void theCsvShouldMatchItsReference();
+    void theStreamedExportShouldWriteWhatTheWholeOneWrote_data();
+    void theStreamedExportShouldWriteWhatTheWholeOneWrote();
+    void anExportOfManyRowsShouldBeTheSameInEveryPiece();
     void aChosenSeparatorShouldSplitEveryRowIntoItsFields_data();
     void aChosenSeparatorShouldSplitEveryRowIntoItsFields();
     void notesAndDeletionShouldBeStored();
@@ -763,6 +813,111 @@ void HistoryTest::theCsvShouldMatchItsReference()
     QCOMPARE(csv, expected);
 }
 
+
+namespace {
+
+// The team's people for the edge rows: a formula, quotes and a separator, and none.
+QStringList edgePeople(qsizetype rows)
+{
+    QStringList people;
+    for (qsizetype i = 0; i < rows; ++i)
+        people << (i % 3 == 0 ? QStringLiteral("=Eva") : i % 3 == 1 ? QStringLiteral("Jörg, \"J\"") : QString());
+    return people;
+}
+
+// The rows as the export writes them: from the history file, through the writer, into a file.
+QByteArray exported(const QString &historyPath, const QLocale &locale, std::optional<QChar> separator,
+                    const QString &target)
+{
+    HistoryStore store(historyPath, HistoryStore::Access::ReadOnly);
+    const ExportFile::Feed feed = [&](const ExportFile::Put &put) -> std::optional<QString> {
+        HistoryCsv::Writer writer(locale, separator, false, put);
+        if (!store.forEach(std::nullopt, std::nullopt, [&writer](const StoredRun &r) { return writer.add(r); }))
+            return store.takeReport().value_or(QStringLiteral("unread"));
+        writer.finish();
+        return std::nullopt;
+    };
+    if (const auto refused = ExportFile::write(target, feed, {historyPath}))
+        return refused->toUtf8();
+    return readFile(target);
+}
+
+struct BerlinTime
+{
+    BerlinTime()
+    {
+        qputenv("TZ", "Europe/Berlin");
+        ::tzset();
+    }
+};
+
+} // namespace
+
+// The files the export wrote when it built the whole file in memory, before it wrote as the rows
+// came: the same bytes now, from the history's file and from the team's rows.
+void HistoryTest::theStreamedExportShouldWriteWhatTheWholeOneWrote_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("separator"); // as the command line names it; empty: the locale's rule
+    QTest::addColumn<QString>("reference");
+    QTest::newRow("German, by its rule") << QStringLiteral("de_DE") << QString()
+                                         << QStringLiteral("export-de-semicolon");
+    QTest::newRow("German, commas") << QStringLiteral("de_DE") << QStringLiteral(",")
+                                    << QStringLiteral("export-de-comma");
+    QTest::newRow("English, by its rule") << QStringLiteral("en_US") << QString()
+                                          << QStringLiteral("export-en-comma");
+    QTest::newRow("English, semicolons") << QStringLiteral("en_US") << QStringLiteral(";")
+                                         << QStringLiteral("export-en-semicolon");
+}
+
+void HistoryTest::theStreamedExportShouldWriteWhatTheWholeOneWrote()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, separator);
+    QFETCH(QString, reference);
+    const BerlinTime berlin;
+    const std::optional<QChar> named = separator.isEmpty() ? std::nullopt : HistoryCsv::separatorNamed(separator);
+    const QVector<RunRecord> rows = edgeRows();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
+    {
+        HistoryStore store(path);
+        QVERIFY(store.appendAll(rows));
+    }
+    // A new file, and one of the user's replaced.
+    const QString target = dir.filePath(QStringLiteral("export.csv"));
+    const QByteArray expected = readFile(TestPaths::testData(reference + QStringLiteral(".csv")));
+    QCOMPARE(exported(path, QLocale(locale), named, target), expected);
+    QCOMPARE(exported(path, QLocale(locale), named, target), expected);
+    // The team's rows, with their people.
+    const QStringList people = edgePeople(rows.size());
+    QCOMPARE(HistoryCsv::write(rows, QLocale(locale), named, &people),
+             readFile(TestPaths::testData(reference + QStringLiteral("-team.csv"))));
+}
+
+// Rows enough for many pieces: none lost, split or doubled where one piece ends and the next begins.
+void HistoryTest::anExportOfManyRowsShouldBeTheSameInEveryPiece()
+{
+    const BerlinTime berlin;
+    QVector<RunRecord> rows;
+    const QVector<RunRecord> edges = edgeRows();
+    for (int i = 0; i < 3000; ++i) {
+        RunRecord r = edges[i % edges.size()];
+        r.start = t0.addSecs(i * 977);
+        r.end = r.start.addSecs(r.seconds);
+        rows << r;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
+    {
+        HistoryStore store(path);
+        QVERIFY(store.appendAll(rows));
+    }
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QByteArray streamed = exported(path, german, std::nullopt, dir.filePath(QStringLiteral("all.csv")));
+    QVERIFY(streamed.size() > 4 * 64 * 1024);
+    QCOMPARE(streamed, HistoryCsv::write(rows, german));
+}
 
 void HistoryTest::aChosenSeparatorShouldSplitEveryRowIntoItsFields_data()
 {

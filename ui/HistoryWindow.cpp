@@ -455,9 +455,7 @@ void HistoryWindow::setTeam(TeamHistory *team)
                                    const QString file = m_teamExportFile;
                                    std::optional<QString> refused;
                                    if (problem.isEmpty())
-                                       refused = ExportFile::write(
-                                           file, HistoryCsv::write(rows, m_locale, m_teamSeparator, &people),
-                                           ownFiles);
+                                       refused = ExportFile::write(file, teamFeed(rows, people), ownFiles);
                                    const bool written = problem.isEmpty() && !refused;
                                    if (!written && !quietTeamExport)
                                        QMessageBox::warning(this, Texts::historyTitle,
@@ -782,18 +780,39 @@ void HistoryWindow::exportTeamTo(const QString &file, std::optional<QChar> separ
     m_teamExportRequest = m_team->askRows(from, to);
 }
 
+ExportFile::Feed HistoryWindow::teamFeed(const QVector<RunRecord> &rows, const QStringList &people) const
+{
+    return [&rows, &people, this](const ExportFile::Put &put) -> std::optional<QString> {
+        HistoryCsv::Writer writer(m_locale, m_teamSeparator, true, put);
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (!writer.add(rows[i], i < people.size() ? &people[i] : nullptr))
+                return std::nullopt; // the file's own error
+        writer.finish();
+        return std::nullopt;
+    };
+}
+
 bool HistoryWindow::exportTo(const QString &file, std::optional<QChar> separator)
 {
     m_exportProblem.clear();
     if (!m_problem.isEmpty())
         return false;
     const auto [from, to] = bounds();
-    const std::optional<QVector<RunRecord>> read =
-        !QFileInfo::exists(m_store.path()) ? QVector<RunRecord>() : m_reader->read(from ? std::optional(from->startOfDay().toUTC()) : std::nullopt,
-                       to ? std::optional(to->addDays(1).startOfDay().toUTC()) : std::nullopt);
-    if (!read)
-        return false;
-    const auto refused = ExportFile::write(file, HistoryCsv::write(*read, m_locale, separator), ownFiles);
-    m_exportProblem = refused.value_or(QString());
+    const std::optional<QDateTime> start = from ? std::optional(from->startOfDay().toUTC()) : std::nullopt;
+    const std::optional<QDateTime> end = to ? std::optional(to->addDays(1).startOfDay().toUTC()) : std::nullopt;
+    const bool exists = QFileInfo::exists(m_store.path());
+    bool unread = false; // the history's fault, not the file's: its report stays for the window
+    // The rows from the query to the file as they come, a bounded piece at a time.
+    const ExportFile::Feed feed = [&](const ExportFile::Put &put) -> std::optional<QString> {
+        HistoryCsv::Writer writer(m_locale, separator, false, put);
+        if (exists && !m_reader->forEach(start, end, [&writer](const StoredRun &r) { return writer.add(r); })) {
+            unread = true;
+            return Texts::historyCannotRead.arg(m_store.path(), QString());
+        }
+        writer.finish();
+        return std::nullopt;
+    };
+    const auto refused = ExportFile::write(file, feed, ownFiles);
+    m_exportProblem = unread ? QString() : refused.value_or(QString());
     return !refused;
 }

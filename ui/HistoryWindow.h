@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "history/ExportFile.h"
 #include "history/HistoryStore.h"
 #include "history/RunRecord.h"
 
@@ -182,6 +183,8 @@ class HistoryWindow : public QWidget
     void keyPressEvent(QKeyEvent *event) override;
 
   private:
+    // The team's rows as the file takes them, through the same writer as one's own.
+    ExportFile::Feed teamFeed(const QVector<RunRecord> &rows, const QStringList &people) const;
     // The sums and the bars of the period, as the database counted them.
     void showSums(const std::optional<HistoryStore::Sums> &sums);
     void showBounds(const std::optional<QDate> &first, const std::optional<QDate> &last);
