@@ -212,6 +212,24 @@ bool heldElsewhere(const QString &path)
     return held;
 }
 
+// The columns of the runs table a schema version has.
+QStringList neededColumns(int version)
+{
+    QStringList needed = {QStringLiteral("id"),         QStringLiteral("start_utc"), QStringLiteral("end_utc"),
+                          QStringLiteral("seconds"),    QStringLiteral("time_limit"), QStringLiteral("count_down"),
+                          QStringLiteral("rate"),       QStringLiteral("money"),     QStringLiteral("excess"),
+                          QStringLiteral("note")};
+    if (version >= 2)
+        needed << QStringLiteral("attendees");
+    if (version >= 3)
+        needed << QStringLiteral("uid");
+    if (version >= 4)
+        needed << QStringLiteral("roles_rate");
+    if (version >= 6)
+        needed << QStringLiteral("team_sent");
+    return needed;
+}
+
 // Whether a copy of the file (with the -wal of the given name beside it, if any) is whole and of
 // this program's making: empty, one of its schemas, or a newer one it cannot judge.
 bool wholeAndOurs(const QString &path, const QString &wal)
@@ -245,19 +263,7 @@ bool wholeAndOurs(const QString &path, const QString &wal)
                         columns << q.value(0).toString();
             }
             q.finish();
-            QStringList needed = {QStringLiteral("id"),         QStringLiteral("start_utc"),
-                                  QStringLiteral("end_utc"),    QStringLiteral("seconds"),
-                                  QStringLiteral("time_limit"), QStringLiteral("count_down"),
-                                  QStringLiteral("rate"),       QStringLiteral("money"),
-                                  QStringLiteral("excess"),     QStringLiteral("note")};
-            if (version >= 2)
-                needed << QStringLiteral("attendees");
-            if (version >= 3)
-                needed << QStringLiteral("uid");
-            if (version >= 4)
-                needed << QStringLiteral("roles_rate");
-            if (version >= 6)
-                needed << QStringLiteral("team_sent");
+            const QStringList needed = neededColumns(version);
             const bool known = version >= 1 && version <= HistoryStore::SchemaVersion &&
                                tables == QStringList{QStringLiteral("runs")} &&
                                std::all_of(needed.begin(), needed.end(),
@@ -365,34 +371,54 @@ bool HistoryStore::openAsItIs()
         return false;
     }
     QSqlQuery q(db);
-    // Whole, and of a schema this program knows; read as it is, whichever older one. A file this
-    // program's own writer checked when it opened it and holds open is not read whole again: at a
-    // million rows that is a third of a second.
+    auto unread = [&] {
+        report(busy(q.lastError()) ? Texts::historyInUse.arg(m_path)
+                                   : Texts::historyCannotRead.arg(m_path, q.lastError().text()));
+        db.close();
+        return false;
+    };
+    // Whole, and of a schema this program knows; read as it is, whichever older one. Asked here is
+    // what is cheap and certain: SQLite's header (a file that is no database fails the first
+    // question), the journal mode and the schema. A file in the mode this program writes is read
+    // whole afterwards, on a connection of its own (checkWhole()): at a million rows that is a
+    // third of a second the window need not wait for. Any other file is read whole now, and one
+    // this program's own writer checked when it opened it and holds open not again.
     const bool checked = isCheckedHere(fileId(m_path));
-    if (!checked && (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next())) {
-        report(busy(q.lastError()) ? Texts::historyInUse.arg(m_path)
-                                   : Texts::historyCannotRead.arg(m_path, q.lastError().text()));
-        db.close();
-        return false;
-    }
-    if (!checked && q.value(0).toString() != QStringLiteral("ok")) {
-        report(Texts::historyCannotRead.arg(m_path, q.value(0).toString()));
-        db.close();
-        return false;
-    }
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode")) || !q.next())
+        return unread();
+    const bool ourMode = q.value(0).toString() == QStringLiteral("wal");
     q.finish();
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
-        report(busy(q.lastError()) ? Texts::historyInUse.arg(m_path)
-                                   : Texts::historyCannotRead.arg(m_path, q.lastError().text()));
-        db.close();
-        return false;
+    if (!checked && !ourMode) {
+        if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next())
+            return unread();
+        if (q.value(0).toString() != QStringLiteral("ok")) {
+            report(Texts::historyCannotRead.arg(m_path, q.value(0).toString()));
+            db.close();
+            return false;
+        }
+        q.finish();
     }
+    m_uncheckedWhole = !checked && ourMode;
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return unread();
     m_version = q.value(0).toInt();
     q.finish();
     if (m_version > SchemaVersion || m_version < 1) {
         report(m_version > SchemaVersion
                    ? Texts::historyTooNew.arg(m_path)
                    : Texts::historyCannotRead.arg(m_path, QStringLiteral("user_version 0")));
+        db.close();
+        return false;
+    }
+    QStringList columns;
+    if (!q.exec(QStringLiteral("SELECT name FROM pragma_table_info('runs')")))
+        return unread();
+    while (q.next())
+        columns << q.value(0).toString();
+    q.finish();
+    const QStringList needed = neededColumns(m_version);
+    if (!std::all_of(needed.begin(), needed.end(), [&](const QString &c) { return columns.contains(c); })) {
+        report(Texts::historyCannotRead.arg(m_path, QStringLiteral("runs: ") + columns.join(QLatin1Char(','))));
         db.close();
         return false;
     }
@@ -406,6 +432,10 @@ bool HistoryStore::open()
 {
     if (m_open)
         return true;
+    if (m_damaged) {
+        report(*m_damaged);
+        return false;
+    }
     if (m_access == Access::ReadOnly)
         return openAsItIs();
     const QMutexLocker opening(&openingMutex);
@@ -459,6 +489,47 @@ bool HistoryStore::open()
     hold(openHere, m_fileId, 1);
     hold(checkedHere, m_fileId, 1);
     return true;
+}
+
+std::optional<QString> HistoryStore::checkWhole(const QString &path)
+{
+    // A connection of this thread's own: SQLite shares what it holds of the file with the store's,
+    // and no descriptor but SQLite's ever reads it while it is open here.
+    const QString name = QStringLiteral("tarvo-history-whole-%1").arg(connections.fetchAndAddRelaxed(1));
+    std::optional<QString> problem;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        c.setDatabaseName(path);
+        c.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        if (c.open()) {
+            QSqlQuery q(c);
+            if (q.exec(QStringLiteral("PRAGMA quick_check")) && q.next()) {
+                if (q.value(0).toString() != QStringLiteral("ok"))
+                    problem = Texts::historyCannotRead.arg(path, q.value(0).toString());
+            } else if (damaged(q.lastError())) {
+                problem = Texts::historyCannotRead.arg(path, q.lastError().text());
+            }
+            q.finish();
+        }
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return problem;
+}
+
+void HistoryStore::setDamaged(const QString &problem)
+{
+    m_damaged = problem;
+    m_uncheckedWhole = false;
+    if (!m_open)
+        return;
+    const QMutexLocker opening(&openingMutex);
+    QSqlDatabase::database(m_connection, false).close();
+    hold(openHere, m_fileId, -1);
+    if (m_access == Access::ReadWrite)
+        hold(checkedHere, m_fileId, -1);
+    m_open = false;
+    m_sortedAs.clear();
 }
 
 bool HistoryStore::migrate()

@@ -105,6 +105,16 @@ class HistoryStore
     // The row of an id; none when there is no such row (or it cannot be read).
     std::optional<RunRecord> row(std::int64_t id);
 
+    // Read as it is, a file in the journal mode this program writes is opened without reading it
+    // whole: true until checkWhole() has said so (on a thread of the caller's, after its first
+    // page is shown).
+    bool uncheckedWhole() const { return m_uncheckedWhole; }
+    // Reads every page of the file on a connection of the calling thread's own; why it is damaged,
+    // or nothing (whole, or not to be judged now: held by another program).
+    static std::optional<QString> checkWhole(const QString &path);
+    // What checkWhole() found: from now on nothing is read, each question told the problem.
+    void setDamaged(const QString &problem);
+
     // What the user is to be told, once: a failed write, a damaged file moved aside.
     std::optional<QString> takeReport() { return std::exchange(m_report, std::nullopt); }
 
@@ -150,4 +160,6 @@ class HistoryStore
     QVector<RunRecord> m_waiting;
     QString m_error; // why the last write failed
     std::optional<QString> m_report;
+    bool m_uncheckedWhole = false;
+    std::optional<QString> m_damaged;
 };

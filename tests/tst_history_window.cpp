@@ -19,9 +19,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QtEndian>
 
 #include <sys/stat.h>
 #include <tuple>
@@ -92,6 +94,8 @@ class HistoryWindowTest : public QObject
     void openingShouldNeverChangeTheHistory_data();
     void openingShouldNeverChangeTheHistory();
     void aLargeHistoryShouldBeReadAPageAtATime();
+    void damageBeyondTheFirstPageShouldBeFoundOnceItIsShown_data();
+    void damageBeyondTheFirstPageShouldBeFoundOnceItIsShown();
     void theExportShouldLeaveTheHistoryHeld();
     void theFileDialogShouldLeaveTheHistoryHeld();
     void theExportShouldWriteOnlyWhereItMay_data();
@@ -554,8 +558,6 @@ void HistoryWindowTest::openingShouldNeverChangeTheHistory()
     QVERIFY(takeMessages().isEmpty());
 }
 
-QTEST_MAIN(HistoryWindowTest)
-#include "tst_history_window.moc"
 
 // Many pages of rows: the table reads only the pages it shows, in the order the database sorts;
 // the sums and the bars are the rows' own; a note and a deletion far down the table are kept.
@@ -774,3 +776,82 @@ void HistoryWindowTest::theExportShouldWriteOnlyWhereItMay()
     r.stretch(3);
     QCOMPARE(r.w.form->history().runs().size(), 2);
 }
+
+void HistoryWindowTest::damageBeyondTheFirstPageShouldBeFoundOnceItIsShown_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("a page of last year's rows overwritten") << true;
+    QTest::newRow("whole") << false;
+}
+
+// The window shows this month's rows and sums without reading the file whole; the whole check
+// that follows finds a page of old rows destroyed and says so, as an open that found it would.
+void HistoryWindowTest::damageBeyondTheFirstPageShouldBeFoundOnceItIsShown()
+{
+    QFETCH(bool, damaged);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    {
+        HistoryStore writer(path);
+        QVector<RunRecord> rows;
+        for (int i = 0; i < 6000; ++i) {
+            RunRecord r;
+            r.start = now.addDays(-400).addSecs(qint64(i) * 3600);
+            r.seconds = 600;
+            r.end = r.start.addSecs(r.seconds);
+            r.money = 4167;
+            r.note = QStringLiteral("Besprechung %1 mit einer Notiz, die eine Seite füllen hilft").arg(i);
+            rows << r;
+        }
+        for (int i = 0; i < 3; ++i) {
+            RunRecord r;
+            r.start = now.addSecs(-60 * (i + 1));
+            r.seconds = 30;
+            r.end = r.start.addSecs(r.seconds);
+            r.money = 2083;
+            rows << r;
+        }
+        QVERIFY(writer.insert(rows));
+    } // closed: every page in the file itself, none in a -wal
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
+    if (damaged) {
+        // A leaf of the rows' table a third into the file: old rows, which this month never reads.
+        QByteArray file = readFile(path);
+        const int pageSize = 4096;
+        QCOMPARE(qFromBigEndian<quint16>(file.constData() + 16), quint16(pageSize));
+        qsizetype page = file.size() / pageSize / 3;
+        while (page * pageSize < file.size() && file.at(page * pageSize) != '\x0d')
+            ++page;
+        QVERIFY(page * pageSize < file.size());
+        file.replace(page * pageSize, pageSize, QByteArray(pageSize, '\xff'));
+        writeFile(path, file);
+    }
+    const QByteArray before = readFile(path);
+
+    HistoryStore store(path);
+    HistoryWindow h(store);
+    QSignalSpy checked(&h, &HistoryWindow::wholeChecked);
+    // Its first page and its sums, before anything has read the file whole.
+    QCOMPARE(h.model()->rowCount(), 3);
+    QVERIFY2(h.sums()->text().startsWith(QStringLiteral("3 Einträge")), qPrintable(h.sums()->text()));
+    QVERIFY(h.exportButton()->isEnabled());
+    h.show();
+    QVERIFY(checked.wait(20000) || checked.size() == 1);
+    QCOMPARE(checked.size(), 1);
+    QCOMPARE(checked.first().first().toBool(), !damaged);
+    if (damaged) {
+        QVERIFY2(h.sums()->text().startsWith(QStringLiteral("Der Verlauf ")), qPrintable(h.sums()->text()));
+        QCOMPARE(h.model()->rowCount(), 0);
+        QVERIFY(!h.exportButton()->isEnabled());
+        QVERIFY(!h.deleteButton()->isEnabled());
+    } else {
+        QCOMPARE(h.model()->rowCount(), 3);
+        QVERIFY(h.exportButton()->isEnabled());
+    }
+    // Read, never changed.
+    QCOMPARE(readFile(path), before);
+}
+
+QTEST_MAIN(HistoryWindowTest)
+#include "tst_history_window.moc"

@@ -31,6 +31,7 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -563,7 +564,38 @@ void HistoryWindow::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-HistoryWindow::~HistoryWindow() = default;
+HistoryWindow::~HistoryWindow()
+{
+    if (m_check)
+        m_check->wait();
+}
+
+void HistoryWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    checkWhole();
+}
+
+void HistoryWindow::checkWhole()
+{
+    if (m_check || !m_reader->uncheckedWhole())
+        return;
+    const QString path = m_store.path();
+    m_check.reset(QThread::create([this, path] {
+        const std::optional<QString> problem = HistoryStore::checkWhole(path);
+        QMetaObject::invokeMethod(this, [this, problem] { wholeCheckedAs(problem); }, Qt::QueuedConnection);
+    }));
+    m_check->start(QThread::LowPriority);
+}
+
+void HistoryWindow::wholeCheckedAs(const std::optional<QString> &problem)
+{
+    if (problem) {
+        m_reader->setDamaged(*problem);
+        refresh();
+    }
+    Q_EMIT wholeChecked(!problem);
+}
 
 void HistoryWindow::setPeriod(Period period)
 {
@@ -687,6 +719,8 @@ void HistoryWindow::refresh()
     if (sums)
         sums->barMoney.resize(bars.days.size());
     showChart(bars.days, sums ? sums->barMoney : std::vector<std::int64_t>(bars.days.size(), 0), int(bars.step));
+    if (isVisible())
+        checkWhole(); // a history first made while the window was open
 }
 
 void HistoryWindow::showSums(const std::optional<HistoryStore::Sums> &sums)

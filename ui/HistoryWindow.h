@@ -178,11 +178,19 @@ class HistoryWindow : public QWidget
 
   Q_SIGNALS:
     void teamExported(const QString &file, bool written);
+    // The history read whole, after the window showed its first page: damaged or not.
+    void wholeChecked(bool whole);
 
   protected:
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
   private:
+    // The history read whole on a thread of its own, once the window is shown; damage found then
+    // is shown as damage found at the open.
+    void checkWhole();
+    void wholeCheckedAs(const std::optional<QString> &problem);
+    std::unique_ptr<class QThread> m_check;
     // The team's rows as the file takes them, through the same writer as one's own.
     ExportFile::Feed teamFeed(const QVector<RunRecord> &rows, const QStringList &people) const;
     // The sums and the bars of the period, as the database counted them.
