@@ -257,12 +257,27 @@ class TeamWorker : public QObject
         q.setForwardOnly(true);
         const qint64 from = fromDay ? fromDay->startOfDay().toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
         const qint64 to = toDay ? toDay->addDays(1).startOfDay().toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+        // Only the ends that are given: bounds of the widest numbers are a range to the planner,
+        // which guesses it small and reads the whole table through the index where a scan of it
+        // is the fastest way; a period takes the index.
+        QStringList bounds;
+        if (fromDay)
+            bounds << QStringLiteral("start_ms >= ?");
+        if (toDay)
+            bounds << QStringLiteral("start_ms < ?");
+        const QString where =
+            bounds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + bounds.join(QStringLiteral(" AND "));
+        const auto bindPeriod = [&] {
+            if (fromDay)
+                q.addBindValue(from);
+            if (toDay)
+                q.addBindValue(to);
+        };
         std::optional<QDate> first = fromDay, last = toDay;
         if (!first || !last) {
             // Open ends: the team's own first and last day.
-            q.prepare(QStringLiteral("SELECT min(start_ms), max(start_ms) FROM tarvo.runs WHERE start_ms >= ? AND start_ms < ?"));
-            q.addBindValue(from);
-            q.addBindValue(to);
+            q.prepare(QStringLiteral("SELECT min(start_ms), max(start_ms) FROM tarvo.runs") + where);
+            bindPeriod();
             if (!q.exec() || !q.next())
                 return fail(failed(q.lastError()));
             if (!q.isNull(0)) {
@@ -279,10 +294,10 @@ class TeamWorker : public QObject
         // Each person by the role that wrote the rows, under the name that role gave itself.
         q.prepare(QStringLiteral("SELECT coalesce(p.name, r.person), r.excess, count(*), sum(r.seconds)::bigint, "
                                  "sum(r.money)::bigint, r.person FROM tarvo.runs r LEFT JOIN tarvo.people p "
-                                 "ON p.person = r.person WHERE r.start_ms >= ? AND r.start_ms < ? "
-                                 "GROUP BY r.person, p.name, r.excess ORDER BY 1, r.person, r.excess"));
-        q.addBindValue(from);
-        q.addBindValue(to);
+                                 "ON p.person = r.person%1 GROUP BY r.person, p.name, r.excess "
+                                 "ORDER BY 1, r.person, r.excess")
+                      .arg(where));
+        bindPeriod();
         if (!q.exec())
             return fail(failed(q.lastError()));
         QString role;
@@ -306,10 +321,10 @@ class TeamWorker : public QObject
             for (const std::int64_t b : barStarts)
                 thresholds << QString::number(b);
             q.prepare(QStringLiteral("SELECT width_bucket(start_ms, ?::bigint[]) AS bar, sum(money)::bigint "
-                                     "FROM tarvo.runs WHERE start_ms >= ? AND start_ms < ? GROUP BY bar"));
+                                     "FROM tarvo.runs%1 GROUP BY bar")
+                          .arg(where));
             q.addBindValue(QLatin1Char('{') + thresholds.join(QLatin1Char(',')) + QLatin1Char('}'));
-            q.addBindValue(from);
-            q.addBindValue(to);
+            bindPeriod();
             if (!q.exec())
                 return fail(failed(q.lastError()));
             while (q.next()) {

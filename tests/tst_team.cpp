@@ -297,6 +297,60 @@ class TeamTest : public QObject
     }
 
     // Two people's programs at once into one server: the team's sums are both histories'.
+    // The sums of all days read the whole table, and the server is told no bounds: it scans it,
+    // the fastest way through every row. A period takes the index. Shown by the plans the server
+    // made for the program's own queries (auto_explain), with no statistics to help it guess.
+    void theSumsShouldScanForAllDaysAndTakeTheIndexForAPeriod()
+    {
+        PostgresServer pg;
+        if (!pg.up)
+            QSKIP(qPrintable(pg.error));
+        for (const char *setting : {"ALTER DATABASE tarvo SET session_preload_libraries = 'auto_explain'",
+                                    "ALTER DATABASE tarvo SET auto_explain.log_min_duration = 0"})
+            QVERIFY(pg.sql(QString::fromLatin1(setting)));
+        Local anna;
+        anna.add(10, QStringLiteral("anna"));
+        TeamHistory a(anna.path, QStringLiteral("source-anna"));
+        a.configure(as(pg, QStringLiteral("anna")));
+        QVERIFY2(allSent(a), qPrintable(a.state().problem));
+        QVERIFY(pg.inTarvo(QStringLiteral("ALTER TABLE tarvo.runs SET (autovacuum_enabled = false)")));
+        QVERIFY(pg.inTarvo(QStringLiteral(
+            "INSERT INTO tarvo.runs(id, source, local_id, person, start_ms, end_ms, seconds, time_limit, "
+            "count_down, rate, attendees, money, excess, note) "
+            "SELECT 'bulk-' || g, 'bulk', g, 'Ben', 1764576000000 + g::bigint * 600000, 1764576000000 + g::bigint * 600000 + "
+            "300000, 300, false, true, 800000, 2, 1000 + g % 5000, g % 11 = 0, 'Besprechung' "
+            "FROM generate_series(1, 60000) g")));
+
+        QSignalSpy ready(&a, &TeamHistory::sumsReady);
+        a.askSums(std::nullopt, std::nullopt);
+        QVERIFY(ready.wait(60000));
+        QCOMPARE(ready.first().at(1).value<TeamSums>().people.size(), 2);
+        ready.clear();
+        a.askSums(QDate(2026, 12, 2), QDate(2026, 12, 2));
+        QVERIFY(ready.wait(60000));
+        QVERIFY(ready.first().at(1).value<TeamSums>().problem.isEmpty());
+
+        // Each plan of the sums' query, in the order asked: all days, then the period.
+        QFile log(pg.dir.filePath(QStringLiteral("log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QStringList plans;
+        bool inPlan = false;
+        for (const QByteArray &line : log.readAll().split('\n')) {
+            if (line.contains("LOG:"))
+                inPlan = false;
+            if (line.contains("Query Text:") && line.contains("SELECT person, excess")) {
+                inPlan = true;
+                plans << QString();
+            }
+            if (inPlan)
+                plans.back() += QString::fromUtf8(line) + QLatin1Char('\n');
+        }
+        QCOMPARE(plans.size(), 2);
+        QVERIFY2(plans[0].contains(QStringLiteral("Seq Scan on runs")) && !plans[0].contains(QStringLiteral("Index")),
+                 qPrintable(plans[0]));
+        QVERIFY2(plans[1].contains(QStringLiteral("Index")), qPrintable(plans[1]));
+    }
+
     void twoProgramsAtOnceShouldSumUp()
     {
         PostgresServer pg;
