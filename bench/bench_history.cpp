@@ -3,8 +3,12 @@
 // window opened and drawn over 100,000 rows (or as many as asked) next to an empty history and to a
 // bare SELECT of the same rows through the same driver; scrolling it to the end and a page at a
 // time, sorting it, and exporting every row. Prints figures; offscreen unless QT_QPA_PLATFORM says
-// otherwise.
+// otherwise. Then the history's figures against their baselines over three interleaved runs: Verlauf
+// on "Alle" painted from a file not yet read whole, against the bare sums and first page; sorted by
+// the money, against the bare ORDER BY of every id. With --fill, only writes a history of that many
+// rows (for bench/history_figures.sh, which times the real program).
 //   bench_history [rows]
+//   bench_history --fill FILE rows
 #include "BenchUtil.h"
 #include "history/HistoryCsv.h"
 #include "history/HistoryStore.h"
@@ -39,6 +43,8 @@ QVector<RunRecord> workingRows(int count)
         r.attendees = 1 + i % 6;
         r.money = r.seconds * 2222 * r.attendees / 10;
         r.excess = i % 17 == 0;
+        if (i % 3 == 0)
+            r.note = QStringLiteral("Kundentermin %1, Abstimmung").arg(i);
         rows.push_back(r);
         t = r.end.addSecs(i % 6 == 5 ? 16 * 3600 : 1800);
     }
@@ -65,6 +71,11 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--fill") == 0) {
+        HistoryStore store(QString::fromLocal8Bit(argv[2]));
+        const int rows = std::max(0, std::atoi(argv[3]));
+        return store.appendAll(workingRows(rows)) ? 0 : 1;
+    }
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
     QTemporaryDir dir;
 
@@ -178,5 +189,64 @@ int main(int argc, char *argv[])
         std::printf("  of it: the rows read %.0f ms, made CSV %.0f ms (%lld MB)\n", read,
                     double(t.nsecsElapsed()) / 1e6, static_cast<long long>(csv.size() >> 20));
     }
+
+    // Against their baselines, interleaved: each run opens the file anew, as a program that has not
+    // written it does (the first open not yet read whole).
+    const QString fullPath = dir.filePath(QStringLiteral("full.sqlite"));
+    auto bare = [&](const std::function<void(QSqlQuery &)> &ask) {
+        QElapsedTimer t;
+        t.start();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
+            db.setDatabaseName(fullPath);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            db.open();
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            ask(q);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    auto drain = [](QSqlQuery &q, const QString &sql) {
+        q.exec(sql);
+        std::int64_t sum = 0;
+        while (q.next())
+            sum += q.value(0).toLongLong();
+        if (sum == 42)
+            std::printf(" ");
+    };
+    Against alle, sorted;
+    for (int run = 0; run < 3; ++run) {
+        HistoryStore fresh(fullPath);
+        double painted = 0, sortedMs = 0;
+        {
+            QElapsedTimer t;
+            t.start();
+            HistoryWindow window(fresh);
+            window.setPeriod(HistoryWindow::All);
+            window.show();
+            window.grab();
+            painted = double(t.nsecsElapsed()) / 1e6;
+            t.restart();
+            window.table()->sortByColumn(HistoryModel::Money, Qt::DescendingOrder);
+            window.grab();
+            sortedMs = double(t.nsecsElapsed()) / 1e6;
+        }
+        const double firstPage = bare([&](QSqlQuery &q) {
+            for (const char *excess : {"0", "1"})
+                drain(q, QStringLiteral("SELECT count(*), sum(seconds), sum(money) FROM runs WHERE excess = %1")
+                             .arg(QLatin1String(excess)));
+            drain(q, QStringLiteral("SELECT * FROM runs ORDER BY start_utc DESC, id DESC LIMIT %1")
+                         .arg(HistoryModel::PageRows));
+        });
+        const double byMoney =
+            bare([&](QSqlQuery &q) { drain(q, QStringLiteral("SELECT id FROM runs ORDER BY money DESC, start_utc DESC, id DESC")); });
+        alle.add(painted, firstPage);
+        sorted.add(sortedMs, byMoney);
+    }
+    std::printf("\nover %d rows, against baselines in the same runs:\n", count);
+    alle.print("Verlauf on Alle, painted (the file not yet read whole)", "the bare sums and first page");
+    sorted.print("sorted by the money and painted", "the bare ORDER BY money of every id");
     return 0;
 }

@@ -2,9 +2,11 @@
 // The team's history on a local PostgreSQL server made for the run (initdb, a Unix socket): a
 // local history of many rows sent to it, then the team's sums of every row per person and a bar
 // a year, as the server groups them, next to a bare SELECT of the same rows through the same
-// driver. Prints figures.
+// driver and next to the server's own sequential scan of them; a month's sums next to the same
+// month counted. Three interleaved runs, each figure with its ratio and spread.
 //   bench_team [rows]
 #include "../tests/PostgresFixture.h"
+#include "BenchUtil.h"
 #include "history/HistoryStore.h"
 #include "history/TeamHistory.h"
 
@@ -13,6 +15,7 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 #include <cstdio>
@@ -69,15 +72,11 @@ int main(int argc, char *argv[])
     std::printf("%d rows sent to the team's server in %.1f s (%.0f rows a second)\n", count, sent / 1000,
                 count / std::max(sent / 1000, 0.001));
 
-    std::vector<double> sums, bare;
-    for (int run = 0; run < 3; ++run) {
-        QSignalSpy ready(&team, &TeamHistory::sumsReady);
-        clock.restart();
-        team.askSums(std::nullopt, std::nullopt);
-        ready.wait(120000);
-        sums.push_back(double(clock.nsecsElapsed()) / 1e6);
-        // The peer: every row's person and money through the same driver, summed here.
-        clock.restart();
+    // The peers, through the same driver: every row's person and money brought here and summed,
+    // and the server's own scan of every row, counted and summed there (the floor of any sums).
+    auto peer = [&](const QString &sql) {
+        QElapsedTimer t;
+        t.start();
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bare"));
             db.setHostName(pg.socket());
@@ -87,21 +86,39 @@ int main(int argc, char *argv[])
             db.open();
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            q.exec(QStringLiteral("SELECT person, money FROM tarvo.runs"));
+            q.exec(sql);
             qint64 total = 0;
             while (q.next())
-                total += q.value(1).toLongLong();
+                total += q.value(q.record().count() - 1).toLongLong();
             if (total == 42)
                 std::printf(" ");
         }
         QSqlDatabase::removeDatabase(QStringLiteral("bare"));
-        bare.push_back(double(clock.nsecsElapsed()) / 1e6);
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    Against bare, scan, period;
+    for (int run = 0; run < 3; ++run) {
+        QSignalSpy ready(&team, &TeamHistory::sumsReady);
+        clock.restart();
+        team.askSums(std::nullopt, std::nullopt);
+        ready.wait(120000);
+        const double sums = double(clock.nsecsElapsed()) / 1e6;
+        bare.add(sums, peer(QStringLiteral("SELECT person, money FROM tarvo.runs")));
+        scan.add(sums, peer(QStringLiteral("SELECT count(*), sum(seconds), sum(money) FROM tarvo.runs")));
+        // A month: the index's range, against the same scan of that month's rows.
+        ready.clear();
+        clock.restart();
+        team.askSums(QDate(2021, 3, 1), QDate(2021, 3, 31));
+        ready.wait(120000);
+        const double month = double(clock.nsecsElapsed()) / 1e6;
+        period.add(month, peer(QStringLiteral("SELECT count(*), sum(seconds), sum(money) FROM tarvo.runs WHERE "
+                                              "start_ms >= %1 AND start_ms < %2")
+                                   .arg(QDateTime(QDate(2021, 3, 1), QTime(0, 0)).toMSecsSinceEpoch())
+                                   .arg(QDateTime(QDate(2021, 4, 1), QTime(0, 0)).toMSecsSinceEpoch())));
     }
-    std::sort(sums.begin(), sums.end());
-    std::sort(bare.begin(), bare.end());
-    std::printf("the team's sums of %d rows (per person, a bar a year), asked of the server: %.0f ms (%.0f–%.0f)\n",
-                count, sums[1], sums[0], sums[2]);
-    std::printf("  a bare SELECT of the same rows through the same driver: %.0f ms (%.0f–%.0f); ratio %.2f\n", bare[1],
-                bare[0], bare[2], sums[1] / std::max(bare[1], 0.01));
+    std::printf("the team's sums of %d rows (per person, a bar a year), asked of the server:\n", count);
+    bare.print("  all days", "a bare SELECT of the same rows through the same driver");
+    scan.print("  all days", "the server's sequential scan counting and summing every row");
+    period.print("  a month", "the server counting and summing that month's rows");
     return 0;
 }
