@@ -116,6 +116,19 @@ int main(int argc, char *argv[])
                                    .arg(QDateTime(QDate(2021, 3, 1), QTime(0, 0)).toMSecsSinceEpoch())
                                    .arg(QDateTime(QDate(2021, 4, 1), QTime(0, 0)).toMSecsSinceEpoch())));
     }
+    // What stands between the sums and one scan: the server's own account of grouping all days
+    // per person, per bar, and by both at once (the program's query), next to a scan that sums.
+    for (const char *sql : {"SELECT person, excess, count(*), sum(seconds)::bigint, sum(money)::bigint FROM tarvo.runs "
+                            "GROUP BY person, excess ORDER BY person, excess",
+                            "SELECT width_bucket(start_ms, ARRAY[1577836800000, 1609459200000, 1640995200000, "
+                            "1672531200000]::bigint[]) AS bar, sum(money)::bigint FROM tarvo.runs GROUP BY bar",
+                            "SELECT person, excess, width_bucket(start_ms, ARRAY[1577836800000, 1609459200000, "
+                            "1640995200000, 1672531200000]::bigint[]) AS bar, count(*), sum(seconds)::bigint, "
+                            "sum(money)::bigint FROM tarvo.runs GROUP BY person, excess, bar ORDER BY person, excess",
+                            "SELECT count(*), sum(seconds), sum(money) FROM tarvo.runs"}) {
+        const auto plan = pg.inTarvo(QStringLiteral("EXPLAIN (ANALYZE, TIMING OFF) ") + QString::fromLatin1(sql));
+        std::printf("%s\n%s\n", sql, qPrintable(plan.value_or(QStringLiteral("(no plan)"))));
+    }
     std::printf("the team's sums of %d rows (per person, a bar a year), asked of the server:\n", count);
     bare.print("  all days", "a bare SELECT of the same rows through the same driver");
     scan.print("  all days", "the server's sequential scan counting and summing every row");

@@ -149,42 +149,6 @@ bool needsQuotes(std::string_view field, std::string_view separator)
            field.find(separator) != std::string_view::npos;
 }
 
-// Whether the bytes are UTF-8 as a QString would write them again unchanged.
-bool validUtf8(std::string_view bytes)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto *end = p + bytes.size();
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int more = 0;
-        std::uint32_t code = 0;
-        if (c >= 0xC2 && c <= 0xDF)
-            more = 1, code = c & 0x1F;
-        else if (c >= 0xE0 && c <= 0xEF)
-            more = 2, code = c & 0x0F;
-        else if (c >= 0xF0 && c <= 0xF4)
-            more = 3, code = c & 0x07;
-        else
-            return false;
-        if (end - p <= more)
-            return false;
-        for (int k = 1; k <= more; ++k) {
-            if ((p[k] & 0xC0) != 0x80)
-                return false;
-            code = code << 6 | (p[k] & 0x3F);
-        }
-        if ((more == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
-            (more == 3 && (code < 0x10000 || code > 0x10FFFF)))
-            return false;
-        p += more + 1;
-    }
-    return true;
-}
-
 // The size the buffer is handed over at: a few pages, whatever the number of rows.
 constexpr std::size_t Spill = 64 * 1024;
 
@@ -250,8 +214,9 @@ void Writer::money(std::int64_t raw)
     m_out.append(four, kept);
 }
 
-// A note or a name: an apostrophe before what a spreadsheet would take for a formula, quoted when
-// it holds a separator, a quote or a line break.
+// A note or a name: an apostrophe before what a spreadsheet would take for a formula (or a cell's
+// start it drops), so that a note one person wrote never runs in another's spreadsheet; quoted
+// when it holds a separator, a quote or a line break.
 void Writer::text(std::string_view field)
 {
     if (field.empty())
@@ -366,8 +331,39 @@ bool Writer::finish()
 
 bool isUtf8(std::string_view bytes)
 {
-    return validUtf8(bytes);
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int more = 0;
+        std::uint32_t code = 0;
+        if (c >= 0xC2 && c <= 0xDF)
+            more = 1, code = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF)
+            more = 2, code = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4)
+            more = 3, code = c & 0x07;
+        else
+            return false;
+        if (end - p <= more)
+            return false;
+        for (int k = 1; k <= more; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (p[k] & 0x3F);
+        }
+        if ((more == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+            (more == 3 && (code < 0x10000 || code > 0x10FFFF)))
+            return false;
+        p += more + 1;
+    }
+    return true;
 }
+
 
 QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale, std::optional<QChar> chosen,
                  const QStringList *people)

@@ -913,10 +913,26 @@ void HistoryTest::anExportOfManyRowsShouldBeTheSameInEveryPiece()
         HistoryStore store(path);
         QVERIFY(store.appendAll(rows));
     }
+    // Some notes another program left that are no UTF-8: written as reading them into a text
+    // makes them, as the export always wrote them.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("UPDATE runs SET note = CAST(X'C328E282414280FF' AS TEXT) WHERE id % 500 = 7")));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
     const QLocale german(QLocale::German, QLocale::Germany);
     const QByteArray streamed = exported(path, german, std::nullopt, dir.filePath(QStringLiteral("all.csv")));
     QVERIFY(streamed.size() > 4 * 64 * 1024);
-    QCOMPARE(streamed, HistoryCsv::write(rows, german));
+    HistoryStore reader(path, HistoryStore::Access::ReadOnly);
+    const QVector<RunRecord> read = reader.runs();
+    QCOMPARE(read.size(), rows.size());
+    QVERIFY(read[6].note.contains(QChar::ReplacementCharacter));
+    QCOMPARE(streamed, HistoryCsv::write(read, german));
 }
 
 void HistoryTest::aChosenSeparatorShouldSplitEveryRowIntoItsFields_data()
