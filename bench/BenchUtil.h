@@ -58,8 +58,9 @@ struct Against
         const auto [bl, bh] = std::minmax_element(base.begin(), base.end());
         const std::vector<double> r = ratios();
         const auto [rl, rh] = std::minmax_element(r.begin(), r.end());
-        std::printf("%s: %.1f %s (%.1f-%.1f) against %s %.1f %s (%.1f-%.1f): %.2fx (%.2f-%.2f) over %zu runs\n",
-                    name, median(ours), unit, *ol, *oh, baseline, median(base), unit, *bl, *bh, median(r), *rl, *rh,
-                    ours.size());
+        std::printf(
+            "%s: %.1f %s (%.1f-%.1f) against %s %.1f %s (%.1f-%.1f): %.2fx (%.2f-%.2f) over %zu runs\n", name,
+            median(ours), unit, *ol, *oh, baseline, median(base), unit, *bl, *bh, median(r), *rl, *rh,
+            ours.size());
     }
 };

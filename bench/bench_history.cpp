@@ -235,13 +235,15 @@ int main(int argc, char *argv[])
         }
         const double firstPage = bare([&](QSqlQuery &q) {
             for (const char *excess : {"0", "1"})
-                drain(q, QStringLiteral("SELECT count(*), sum(seconds), sum(money) FROM runs WHERE excess = %1")
-                             .arg(QLatin1String(excess)));
+                drain(q,
+                      QStringLiteral("SELECT count(*), sum(seconds), sum(money) FROM runs WHERE excess = %1")
+                          .arg(QLatin1String(excess)));
             drain(q, QStringLiteral("SELECT * FROM runs ORDER BY start_utc DESC, id DESC LIMIT %1")
                          .arg(HistoryModel::PageRows));
         });
-        const double byMoney =
-            bare([&](QSqlQuery &q) { drain(q, QStringLiteral("SELECT id FROM runs ORDER BY money DESC, start_utc DESC, id DESC")); });
+        const double byMoney = bare([&](QSqlQuery &q) {
+            drain(q, QStringLiteral("SELECT id FROM runs ORDER BY money DESC, start_utc DESC, id DESC"));
+        });
         alle.add(painted, firstPage);
         sorted.add(sortedMs, byMoney);
     }

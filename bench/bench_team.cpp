@@ -111,22 +111,26 @@ int main(int argc, char *argv[])
         team.askSums(QDate(2021, 3, 1), QDate(2021, 3, 31));
         ready.wait(120000);
         const double month = double(clock.nsecsElapsed()) / 1e6;
-        period.add(month, peer(QStringLiteral("SELECT count(*), sum(seconds), sum(money) FROM tarvo.runs WHERE "
-                                              "start_ms >= %1 AND start_ms < %2")
-                                   .arg(QDateTime(QDate(2021, 3, 1), QTime(0, 0)).toMSecsSinceEpoch())
-                                   .arg(QDateTime(QDate(2021, 4, 1), QTime(0, 0)).toMSecsSinceEpoch())));
+        period.add(month,
+                   peer(QStringLiteral("SELECT count(*), sum(seconds), sum(money) FROM tarvo.runs WHERE "
+                                       "start_ms >= %1 AND start_ms < %2")
+                            .arg(QDateTime(QDate(2021, 3, 1), QTime(0, 0)).toMSecsSinceEpoch())
+                            .arg(QDateTime(QDate(2021, 4, 1), QTime(0, 0)).toMSecsSinceEpoch())));
     }
     // What stands between the sums and one scan: the server's own account of grouping all days
-    // per person, per bar, and by both at once (the program's query), next to a scan that sums.
-    for (const char *sql : {"SELECT person, excess, count(*), sum(seconds)::bigint, sum(money)::bigint FROM tarvo.runs "
-                            "GROUP BY person, excess ORDER BY person, excess",
-                            "SELECT width_bucket(start_ms, ARRAY[1577836800000, 1609459200000, 1640995200000, "
-                            "1672531200000]::bigint[]) AS bar, sum(money)::bigint FROM tarvo.runs GROUP BY bar",
-                            "SELECT person, excess, width_bucket(start_ms, ARRAY[1577836800000, 1609459200000, "
-                            "1640995200000, 1672531200000]::bigint[]) AS bar, count(*), sum(seconds)::bigint, "
-                            "sum(money)::bigint FROM tarvo.runs GROUP BY person, excess, bar ORDER BY person, excess",
-                            "SELECT count(*), sum(seconds), sum(money) FROM tarvo.runs"}) {
-        const auto plan = pg.inTarvo(QStringLiteral("EXPLAIN (ANALYZE, TIMING OFF) ") + QString::fromLatin1(sql));
+    // per person and per bar (the program's two passes), and by both at once (one pass, which the
+    // planner takes for many groups and sorts on disk), next to a scan that sums.
+    for (const char *sql :
+         {"SELECT person, excess, count(*), sum(seconds)::bigint, sum(money)::bigint FROM tarvo.runs "
+          "GROUP BY person, excess ORDER BY person, excess",
+          "SELECT width_bucket(start_ms, ARRAY[1577836800000, 1609459200000, 1640995200000, "
+          "1672531200000]::bigint[]) AS bar, sum(money)::bigint FROM tarvo.runs GROUP BY bar",
+          "SELECT person, excess, width_bucket(start_ms, ARRAY[1577836800000, 1609459200000, "
+          "1640995200000, 1672531200000]::bigint[]) AS bar, count(*), sum(seconds)::bigint, "
+          "sum(money)::bigint FROM tarvo.runs GROUP BY person, excess, bar ORDER BY person, excess",
+          "SELECT count(*), sum(seconds), sum(money) FROM tarvo.runs"}) {
+        const auto plan =
+            pg.inTarvo(QStringLiteral("EXPLAIN (ANALYZE, TIMING OFF) ") + QString::fromLatin1(sql));
         std::printf("%s\n%s\n", sql, qPrintable(plan.value_or(QStringLiteral("(no plan)"))));
     }
     std::printf("the team's sums of %d rows (per person, a bar a year), asked of the server:\n", count);

@@ -198,7 +198,8 @@ void Writer::money(std::int64_t raw)
 {
     constexpr auto Scale = static_cast<std::uint64_t>(Currency::Scale);
     static_assert(Scale == 10000);
-    const std::uint64_t magnitude = raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
+    const std::uint64_t magnitude =
+        raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
     if (raw < 0)
         m_out += '-';
     char digits[24];
@@ -206,8 +207,8 @@ void Writer::money(std::int64_t raw)
     m_out.append(digits, std::size_t(end - digits));
     m_out += m_mark;
     unsigned fraction = unsigned(magnitude % Scale);
-    char four[4] = {char('0' + fraction / 1000), char('0' + fraction / 100 % 10), char('0' + fraction / 10 % 10),
-                    char('0' + fraction % 10)};
+    char four[4] = {char('0' + fraction / 1000), char('0' + fraction / 100 % 10),
+                    char('0' + fraction / 10 % 10), char('0' + fraction % 10)};
     std::size_t kept = 4;
     while (kept > 2 && four[kept - 1] == '0')
         --kept;
@@ -363,7 +364,6 @@ bool isUtf8(std::string_view bytes)
     }
     return true;
 }
-
 
 QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale, std::optional<QChar> chosen,
                  const QStringList *people)

@@ -350,8 +350,8 @@ bool HistoryStore::forEach(const std::optional<QDateTime> &from, const std::opti
     if (!open())
         return false;
     const QVariant handle = QSqlDatabase::database(m_connection, false).driver()->handle();
-    sqlite3 *db = qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.data())
-                                                              : nullptr;
+    sqlite3 *db =
+        qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
     if (!db) {
         report(Texts::historyCannotRead.arg(m_path, QString()));
         return false;
@@ -384,7 +384,8 @@ bool HistoryStore::forEach(const std::optional<QDateTime> &from, const std::opti
         r.money = sqlite3_column_int64(statement, 8);
         r.excess = int(sqlite3_column_int64(statement, 9)) != 0;
         const auto *note = reinterpret_cast<const char *>(sqlite3_column_text(statement, 10));
-        r.note = note ? std::string_view(note, std::size_t(sqlite3_column_bytes(statement, 10))) : std::string_view();
+        r.note = note ? std::string_view(note, std::size_t(sqlite3_column_bytes(statement, 10)))
+                      : std::string_view();
         if (!HistoryCsv::isUtf8(r.note)) {
             const auto *wide = static_cast<const char16_t *>(sqlite3_column_text16(statement, 10));
             mended = QString::fromUtf16(wide, sqlite3_column_bytes16(statement, 10) / 2).toUtf8();

@@ -215,10 +215,11 @@ bool heldElsewhere(const QString &path)
 // The columns of the runs table a schema version has.
 QStringList neededColumns(int version)
 {
-    QStringList needed = {QStringLiteral("id"),         QStringLiteral("start_utc"), QStringLiteral("end_utc"),
-                          QStringLiteral("seconds"),    QStringLiteral("time_limit"), QStringLiteral("count_down"),
-                          QStringLiteral("rate"),       QStringLiteral("money"),     QStringLiteral("excess"),
-                          QStringLiteral("note")};
+    QStringList needed = {QStringLiteral("id"),         QStringLiteral("start_utc"),
+                          QStringLiteral("end_utc"),    QStringLiteral("seconds"),
+                          QStringLiteral("time_limit"), QStringLiteral("count_down"),
+                          QStringLiteral("rate"),       QStringLiteral("money"),
+                          QStringLiteral("excess"),     QStringLiteral("note")};
     if (version >= 2)
         needed << QStringLiteral("attendees");
     if (version >= 3)
@@ -418,7 +419,8 @@ bool HistoryStore::openAsItIs()
     q.finish();
     const QStringList needed = neededColumns(m_version);
     if (!std::all_of(needed.begin(), needed.end(), [&](const QString &c) { return columns.contains(c); })) {
-        report(Texts::historyCannotRead.arg(m_path, QStringLiteral("runs: ") + columns.join(QLatin1Char(','))));
+        report(
+            Texts::historyCannotRead.arg(m_path, QStringLiteral("runs: ") + columns.join(QLatin1Char(','))));
         db.close();
         return false;
     }

@@ -813,7 +813,6 @@ void HistoryTest::theCsvShouldMatchItsReference()
     QCOMPARE(csv, expected);
 }
 
-
 namespace {
 
 // The team's people for the edge rows: a formula, quotes and a separator, and none.
@@ -821,7 +820,9 @@ QStringList edgePeople(qsizetype rows)
 {
     QStringList people;
     for (qsizetype i = 0; i < rows; ++i)
-        people << (i % 3 == 0 ? QStringLiteral("=Eva") : i % 3 == 1 ? QStringLiteral("Jörg, \"J\"") : QString());
+        people << (i % 3 == 0   ? QStringLiteral("=Eva")
+                   : i % 3 == 1 ? QStringLiteral("Jörg, \"J\"")
+                                : QString());
     return people;
 }
 
@@ -832,7 +833,8 @@ QByteArray exported(const QString &historyPath, const QLocale &locale, std::opti
     HistoryStore store(historyPath, HistoryStore::Access::ReadOnly);
     const ExportFile::Feed feed = [&](const ExportFile::Put &put) -> std::optional<QString> {
         HistoryCsv::Writer writer(locale, separator, false, put);
-        if (!store.forEach(std::nullopt, std::nullopt, [&writer](const StoredRun &r) { return writer.add(r); }))
+        if (!store.forEach(std::nullopt, std::nullopt,
+                           [&writer](const StoredRun &r) { return writer.add(r); }))
             return store.takeReport().value_or(QStringLiteral("unread"));
         writer.finish();
         return std::nullopt;
@@ -860,14 +862,14 @@ void HistoryTest::theStreamedExportShouldWriteWhatTheWholeOneWrote_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("separator"); // as the command line names it; empty: the locale's rule
     QTest::addColumn<QString>("reference");
-    QTest::newRow("German, by its rule") << QStringLiteral("de_DE") << QString()
-                                         << QStringLiteral("export-de-semicolon");
+    QTest::newRow("German, by its rule")
+        << QStringLiteral("de_DE") << QString() << QStringLiteral("export-de-semicolon");
     QTest::newRow("German, commas") << QStringLiteral("de_DE") << QStringLiteral(",")
                                     << QStringLiteral("export-de-comma");
-    QTest::newRow("English, by its rule") << QStringLiteral("en_US") << QString()
-                                          << QStringLiteral("export-en-comma");
-    QTest::newRow("English, semicolons") << QStringLiteral("en_US") << QStringLiteral(";")
-                                         << QStringLiteral("export-en-semicolon");
+    QTest::newRow("English, by its rule")
+        << QStringLiteral("en_US") << QString() << QStringLiteral("export-en-comma");
+    QTest::newRow("English, semicolons")
+        << QStringLiteral("en_US") << QStringLiteral(";") << QStringLiteral("export-en-semicolon");
 }
 
 void HistoryTest::theStreamedExportShouldWriteWhatTheWholeOneWrote()
@@ -876,7 +878,8 @@ void HistoryTest::theStreamedExportShouldWriteWhatTheWholeOneWrote()
     QFETCH(QString, separator);
     QFETCH(QString, reference);
     const BerlinTime berlin;
-    const std::optional<QChar> named = separator.isEmpty() ? std::nullopt : HistoryCsv::separatorNamed(separator);
+    const std::optional<QChar> named =
+        separator.isEmpty() ? std::nullopt : HistoryCsv::separatorNamed(separator);
     const QVector<RunRecord> rows = edgeRows();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
@@ -920,7 +923,8 @@ void HistoryTest::anExportOfManyRowsShouldBeTheSameInEveryPiece()
         db.setDatabaseName(path);
         QVERIFY(db.open());
         QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("UPDATE runs SET note = CAST(X'C328E282414280FF' AS TEXT) WHERE id % 500 = 7")));
+        QVERIFY(q.exec(
+            QStringLiteral("UPDATE runs SET note = CAST(X'C328E282414280FF' AS TEXT) WHERE id % 500 = 7")));
         q.finish();
         db.close();
     }

@@ -12,7 +12,6 @@
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QProcess>
@@ -23,6 +22,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTimer>
 #include <QtEndian>
 
 #include <sys/stat.h>
@@ -557,7 +557,6 @@ void HistoryWindowTest::openingShouldNeverChangeTheHistory()
              QStringList{QStringLiteral("tarvo-history.sqlite")});
     QVERIFY(takeMessages().isEmpty());
 }
-
 
 // Many pages of rows: the table reads only the pages it shows, in the order the database sorts;
 // the sums and the bars are the rows' own; a note and a deletion far down the table are kept.

@@ -317,7 +317,8 @@ class TeamTest : public QObject
         QVERIFY(pg.inTarvo(QStringLiteral(
             "INSERT INTO tarvo.runs(id, source, local_id, person, start_ms, end_ms, seconds, time_limit, "
             "count_down, rate, attendees, money, excess, note) "
-            "SELECT 'bulk-' || g, 'bulk', g, 'Ben', 1764576000000 + g::bigint * 600000, 1764576000000 + g::bigint * 600000 + "
+            "SELECT 'bulk-' || g, 'bulk', g, 'Ben', 1764576000000 + g::bigint * 600000, 1764576000000 + "
+            "g::bigint * 600000 + "
             "300000, 300, false, true, 800000, 2, 1000 + g % 5000, g % 11 = 0, 'Besprechung' "
             "FROM generate_series(1, 60000) g")));
 
@@ -346,7 +347,8 @@ class TeamTest : public QObject
                 plans.back() += QString::fromUtf8(line) + QLatin1Char('\n');
         }
         QCOMPARE(plans.size(), 2);
-        QVERIFY2(plans[0].contains(QStringLiteral("Seq Scan on runs")) && !plans[0].contains(QStringLiteral("Index")),
+        QVERIFY2(plans[0].contains(QStringLiteral("Seq Scan on runs")) &&
+                     !plans[0].contains(QStringLiteral("Index")),
                  qPrintable(plans[0]));
         QVERIFY2(plans[1].contains(QStringLiteral("Index")), qPrintable(plans[1]));
     }

@@ -583,7 +583,8 @@ void HistoryWindow::checkWhole()
     const QString path = m_store.path();
     m_check.reset(QThread::create([this, path] {
         const std::optional<QString> problem = HistoryStore::checkWhole(path);
-        QMetaObject::invokeMethod(this, [this, problem] { wholeCheckedAs(problem); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, problem] { wholeCheckedAs(problem); }, Qt::QueuedConnection);
     }));
     m_check->start(QThread::LowPriority);
 }
@@ -833,13 +834,15 @@ bool HistoryWindow::exportTo(const QString &file, std::optional<QChar> separator
         return false;
     const auto [from, to] = bounds();
     const std::optional<QDateTime> start = from ? std::optional(from->startOfDay().toUTC()) : std::nullopt;
-    const std::optional<QDateTime> end = to ? std::optional(to->addDays(1).startOfDay().toUTC()) : std::nullopt;
+    const std::optional<QDateTime> end =
+        to ? std::optional(to->addDays(1).startOfDay().toUTC()) : std::nullopt;
     const bool exists = QFileInfo::exists(m_store.path());
     bool unread = false; // the history's fault, not the file's: its report stays for the window
     // The rows from the query to the file as they come, a bounded piece at a time.
     const ExportFile::Feed feed = [&](const ExportFile::Put &put) -> std::optional<QString> {
         HistoryCsv::Writer writer(m_locale, separator, false, put);
-        if (exists && !m_reader->forEach(start, end, [&writer](const StoredRun &r) { return writer.add(r); })) {
+        if (exists &&
+            !m_reader->forEach(start, end, [&writer](const StoredRun &r) { return writer.add(r); })) {
             unread = true;
             return Texts::historyCannotRead.arg(m_store.path(), QString());
         }
