@@ -10,11 +10,14 @@
 #include <QHash>
 #include <QMutex>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <QtEndian>
+
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -378,18 +381,19 @@ bool HistoryStore::openAsItIs()
         db.close();
         return false;
     };
-    // Whole, and of a schema this program knows; read as it is, whichever older one. Asked here is
-    // what is cheap and certain: SQLite's header (a file that is no database fails the first
-    // question), the journal mode and the schema. A file in the mode this program writes is read
-    // whole afterwards, on a connection of its own (checkWhole()): at a million rows that is a
-    // third of a second the window need not wait for. Any other file is read whole now, and one
-    // this program's own writer checked when it opened it and holds open not again.
+    // Whole, and of a schema this program knows; read as it is, whichever older one. Asked always
+    // is what is cheap and certain: SQLite's header (a file that is no database fails the first
+    // question), the journal mode and the schema. For a caller that reads the file whole itself
+    // afterwards (checkWholeLater()), a file in the mode this program writes is not read whole
+    // here: at a million rows that is a third of a second a window need not wait for. Any other
+    // file is read whole now, and one this program's own writer checked when it opened it and
+    // holds open not again.
     const bool checked = isCheckedHere(fileId(m_path));
     if (!q.exec(QStringLiteral("PRAGMA journal_mode")) || !q.next())
         return unread();
-    const bool ourMode = q.value(0).toString() == QStringLiteral("wal");
+    const bool later = m_checkLater && q.value(0).toString() == QStringLiteral("wal");
     q.finish();
-    if (!checked && !ourMode) {
+    if (!checked && !later) {
         if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next())
             return unread();
         if (q.value(0).toString() != QStringLiteral("ok")) {
@@ -399,7 +403,7 @@ bool HistoryStore::openAsItIs()
         }
         q.finish();
     }
-    m_uncheckedWhole = !checked && ourMode;
+    m_uncheckedWhole = !checked && later;
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
         return unread();
     m_version = q.value(0).toInt();
@@ -493,7 +497,7 @@ bool HistoryStore::open()
     return true;
 }
 
-std::optional<QString> HistoryStore::checkWhole(const QString &path)
+std::optional<QString> HistoryStore::checkWhole(const QString &path, const std::atomic_bool *stop)
 {
     // A connection of this thread's own: SQLite shares what it holds of the file with the store's,
     // and no descriptor but SQLite's ever reads it while it is open here.
@@ -504,6 +508,16 @@ std::optional<QString> HistoryStore::checkWhole(const QString &path)
         c.setDatabaseName(path);
         c.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
         if (c.open()) {
+            // Asked to stop (its window closed): SQLite breaks off the check, which then judges nothing.
+            const QVariant handle = c.driver()->handle();
+            if (stop && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+                if (sqlite3 *db = *static_cast<sqlite3 *const *>(handle.data()))
+                    sqlite3_progress_handler(
+                        db, 1000,
+                        [](void *flag) {
+                            return static_cast<const std::atomic_bool *>(flag)->load() ? 1 : 0;
+                        },
+                        const_cast<std::atomic_bool *>(stop));
             QSqlQuery q(c);
             if (q.exec(QStringLiteral("PRAGMA quick_check")) && q.next()) {
                 if (q.value(0).toString() != QStringLiteral("ok"))

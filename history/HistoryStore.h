@@ -12,6 +12,7 @@
 class QSqlDatabase;
 class QSqlQuery;
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -106,12 +107,14 @@ class HistoryStore
     std::optional<RunRecord> row(std::int64_t id);
 
     // Read as it is, a file in the journal mode this program writes is opened without reading it
-    // whole: true until checkWhole() has said so (on a thread of the caller's, after its first
-    // page is shown).
+    // whole when the caller reads it whole afterwards (checkWhole(), on a thread of its own, once
+    // its first page is shown); asked before the first question.
+    void checkWholeLater() { m_checkLater = true; }
+    // Opened so, and not yet said whole or damaged.
     bool uncheckedWhole() const { return m_uncheckedWhole; }
     // Reads every page of the file on a connection of the calling thread's own; why it is damaged,
-    // or nothing (whole, or not to be judged now: held by another program).
-    static std::optional<QString> checkWhole(const QString &path);
+    // or nothing (whole, or not to be judged now: held by another program, or stopped).
+    static std::optional<QString> checkWhole(const QString &path, const std::atomic_bool *stop = nullptr);
     // What checkWhole() found: from now on nothing is read, each question told the problem.
     void setDamaged(const QString &problem);
 
@@ -160,6 +163,7 @@ class HistoryStore
     QVector<RunRecord> m_waiting;
     QString m_error; // why the last write failed
     std::optional<QString> m_report;
+    bool m_checkLater = false;
     bool m_uncheckedWhole = false;
     std::optional<QString> m_damaged;
 };

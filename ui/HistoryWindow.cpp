@@ -272,6 +272,8 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent)
       m_reader(std::make_unique<HistoryStore>(store.path(), HistoryStore::Access::ReadOnly)),
       m_model(new HistoryModel(store, *m_reader, this))
 {
+    // Its first page shown without reading the file whole; that follows once the window is shown.
+    m_reader->checkWholeLater();
     ownFiles = ExportFile::ownFiles(store.path(), QString(), QCoreApplication::applicationFilePath());
     setObjectName(QStringLiteral("Verlauf"));
     setWindowTitle(Texts::historyTitle);
@@ -566,6 +568,7 @@ void HistoryWindow::keyPressEvent(QKeyEvent *event)
 
 HistoryWindow::~HistoryWindow()
 {
+    m_stopCheck = true;
     if (m_check)
         m_check->wait();
 }
@@ -582,7 +585,7 @@ void HistoryWindow::checkWhole()
         return;
     const QString path = m_store.path();
     m_check.reset(QThread::create([this, path] {
-        const std::optional<QString> problem = HistoryStore::checkWhole(path);
+        const std::optional<QString> problem = HistoryStore::checkWhole(path, &m_stopCheck);
         QMetaObject::invokeMethod(
             this, [this, problem] { wholeCheckedAs(problem); }, Qt::QueuedConnection);
     }));

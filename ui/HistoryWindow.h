@@ -13,6 +13,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -191,6 +192,7 @@ class HistoryWindow : public QWidget
     void checkWhole();
     void wholeCheckedAs(const std::optional<QString> &problem);
     std::unique_ptr<class QThread> m_check;
+    std::atomic_bool m_stopCheck = false;
     // The team's rows as the file takes them, through the same writer as one's own.
     ExportFile::Feed teamFeed(const QVector<RunRecord> &rows, const QStringList &people) const;
     // The sums and the bars of the period, as the database counted them.
