@@ -343,6 +343,7 @@ bool HistoryStore::markSent(const QString &team, const QVector<RunRecord> &rows)
         return false;
     }
     return true;
+}
 
 bool HistoryStore::forEach(const std::optional<QDateTime> &from, const std::optional<QDateTime> &to,
                            const std::function<bool(const StoredRun &)> &each)

@@ -308,6 +308,7 @@ class TeamTest : public QObject
         for (const char *setting : {"ALTER DATABASE tarvo SET session_preload_libraries = 'auto_explain'",
                                     "ALTER DATABASE tarvo SET auto_explain.log_min_duration = 0"})
             QVERIFY(pg.sql(QString::fromLatin1(setting)));
+        QVERIFY(madeBySetUp(pg));
         Local anna;
         anna.add(10, QStringLiteral("anna"));
         TeamHistory a(anna.path, QStringLiteral("source-anna"));
@@ -339,7 +340,7 @@ class TeamTest : public QObject
         for (const QByteArray &line : log.readAll().split('\n')) {
             if (line.contains("LOG:"))
                 inPlan = false;
-            if (line.contains("Query Text:") && line.contains("SELECT person, excess")) {
+            if (line.contains("Query Text:") && line.contains("SELECT coalesce(p.name, r.person), r.excess")) {
                 inPlan = true;
                 plans << QString();
             }
@@ -347,10 +348,15 @@ class TeamTest : public QObject
                 plans.back() += QString::fromUtf8(line) + QLatin1Char('\n');
         }
         QCOMPARE(plans.size(), 2);
-        QVERIFY2(plans[0].contains(QStringLiteral("Seq Scan on runs")) &&
-                     !plans[0].contains(QStringLiteral("Index")),
-                 qPrintable(plans[0]));
-        QVERIFY2(plans[1].contains(QStringLiteral("Index")), qPrintable(plans[1]));
+        // The runs' part of each plan: the names beside them come from a small table of their own.
+        const auto indexOnRuns = [](const QString &plan) {
+            const QStringList lines = plan.split(QLatin1Char('\n'));
+            return std::any_of(lines.begin(), lines.end(), [](const QString &l) {
+                return l.contains(QStringLiteral("Index")) && l.contains(QStringLiteral(" runs"));
+            });
+        };
+        QVERIFY2(plans[0].contains(QStringLiteral("Seq Scan on runs")) && !indexOnRuns(plans[0]), qPrintable(plans[0]));
+        QVERIFY2(indexOnRuns(plans[1]), qPrintable(plans[1]));
     }
 
     void twoProgramsAtOnceShouldSumUp()
