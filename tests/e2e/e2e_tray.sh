@@ -44,7 +44,9 @@ xdotool mousemove $((CX + 12)) $((CY + CH - 23 - STRIP + 3 + STRIP_BOTTOM_ROW + 
 wait_for 3 ini_is "$dir" TrayClose 1 || fail "the box was not ticked"
 wmctrl -i -c "$wid"
 wait_for 5 icon || fail "close with the box showed no icon"
-mapped && fail "close with the box left the window on the screen"
+# The icon may come a moment before the window is unmapped.
+hidden() { ! mapped; }
+wait_for 5 hidden || fail "close with the box left the window on the screen"
 kill -0 "$TARVO_PID" || fail "close with the box ended the program"
 pass "close with \"Schließen in den Tray\" hides the window in the notification area"
 
