@@ -165,8 +165,8 @@ wait_for 5 icon || fail "minimised, the window is not in the notification area"
 wait_for 10 grep -q '^Budget überschritten – Quartalsrunde|' "$WORK/notices" ||
   fail "the overrun's notice does not name the meeting: $(cat "$WORK/notices")"
 pass "the meeting's overrun: \"$(head -n1 "$WORK/notices" | cut -d'|' -f1)\""
-xdotool mousemove "$IX" "$IY" click 1
-wait_for 5 viewable "$wid" || fail "a click on the icon did not bring the window back"
+# Where the panel has put the icon by now, clicked again if the first click came too early.
+click_back "$wid" || fail "a click on the icon did not bring the window back"
 keys "$wid" ctrl+q
 wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = "0" ] || fail "Ctrl+Q gave $EXIT_CODE"
 echo "1 passed, 0 failed"
