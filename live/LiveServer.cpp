@@ -104,6 +104,9 @@ void LiveServer::setKey(const QByteArray &key)
 
 void LiveServer::publish(const QByteArray &readouts)
 {
+    // The pages draw the texts alone: numbers behind them that moved are nothing to send.
+    if (readouts == m_readouts)
+        return;
     m_readouts = readouts;
     if (m_backend)
         m_backend->publish(readouts);

@@ -35,7 +35,7 @@ class LiveServer : public QObject
     void start(bool lan, quint16 port, const QByteArray &key, Limits limits = Limits());
     void stop();
     void setKey(const QByteArray &key);
-    // The readouts as the page takes them (LiveReadouts::json()): sent to every page.
+    // The readouts as the page takes them (MeterReadouts::json()): sent to every page.
     void publish(const QByteArray &readouts);
 
     bool isListening() const { return m_port != 0; }

@@ -2,7 +2,7 @@
 // The live view's server against clients that mean it harm, each a raw socket on loopback: pings
 // without reading, a flood of frames, sessions opened and closed without end, connections that say
 // nothing or say it slowly, frames without a mask. Every loop is bounded in count and in time.
-#include "live/LiveReadouts.h"
+#include "meter/MeterReadouts.h"
 #include "live/LiveServer.h"
 
 #include <QElapsedTimer>
@@ -130,7 +130,7 @@ class TestLiveHostile : public QObject
     {
         m_server = std::make_unique<LiveServer>();
         QSignalSpy up(m_server.get(), &LiveServer::listening);
-        m_server->publish(LiveReadouts{QStringLiteral("Kosten:"), QStringLiteral("12,50 €"),
+        m_server->publish(MeterReadouts{QStringLiteral("Kosten:"), QStringLiteral("12,50 €"),
                                        QStringLiteral("Dauer:"), QStringLiteral("00:30:00"), true,
                                        MeterLook::Normal, true}
                               .json());

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The live view's server on its thread, over real loopback sockets: the page, its updates, the
 // remote's commands and what is refused, and the limits a client meets.
-#include "live/LiveReadouts.h"
+#include "meter/MeterReadouts.h"
 #include "live/LiveServer.h"
 
 #include <QSignalSpy>
@@ -67,7 +67,7 @@ QByteArray request(const QByteArray &method, const QByteArray &path, const QByte
            "Content-Length: 0\r\nConnection: close\r\n\r\n";
 }
 
-LiveReadouts readouts(const QString &money, const QString &time, MeterLook look = MeterLook::Normal)
+MeterReadouts readouts(const QString &money, const QString &time, MeterLook look = MeterLook::Normal)
 {
     return {QStringLiteral("Kosten:"), money, QStringLiteral("Dauer:"), time, true, look, true};
 }

@@ -127,12 +127,12 @@ class LiveViewTest : public QObject
             w.form->Meter.announce();
         }
         const WindowParts &p = parts(*w.form);
-        const LiveReadouts r = w.form->liveReadouts();
+        const MeterReadouts r = w.form->readouts();
         QCOMPARE(r.moneyHeader, p.pCostHeader->Caption());
         QCOMPARE(r.timeHeader, p.pTimeHeader->Caption());
         QCOMPARE(r.money, w.money());
         QCOMPARE(r.time, w.time());
-        QCOMPARE(LiveReadouts::lookName(r.look), look);
+        QCOMPARE(MeterReadouts::lookName(r.look), look);
         QCOMPARE(r.moneyShown, moneyShown);
         QCOMPARE(r.moneyShown, p.Sizer->isVisible());
         QVERIFY(!r.running);

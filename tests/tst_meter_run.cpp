@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The meter without a window: its operations on a real settings file, and the tick.
 #include "SettingsFixture.h"
+#include "meter/MeterReadouts.h"
 #include "meter/MeterRun.h"
 #include "meter/StoredMoney.h"
 #include "settings/KeyAccess.h"
@@ -19,6 +20,8 @@
 
 using namespace SettingsFixture;
 using Currency::Raw;
+using MeterOperation = std::function<void(MeterRun &)>;
+Q_DECLARE_METATYPE(MeterOperation)
 
 namespace {
 
@@ -88,6 +91,8 @@ class MeterRunTest : public QObject
     void aRunNotStoredShouldStartFresh();
     void everyOperationShouldLeaveTheFileBeforeOrAfter_data();
     void everyOperationShouldLeaveTheFileBeforeOrAfter();
+    void theReadoutsShouldBeSentOncePerChangeOfWhatTheyShow_data();
+    void theReadoutsShouldBeSentOncePerChangeOfWhatTheyShow();
     void cleanupTestCase();
 
   private:
@@ -819,6 +824,63 @@ void MeterRunTest::everyOperationShouldLeaveTheFileBeforeOrAfter()
     op.action(*m.meter);
     QCOMPARE(withoutRowNames(m.file()), after);
     QVERIFY(after != op.file);
+}
+
+void MeterRunTest::theReadoutsShouldBeSentOncePerChangeOfWhatTheyShow_data()
+{
+    QTest::addColumn<MeterOperation>("operation");
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<QString>("moneyHeader");
+    QTest::addColumn<QString>("meeting");
+    const QString cost = QStringLiteral("Kosten:");
+    QTest::newRow("nothing changed") << MeterOperation([](MeterRun &m) { m.announce(); }) << 0 << cost << QString();
+    // Signals that change nothing the readouts show: a waiting meter at 0 shows 0 at any charge.
+    QTest::newRow("attendees while nothing is counted")
+        << MeterOperation([](MeterRun &m) { m.attendeesEntered(3); }) << 0 << cost << QString();
+    QTest::newRow("the warning's minutes")
+        << MeterOperation([](MeterRun &m) { m.warningEntered(7); }) << 0 << cost << QString();
+    QTest::newRow("started") << MeterOperation([](MeterRun &m) { m.start(); }) << 1 << cost << QString();
+    QTest::newRow("started and counted")
+        << MeterOperation([](MeterRun &m) {
+               m.start();
+               m.tick();
+               m.tick();
+           })
+        << 3 << cost << QString();
+    // One operation that moves the choices, the inputs, the look and the readouts: sent once.
+    QTest::newRow("a meeting taken")
+        << MeterOperation([](MeterRun &m) { m.takeMeeting(1, 30, 4, QStringLiteral("Planung")); }) << 1
+        << cost << QStringLiteral("Planung");
+    QTest::newRow("the overrun")
+        << MeterOperation([](MeterRun &m) {
+               m.setAlarmState(AlarmGiven);
+               m.announce();
+           })
+        << 1 << QStringLiteral("Budget überschritten um:") << QString();
+}
+
+void MeterRunTest::theReadoutsShouldBeSentOncePerChangeOfWhatTheyShow()
+{
+    QFETCH(MeterOperation, operation);
+    QFETCH(int, sent);
+    QFETCH(QString, moneyHeader);
+    QFETCH(QString, meeting);
+    Run r("[Default]\nHourlyRate=60\nAttendees=1\nCountDown=0\nTimestop=0\n");
+    MeterReadoutsFeed feed(*r.meter, QLocale());
+    QVector<MeterReadouts> seen;
+    QObject::connect(&feed, &MeterReadoutsFeed::changed, &feed,
+                     [&](const MeterReadouts &readouts) { seen.append(readouts); });
+    operation(*r.meter);
+    QCOMPARE(seen.size(), sent);
+    // What was sent is the meter as it stands, and each differs from the one before.
+    QVERIFY(feed.current() == MeterReadouts::of(*r.meter, QLocale()));
+    if (!seen.isEmpty())
+        QVERIFY(seen.last() == feed.current());
+    for (qsizetype i = 1; i < seen.size(); ++i)
+        QVERIFY(!(seen[i] == seen[i - 1]));
+    QCOMPARE(feed.current().moneyHeader, moneyHeader);
+    QCOMPARE(feed.current().meeting, meeting);
+    QCOMPARE(feed.current().running, r.meter->running());
 }
 
 void MeterRunTest::cleanupTestCase()

@@ -173,7 +173,7 @@ class RolesWindowTest : public QObject
         QCOMPARE(w.value(QStringLiteral("Attendees")), QStringLiteral("4"));
 
         // The views away from the window: the readouts, no role's name or rate.
-        const QByteArray live = w.form->liveReadouts().json();
+        const QByteArray live = w.form->readouts().json();
         QVERIFY2(live.contains("01:15:00"), live.constData());
         QVERIFY(!live.contains("Entwicklung") && !live.contains("80,00") && !live.contains("480"));
 

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The views of the meter away from the window: the live view in a browser, with its remote, the
 // second screen, and the meter on the session bus. Each shows what the window's readouts show,
-// from the meter's signals; none waits on anything on this thread.
+// given by the readouts' feed, to which each connects once; none waits on anything on this thread.
 #include "live/LiveServer.h"
-#include "meter/MeterTexts.h"
 #include "resources/Texts.h"
 #include "ui/LiveViewDialog.h"
-#include "ui/Looks.h"
 #include "ui/MeterBus.h"
 #include "ui/SecondScreen.h"
 #include "ui/TForm1.h"
@@ -15,46 +13,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
-
-LiveReadouts TForm1::liveReadouts() const
-{
-    LiveReadouts r;
-    r.look = Meter.look();
-    const Looks::Headers headers = Looks::headers(r.look, Meter.choices().countDown);
-    r.moneyHeader = headers.money;
-    r.timeHeader = headers.time;
-    r.money = MoneyText();
-    r.time = RemainingTimeText();
-    r.moneyRaw = Meter.state().amount;
-    r.seconds = MeterTexts::remainingSeconds(Meter.state().amount, Meter.state().costPerSecond);
-    r.moneyShown = !(Meter.modeApplied() && Meter.appliedMode());
-    r.running = running();
-    return r;
-}
-
-void TForm1::showLive()
-{
-    if (!m_live && !m_secondScreen && !m_bus)
-        return;
-    LiveReadouts now = liveReadouts();
-    if (m_liveShown == now)
-        return;
-    // The page and the second screen show the texts: the money's ten-thousandths alone are the bus's.
-    bool textsChanged = true;
-    if (m_liveShown) {
-        LiveReadouts texts = now;
-        texts.moneyRaw = m_liveShown->moneyRaw;
-        texts.seconds = m_liveShown->seconds;
-        textsChanged = !(texts == *m_liveShown);
-    }
-    if (m_live && textsChanged)
-        m_live->publish(now.json());
-    if (m_secondScreen && textsChanged)
-        m_secondScreen->showReadouts(now);
-    if (m_bus)
-        m_bus->show(now);
-    m_liveShown = std::move(now);
-}
 
 void TForm1::startLiveViews()
 {
@@ -70,8 +28,8 @@ void TForm1::startLiveViews()
                                   openCalendar(path, std::move(answered));
                               }},
                              this);
-        m_liveShown.reset();
-        showLive();
+        m_bus->show(readouts());
+        connect(m_readouts, &MeterReadoutsFeed::changed, m_bus, &MeterBus::show);
         m_bus->publish();
     }
     if (m_liveChoices.on) {
@@ -131,8 +89,9 @@ void TForm1::setLiveChoices(const MeterStore::LiveViewChoices &wanted)
                         Neustart1Click(m_live);
                 });
             });
-            m_liveShown.reset();
-            showLive();
+            m_live->publish(readouts().json());
+            connect(m_readouts, &MeterReadoutsFeed::changed, m_live,
+                    [live = m_live](const MeterReadouts &r) { live->publish(r.json()); });
         }
         if (!was.on || was.lan != c.lan || was.port != c.port || !m_live->isListening()) {
             m_liveProblem.clear();
@@ -208,10 +167,10 @@ void TForm1::openSecondScreen(bool open)
             m_secondScreen = new SecondScreen(m_readoutFont, this);
             connect(m_secondScreen, &SecondScreen::closeAsked, this,
                     [this] { guarded([this] { openSecondScreen(false); }); });
+            m_secondScreen->showReadouts(readouts());
+            connect(m_readouts, &MeterReadoutsFeed::changed, m_secondScreen, &SecondScreen::showReadouts);
         }
         m_secondScreen->placeOn(screen);
-        m_liveShown.reset();
-        showLive();
     }
     ZweiteAnzeige1->setChecked(open);
 }

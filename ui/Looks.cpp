@@ -50,11 +50,3 @@ Looks::Colors Looks::colors(MeterLook look, bool running)
         c.text = muted(c.text, c.background);
     return c;
 }
-
-Looks::Headers Looks::headers(MeterLook look, bool countDown)
-{
-    if (look == MeterLook::Overrun)
-        return {Texts::headerBudgetExceeded, Texts::headerTimeExceeded};
-    return countDown ? Headers{Texts::headerRemainingBudget, Texts::headerRemainingTime}
-                     : Headers{Texts::headerCost, Texts::headerDuration};
-}

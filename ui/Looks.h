@@ -19,13 +19,4 @@ struct Colors
 // text lies part-way into its background, in any look.
 Colors colors(MeterLook look, bool running);
 
-// The two headers: the direction's (the money left or spent, the time left or passed), or the
-// overrun's.
-struct Headers
-{
-    QString money;
-    QString time;
-};
-Headers headers(MeterLook look, bool countDown);
-
 } // namespace Looks

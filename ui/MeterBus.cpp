@@ -73,7 +73,7 @@ MeterBus::MeterBus(Commands commands, QObject *parent) : QObject(parent), m_comm
     new MeterAdaptor(this);
 }
 
-QVariantMap MeterBus::properties(const LiveReadouts &r)
+QVariantMap MeterBus::properties(const MeterReadouts &r)
 {
     return {{QStringLiteral("Running"), r.running},
             {QStringLiteral("Money"), r.moneyShown ? r.money : QString()},
@@ -81,7 +81,7 @@ QVariantMap MeterBus::properties(const LiveReadouts &r)
             // The numbers of the texts; 0 where the text is empty or reads "--:--:--".
             {QStringLiteral("MoneyTenThousandths"), qlonglong(r.moneyShown ? r.moneyRaw : 0)},
             {QStringLiteral("TimeSeconds"), qlonglong(r.seconds.value_or(0))},
-            {QStringLiteral("Look"), r.running ? LiveReadouts::lookName(r.look) : QStringLiteral("waiting")}};
+            {QStringLiteral("Look"), r.running ? MeterReadouts::lookName(r.look) : QStringLiteral("waiting")}};
 }
 
 void MeterBus::publish()
@@ -107,7 +107,7 @@ void MeterBus::registerObject()
     Q_EMIT published();
 }
 
-void MeterBus::show(const LiveReadouts &readouts)
+void MeterBus::show(const MeterReadouts &readouts)
 {
     const QVariantMap now = properties(readouts);
     QVariantMap changed;

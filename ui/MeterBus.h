@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "live/LiveReadouts.h"
+#include "meter/MeterReadouts.h"
 
 #include <QObject>
 #include <QString>
@@ -36,10 +36,10 @@ class MeterBus : public QObject
     // Registers the object on the session bus and asks for the name, on the next turn of the loop.
     void publish();
     // The readouts as shown now: the properties, and PropertiesChanged for those that changed.
-    void show(const LiveReadouts &readouts);
+    void show(const MeterReadouts &readouts);
 
     // The properties of some readouts.
-    static QVariantMap properties(const LiveReadouts &readouts);
+    static QVariantMap properties(const MeterReadouts &readouts);
 
     const Commands &commands() const { return m_commands; }
     const QVariantMap &current() const { return m_properties; }

@@ -96,7 +96,7 @@ void TForm1::paintReadouts(MeterLook look, bool running)
         readout->setFontColor(colors.text);
         readout->setColor(colors.background);
     }
-    const Looks::Headers headers = Looks::headers(look, Meter.choices().countDown);
+    const MeterReadouts::Headers headers = MeterReadouts::headers(look, Meter.choices().countDown);
     pCostHeader->setCaption(headers.money);
     pTimeHeader->setCaption(headers.time);
 }

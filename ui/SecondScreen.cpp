@@ -34,8 +34,11 @@ void SecondScreen::placeOn(QScreen *screen)
     showFullScreen();
 }
 
-void SecondScreen::showReadouts(const LiveReadouts &r)
+void SecondScreen::showReadouts(const MeterReadouts &r)
 {
+    if (m_showing && r.showsAlike(m_shown))
+        return;
+    m_showing = true;
     const bool placement = r.moneyShown != m_shown.moneyShown;
     const bool looks = r.look != m_shown.look || r.running != m_shown.running || placement;
     m_shown = r;

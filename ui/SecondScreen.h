@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "live/LiveReadouts.h"
+#include "meter/MeterReadouts.h"
 
 #include <QFont>
 #include <QWidget>
@@ -17,10 +17,10 @@ class SecondScreen : public QWidget
   public:
     SecondScreen(const QFont &readoutFont, QWidget *parent);
 
-    void showReadouts(const LiveReadouts &readouts);
+    void showReadouts(const MeterReadouts &readouts);
     // Full screen on that screen.
     void placeOn(QScreen *screen);
-    const LiveReadouts &shown() const { return m_shown; }
+    const MeterReadouts &shown() const { return m_shown; }
 
   Q_SIGNALS:
     void closeAsked();
@@ -39,5 +39,6 @@ class SecondScreen : public QWidget
     TPanel *m_money;
     TPanel *m_timeHeader;
     TPanel *m_time;
-    LiveReadouts m_shown;
+    MeterReadouts m_shown;
+    bool m_showing = false; // given readouts at least once
 };

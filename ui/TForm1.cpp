@@ -442,10 +442,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::connectMeter()
 {
     // The boxes and the placement of the mode, before the readouts are fitted to it.
-    connect(&Meter, &MeterRun::choicesChanged, this, [this] {
-        showChoices();
-        showLive();
-    });
+    connect(&Meter, &MeterRun::choicesChanged, this, [this] { showChoices(); });
     connect(&Meter, &MeterRun::inputsChanged, this, [this] {
         showInputs();
         showStatusText();
@@ -453,24 +450,22 @@ void TForm1::connectMeter()
     });
     connect(&Meter, &MeterRun::lookChanged, this, [this] {
         showLook();
-        showLive();
         if (Meter.state().alarmState == AlarmNone)
             withdrawOverrunNotice(); // a new run
-    });
-    connect(&Meter, &MeterRun::readoutsChanged, this, [this] {
-        showReadouts();
-        showLive();
     });
     connect(&Meter, &MeterRun::runningChanged, this, [this](bool running) {
         Tray->setAnimate(running);
         showStatusText();
         showAccessibleState();
-        showLive();
     });
     // Seen also where nothing is heard: in the notification area and on the desktop.
     connect(&Meter, &MeterRun::overrun, this, [this] { announceOverrun(); });
     connect(&Meter, &MeterRun::warningReached, this, [this] { announceWarning(); });
     connect(&Meter, &MeterRun::historyProblem, this, [this](const QString &message) { tellLater(message); });
+    // The readouts after the placement and the look they are fitted and painted in: the feed
+    // listens after the window's own handlers.
+    m_readouts = new MeterReadoutsFeed(Meter, m_locale, this);
+    connect(m_readouts, &MeterReadoutsFeed::changed, this, [this] { showReadouts(); });
 }
 
 void TForm1::tellLater(const QString &message)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "live/LiveReadouts.h"
+#include "meter/MeterReadouts.h"
+#include "meter/MeterReadouts.h"
 #include "meter/MeterRun.h"
 #include "ui/HandlerGuard.h"
 #include "ui/WindowPreferences.h"
@@ -148,10 +149,12 @@ class TForm1 : public QWidget
     bool calendarReading() const { return m_calendarThread != nullptr; }
     int calendarDeadlineMs = 5000;
 
+    // What the readouts show, as every view of the meter is given it.
+    const MeterReadouts &readouts() const { return m_readouts->current(); }
+
     // The live view in a browser and the second screen: what they show is what the readouts show.
     void LiveAnsicht1Click(QObject *Sender);
     void ZweiteAnzeige1Click(QObject *Sender);
-    LiveReadouts liveReadouts() const;
     const MeterStore::LiveViewChoices &liveChoices() const { return m_liveChoices; }
     // Stores the choices and puts them in force: the server started, moved or stopped, a new key
     // handed to it. A write error leaves them as they were.
@@ -281,8 +284,6 @@ class TForm1 : public QWidget
     void showLimitInputs();
     void showLook();
     void paintReadouts(MeterLook look, bool running = true);
-    // The views away from the window, when the readouts they show changed.
-    void showLive();
     void openSecondScreen(bool open);
     // What a screen reader hears: the readouts' names, and the state in the status bar's.
     void showAccessibleState();
@@ -320,6 +321,7 @@ class TForm1 : public QWidget
     void takePendingEntry();
 
     HandlerGuard m_guard;
+    MeterReadoutsFeed *m_readouts = nullptr;
     WindowPreferences m_preferences;
     QLocale m_locale;
     QFont m_readoutFont;
@@ -359,7 +361,6 @@ class TForm1 : public QWidget
     void askForTeamPassword();
     QStringList m_teamPasswordsAsked; // each server with the password that did not do
     bool m_askingTeamPassword = false;
-    std::optional<LiveReadouts> m_liveShown;
     class QThread *m_calendarThread = nullptr;
     void takeCalendar(const QString &shown, const CalendarReading &r,
                       const std::function<void(const QString &problem)> &answered);
