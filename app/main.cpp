@@ -110,7 +110,7 @@ int main(int argc, char *argv[])
         auto *knocks = new QSocketNotifier(instance.socket(), QSocketNotifier::Read, &app);
         QObject::connect(knocks, &QSocketNotifier::activated, &form, [&form, &instance] {
             if (instance.takeKnock())
-                form.bringToFront();
+                form.runCommand(MeterCommand::Show);
         });
     }
 
@@ -119,7 +119,7 @@ int main(int argc, char *argv[])
     QTimer::singleShot(0, &form, [&form] {
         form.startLiveViews();
         if (CommandLine::startMeterAsked())
-            form.guarded([&form] { form.Start1Click(nullptr); });
+            form.runCommand(MeterCommand::Start);
         if (!CommandLine::calendarAsked().isEmpty())
             form.openCalendar(CommandLine::calendarAsked());
     });

@@ -81,7 +81,15 @@ void LiveServer::start(bool lan, quint16 port, const QByteArray &key, Limits lim
                 Q_EMIT failed(message);
             },
             [this] { m_port = 0; },
-            [this](const QString &name) { Q_EMIT command(name); },
+            [this](const QString &name) {
+                // The page's words for the commands; any other is none.
+                if (name == QLatin1String("start"))
+                    Q_EMIT command(MeterCommand::Start);
+                else if (name == QLatin1String("pause"))
+                    Q_EMIT command(MeterCommand::Pause);
+                else if (name == QLatin1String("restart"))
+                    Q_EMIT command(MeterCommand::Restart);
+            },
             [this](int count) { Q_EMIT clientsChanged(count); },
         }));
         if (!m_readouts.isEmpty())

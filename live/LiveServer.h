@@ -2,6 +2,7 @@
 #pragma once
 
 #include "live/LiveBackend.h"
+#include "meter/MeterCommand.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -48,8 +49,8 @@ class LiveServer : public QObject
   Q_SIGNALS:
     void listening(quint16 port);
     void failed(const QString &message);
-    // "start", "pause" or "restart", from a remote with the key.
-    void command(const QString &name);
+    // Start, Pause or Restart, from a remote with the key.
+    void command(MeterCommand command);
     // Pages connected for updates.
     void clientsChanged(int count);
 

@@ -219,7 +219,12 @@ class TestLiveServer : public QObject
         } else {
             QVERIFY(commands.size() == 1 || commands.wait(5000));
             QCOMPARE(commands.size(), 1);
-            QCOMPARE(commands.at(0).at(0).toString(), command);
+            // The page's words for the commands, taken at the server's edge.
+            const QHash<QString, MeterCommand> words{{QStringLiteral("start"), MeterCommand::Start},
+                                                     {QStringLiteral("pause"), MeterCommand::Pause},
+                                                     {QStringLiteral("restart"), MeterCommand::Restart}};
+            QVERIFY(words.contains(command));
+            QVERIFY(commands.at(0).at(0).value<MeterCommand>() == words.value(command));
         }
     }
 

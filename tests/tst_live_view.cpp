@@ -293,14 +293,14 @@ class LiveViewTest : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(!received.isEmpty(), 5000);
         QCOMPARE(readoutsOf(received.last())[QStringLiteral("running")].toBool(), false);
 
-        Q_EMIT w.form->liveServer()->command(QStringLiteral("start"));
+        Q_EMIT w.form->liveServer()->command(MeterCommand::Start);
         QVERIFY(w.form->running());
         QTRY_VERIFY_WITH_TIMEOUT(readoutsOf(received.last())[QStringLiteral("running")].toBool(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(
             readoutsOf(received.last())[QStringLiteral("money")].toString() != QStringLiteral("0.00 €") &&
                 readoutsOf(received.last())[QStringLiteral("money")].toString() == w.money(),
             5000);
-        Q_EMIT w.form->liveServer()->command(QStringLiteral("pause"));
+        Q_EMIT w.form->liveServer()->command(MeterCommand::Pause);
         QVERIFY(!w.form->running());
         QTRY_VERIFY_WITH_TIMEOUT(!readoutsOf(received.last())[QStringLiteral("running")].toBool(), 5000);
         QCOMPARE(readoutsOf(received.last())[QStringLiteral("money")].toString(), w.money());

@@ -15,6 +15,7 @@
 
 using namespace WindowFixture;
 using Currency::Raw;
+Q_DECLARE_METATYPE(MeterCommand)
 
 namespace {
 const QString Running = QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben ");
@@ -42,6 +43,8 @@ class RunCommandsTest : public QObject
     void rightClickShouldOpenTheMenu();
     void trayIconShouldAnimateWhileShownAndRunning();
     void meterShouldCountInRealTime();
+    void aCommandFromOutsideShouldRunAsItsMenuItem_data();
+    void aCommandFromOutsideShouldRunAsItsMenuItem();
 };
 
 void RunCommandsTest::shouldOfferCommandsInTheirOrder()
@@ -331,6 +334,52 @@ void RunCommandsTest::meterShouldCountInRealTime()
     QTRY_COMPARE_WITH_TIMEOUT(w.money(), QStringLiteral("23,00 €"), 1500);
     QCOMPARE(w.time(), QStringLiteral("00:00:23"));
     parts(w.form).Stop1->trigger();
+}
+
+
+void RunCommandsTest::aCommandFromOutsideShouldRunAsItsMenuItem_data()
+{
+    QTest::addColumn<MeterCommand>("command");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("startedFirst");
+    QTest::newRow("start") << MeterCommand::Start << "Start1" << false;
+    QTest::newRow("start while running") << MeterCommand::Start << "Start1" << true;
+    QTest::newRow("pause") << MeterCommand::Pause << "Stop1" << true;
+    QTest::newRow("restart") << MeterCommand::Restart << "Neustart1" << true;
+    QTest::newRow("restart while waiting") << MeterCommand::Restart << "Neustart1" << false;
+}
+
+void RunCommandsTest::aCommandFromOutsideShouldRunAsItsMenuItem()
+{
+    QFETCH(MeterCommand, command);
+    QFETCH(QString, item);
+    QFETCH(bool, startedFirst);
+    struct Outcome
+    {
+        QStringList keys;
+        bool running = false;
+        Raw amount = 0;
+    };
+    const auto outcome = [&](const std::function<void(TForm1 &)> &run) {
+        Window w("[Default]\nHourlyRate=60\nCountDown=0\n", true);
+        if (startedFirst)
+            w.form->Start1Click(nullptr);
+        WriteLog log;
+        run(*w.form);
+        Outcome o;
+        for (const QString &write : log.take())
+            o.keys << write.section(QLatin1Char('='), 0, 0);
+        o.running = w.form->running();
+        o.amount = w.form->Meter.state().amount;
+        return o;
+    };
+    const Outcome menu = outcome([&](TForm1 &form) { form.findChild<QAction *>(item)->trigger(); });
+    bool ranThrough = false;
+    const Outcome outside = outcome([&](TForm1 &form) { ranThrough = form.runCommand(command); });
+    QVERIFY(ranThrough);
+    QCOMPARE(outside.keys, menu.keys);
+    QCOMPARE(outside.running, menu.running);
+    QCOMPARE(outside.amount, menu.amount);
 }
 
 QTEST_MAIN(RunCommandsTest)

@@ -17,17 +17,13 @@
 void TForm1::startLiveViews()
 {
     if (!m_bus) {
+        m_bus = new MeterBus(this);
         // The bus's commands are the menu's.
-        const auto command = [this](void (TForm1::*handler)(QObject *)) {
-            return [this, handler] { guarded([this, handler] { (this->*handler)(m_bus); }); };
+        connect(m_bus, &MeterBus::command, this, &TForm1::runCommand);
+        m_bus->openCalendar = [this](const QString &path, std::function<void(const QString &)> answered) {
+            bringToFront();
+            openCalendar(path, std::move(answered));
         };
-        m_bus = new MeterBus({command(&TForm1::Start1Click), command(&TForm1::Stop1Click),
-                              command(&TForm1::Neustart1Click), [this] { bringToFront(); },
-                              [this](const QString &path, std::function<void(const QString &)> answered) {
-                                  bringToFront();
-                                  openCalendar(path, std::move(answered));
-                              }},
-                             this);
         m_bus->show(readouts());
         connect(m_readouts, &MeterReadoutsFeed::changed, m_bus, &MeterBus::show);
         m_bus->publish();
@@ -79,16 +75,7 @@ void TForm1::setLiveChoices(const MeterStore::LiveViewChoices &wanted)
                     m_liveDialog->refresh();
             });
             // The remote's commands are the menu's: the same writes, the same history.
-            connect(m_live, &LiveServer::command, this, [this](const QString &name) {
-                guarded([&] {
-                    if (name == QLatin1String("start"))
-                        Start1Click(m_live);
-                    else if (name == QLatin1String("pause"))
-                        Stop1Click(m_live);
-                    else if (name == QLatin1String("restart"))
-                        Neustart1Click(m_live);
-                });
-            });
+            connect(m_live, &LiveServer::command, this, &TForm1::runCommand);
             m_live->publish(readouts().json());
             connect(m_readouts, &MeterReadoutsFeed::changed, m_live,
                     [live = m_live](const MeterReadouts &r) { live->publish(r.json()); });

@@ -38,18 +38,18 @@ class MeterAdaptor : public QDBusAbstractAdaptor
     QString look() const { return m_bus->current().value(QStringLiteral("Look")).toString(); }
 
   public Q_SLOTS:
-    void Start() { run(m_bus->commands().start); }
-    void Pause() { run(m_bus->commands().pause); }
-    void Restart() { run(m_bus->commands().restart); }
-    void Show() { run(m_bus->commands().show); }
+    void Start() { Q_EMIT m_bus->command(MeterCommand::Start); }
+    void Pause() { Q_EMIT m_bus->command(MeterCommand::Pause); }
+    void Restart() { Q_EMIT m_bus->command(MeterCommand::Restart); }
+    void Show() { Q_EMIT m_bus->command(MeterCommand::Show); }
     // Answered when the file is read (on a thread of the window's): an error for a file that gives
     // no meeting; the questions a meeting may ask come after the answer.
     void OpenCalendar(const QString &path, const QDBusMessage &call)
     {
-        if (!m_bus->commands().openCalendar)
+        if (!m_bus->openCalendar)
             return;
         call.setDelayedReply(true);
-        m_bus->commands().openCalendar(path, [call](const QString &problem) {
+        m_bus->openCalendar(path, [call](const QString &problem) {
             QDBusConnection::sessionBus().send(problem.isEmpty()
                                                    ? call.createReply()
                                                    : call.createErrorReply(MeterBus::CalendarRefused, problem));
@@ -57,18 +57,12 @@ class MeterAdaptor : public QDBusAbstractAdaptor
     }
 
   private:
-    static void run(const std::function<void()> &command)
-    {
-        if (command)
-            command();
-    }
-
     MeterBus *m_bus;
 };
 
 } // namespace
 
-MeterBus::MeterBus(Commands commands, QObject *parent) : QObject(parent), m_commands(std::move(commands))
+MeterBus::MeterBus(QObject *parent) : QObject(parent)
 {
     new MeterAdaptor(this);
 }

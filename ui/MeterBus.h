@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "meter/MeterCommand.h"
 #include "meter/MeterReadouts.h"
 
 #include <QObject>
@@ -18,20 +19,17 @@ class MeterBus : public QObject
 {
     Q_OBJECT
   public:
-    struct Commands
-    {
-        std::function<void()> start, pause, restart, show;
-        // `answered` once the file is read: an empty problem when it gives a meeting, else what was said.
-        std::function<void(const QString &path, std::function<void(const QString &problem)> answered)> openCalendar;
-    };
-
     static inline const QString Service = QStringLiteral("org.tarvo.Tarvo");
     static inline const QString Path = QStringLiteral("/Meter");
     static inline const QString Interface = QStringLiteral("org.tarvo.Meter");
     // OpenCalendar's error for a file that gives no meeting; its message is the one shown.
     static inline const QString CalendarRefused = QStringLiteral("org.tarvo.Meter.CalendarRefused");
 
-    MeterBus(Commands commands, QObject *parent);
+    explicit MeterBus(QObject *parent);
+
+    // A meeting from a file: `answered` once the file is read, with an empty problem when it gives
+    // a meeting, else what was said. The bus's caller waits for that answer.
+    std::function<void(const QString &path, std::function<void(const QString &problem)> answered)> openCalendar;
 
     // Registers the object on the session bus and asks for the name, on the next turn of the loop.
     void publish();
@@ -41,17 +39,17 @@ class MeterBus : public QObject
     // The properties of some readouts.
     static QVariantMap properties(const MeterReadouts &readouts);
 
-    const Commands &commands() const { return m_commands; }
     const QVariantMap &current() const { return m_properties; }
 
   Q_SIGNALS:
     // On the bus with its object (the name may follow a moment later).
     void published();
+    // Start, Pause, Restart, Show, as called on the bus.
+    void command(MeterCommand command);
 
   private:
     void registerObject();
 
-    Commands m_commands;
     QVariantMap m_properties;
     bool m_registered = false;
 };

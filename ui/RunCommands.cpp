@@ -43,6 +43,26 @@ void TForm1::Beenden1Click(QObject *)
     QCoreApplication::exit(0);
 }
 
+bool TForm1::runCommand(MeterCommand command)
+{
+    return guarded([this, command] {
+        switch (command) {
+        case MeterCommand::Start:
+            Start1Click(this);
+            return;
+        case MeterCommand::Pause:
+            Stop1Click(this);
+            return;
+        case MeterCommand::Restart:
+            Neustart1Click(this);
+            return;
+        case MeterCommand::Show:
+            bringToFront();
+            return;
+        }
+    });
+}
+
 void TForm1::clickstart(QObject *Sender)
 {
     if (!m_preferences.clickstart())

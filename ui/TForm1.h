@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "meter/MeterCommand.h"
 #include "meter/MeterReadouts.h"
+#include "meter/MeterCommand.h"
 #include "meter/MeterReadouts.h"
 #include "meter/MeterRun.h"
 #include "ui/HandlerGuard.h"
@@ -175,6 +177,13 @@ class TForm1 : public QWidget
     bool guarded(const std::function<void()> &handler) { return m_guard.run(handler); }
 
     bool running() const { return Meter.running(); }
+
+  public Q_SLOTS:
+    // A command from outside the window (the bus, the live view's remote, the command line): the
+    // menu's own handler, inside guarded. True when it ran through.
+    bool runCommand(MeterCommand command);
+
+  public:
 
     // The money area's height for an outer window height: (h div 100) * percent, at least 50.
     static int moneyAreaHeight(int outerHeight, int splitPercent);
