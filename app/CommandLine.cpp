@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 
 #include "app/HistoryExport.h"
+#include "bus/BusNames.h"
 #include "history/ExportFile.h"
 #include "history/HistoryStore.h"
 #include "settings/SettingsPath.h"
@@ -84,8 +85,6 @@ QString calendar;
 std::optional<int> drive(int argc, char *argv[], const char *option, const QString &path = {})
 {
     QCoreApplication app(argc, argv);
-    const QString service = QStringLiteral("org.tarvo.Tarvo"), objectPath = QStringLiteral("/Meter"),
-                  interface = QStringLiteral("org.tarvo.Meter");
     const bool status = std::strcmp(option, "--status") == 0;
     // A connection of its own, closed before a window's program may go on in this process with the
     // session bus of its own.
@@ -94,21 +93,21 @@ std::optional<int> drive(int argc, char *argv[], const char *option, const QStri
     QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
     QDBusMessage call;
     if (status) {
-        call = QDBusMessage::createMethodCall(
-            service, objectPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
-        call << interface;
+        call = QDBusMessage::createMethodCall(BusNames::Program, BusNames::MeterPath,
+                                              QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+        call << BusNames::MeterInterface;
     } else {
-        const char *method = std::strcmp(option, "--start") == 0   ? "Start"
-                             : std::strcmp(option, "--pause") == 0 ? "Pause"
-                             : std::strcmp(option, "--ics") == 0   ? "OpenCalendar"
-                                                                   : "Restart";
-        call = QDBusMessage::createMethodCall(service, objectPath, interface, QString::fromLatin1(method));
+        const QString method = std::strcmp(option, "--ics") == 0 ? BusNames::OpenCalendar
+                               : BusNames::method(std::strcmp(option, "--start") == 0   ? MeterCommand::Start
+                                                  : std::strcmp(option, "--pause") == 0 ? MeterCommand::Pause
+                                                                                        : MeterCommand::Restart);
+        call = QDBusMessage::createMethodCall(BusNames::Program, BusNames::MeterPath, BusNames::MeterInterface, method);
         if (!path.isEmpty())
             call << QFileInfo(path).absoluteFilePath();
     }
     const QDBusMessage reply = bus.isConnected() ? bus.call(call, QDBus::Block, 10000) : QDBusMessage();
     // The running copy could not take the file: its message, and no copy of our own for it.
-    if (reply.errorName() == QLatin1String("org.tarvo.Meter.CalendarRefused")) {
+    if (reply.errorName() == BusNames::CalendarRefused) {
         std::fprintf(stderr, "tarvo: %s\n", qPrintable(reply.errorMessage()));
         return 1;
     }

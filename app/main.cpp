@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/InstanceGuard.h"
 #include "app/QtTranslations.h"
+#include "bus/BusNames.h"
 #include "meter/AlarmSound.h"
 #include "meter/MeterStore.h"
 #include "resources/Texts.h"
@@ -74,7 +75,7 @@ int main(int argc, char *argv[])
     // The name panels show for the notification-area icon; the desktop file names the launcher and,
     // on Wayland, the window's application.
     QApplication::setApplicationName(QStringLiteral("Tarvo"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.tarvo.Tarvo"));
+    QGuiApplication::setDesktopFileName(BusNames::Program);
 
     // Before the display name is set: it would be added to the message box's title.
     if (InstanceGuard::refuseSecondCopy(instance))

@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The core stays apart from the window: no file of meter/, settings/, calendar/, history/ or platform/ includes
-# anything of ui/, app/, the status bar or the pictures, nor a Qt Gui or Widgets header; a logic test
-# built on the core alone loads neither library; and the program loads no network library at its
-# start (the live view's module does, when the view is first wanted).
+# anything of ui/, app/, bus/, the status bar or the pictures, nor a Qt Gui or Widgets header; the
+# views away from the window (live/, bus/) include nothing of the window either; the window's files
+# (ui/, statusbar/) include no D-Bus header, which are the bus's; a logic test built on the core
+# alone loads neither library; and the program loads no network library at its start (the live
+# view's module does, when the view is first wanted).
 #   check_layers.sh SOURCE-DIR CORE-TEST-PROGRAM PROGRAM
 set -euo pipefail
 src=$1 core_test=$2 program=$3
 status=0
-bad=$(grep -nE '^\s*#\s*include\s*[<"](ui/|app/|statusbar/|resources/Pictures|Q(Widget|Application|GuiApplication|Painter|Font|Color|Icon|Image|Pixmap|Window|Screen|Label|CheckBox|MessageBox|Menu|Action|LineEdit)\b|QtGui|QtWidgets)' \
+window='(ui/|app/|statusbar/|resources/Pictures|Q(Widget|Application|GuiApplication|Painter|Font|Color|Icon|Image|Pixmap|Window|Screen|Label|CheckBox|MessageBox|Menu|Action|LineEdit)\b|QtGui|QtWidgets)'
+bad=$(grep -nE '^\s*#\s*include\s*[<"](bus/|'"${window#(}" \
   "$src"/meter/*.h "$src"/meter/*.cpp "$src"/settings/*.h "$src"/settings/*.cpp "$src"/calendar/*.h "$src"/calendar/*.cpp "$src"/history/*.h \
   "$src"/history/*.cpp "$src"/platform/*.h "$src"/platform/*.cpp || true)
 if [ -n "$bad" ]; then
   echo "FAIL: the core includes window code:"; echo "$bad"; status=1
+fi
+bad=$(grep -nE '^\s*#\s*include\s*[<"]'"$window" "$src"/live/*.h "$src"/live/*.cpp "$src"/bus/*.h "$src"/bus/*.cpp || true)
+if [ -n "$bad" ]; then
+  echo "FAIL: a view away from the window includes window code:"; echo "$bad"; status=1
+fi
+bad=$(grep -nE '^\s*#\s*include\s*[<"](QDBus|QtDBus|bus/MeterObject)' "$src"/ui/*.h "$src"/ui/*.cpp "$src"/statusbar/*.h \
+  "$src"/statusbar/*.cpp || true)
+if [ -n "$bad" ]; then
+  echo "FAIL: the window includes the bus's own headers:"; echo "$bad"; status=1
 fi
 libs=$(ldd "$core_test" | grep -E 'libQt6(Gui|Widgets)' || true)
 if [ -n "$libs" ]; then
@@ -22,5 +34,5 @@ libs=$(ldd "$program" | grep -E 'libQt6(Network|HttpServer|WebSockets)' || true)
 if [ -n "$libs" ]; then
   echo "FAIL: the program loads at its start:"; echo "$libs"; status=1
 fi
-[ $status -eq 0 ] && echo "PASS: meter/, settings/, history/ and platform/ stand apart from the window; the core links no Qt Gui; the program no network"
+[ $status -eq 0 ] && echo "PASS: the core, live/ and bus/ stand apart from the window, the window from D-Bus; the core links no Qt Gui; the program no network"
 exit $status

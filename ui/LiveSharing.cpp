@@ -2,10 +2,10 @@
 // The views of the meter away from the window: the live view in a browser, with its remote, the
 // second screen, and the meter on the session bus. Each shows what the window's readouts show,
 // given by the readouts' feed, to which each connects once; none waits on anything on this thread.
+#include "bus/MeterBus.h"
 #include "live/LiveServer.h"
 #include "resources/Texts.h"
 #include "ui/LiveViewDialog.h"
-#include "ui/MeterBus.h"
 #include "ui/SecondScreen.h"
 #include "ui/TForm1.h"
 

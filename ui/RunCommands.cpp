@@ -4,7 +4,7 @@
 #include "meter/MeterTexts.h"
 #include "resources/Texts.h"
 #include "statusbar/SMBar.h"
-#include "ui/DesktopNotice.h"
+#include "bus/DesktopNotice.h"
 #include "ui/Panel.h"
 #include "ui/TForm1.h"
 #include "ui/TrayIcon.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/TForm1.h"
 
+#include "bus/BusNames.h"
 #include "history/ExportFile.h"
 #include "history/HistoryStore.h"
 #include "history/TeamHistory.h"
@@ -383,7 +384,7 @@ void TForm1::createMenus()
 
     // The window's own icon, made once, as the others are.
     // The still picture is the installed icon: a panel that draws themed icons may use it.
-    Tray = new TTrayIcon(Pictures::themed(windowIcon(), QStringLiteral("org.tarvo.Tarvo")),
+    Tray = new TTrayIcon(Pictures::themed(windowIcon(), BusNames::Program),
                          Pictures::pencilIcon(), Pictures::alarmIcon(), this);
     Tray->setObjectName(QStringLiteral("Tray"));
     Tray->setPopupMenu(pmTray);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/TrayAreaWatch.h"
 
-#include <QDBusConnection>
-#include <QDBusServiceWatcher>
+#include "bus/BusNameWatch.h"
+
 #include <QGuiApplication>
 
 #include <X11/Xlib.h>
@@ -53,9 +53,8 @@ bool hearStructure(xcb_connection_t *c, quint32 window)
 
 TrayAreaWatch::TrayAreaWatch(QObject *parent) : QObject(parent)
 {
-    m_watcher = new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"), QDBusConnection::sessionBus(),
-                                        QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &TrayAreaWatch::changed);
+    m_watcher = new BusNameWatch(QStringLiteral("org.kde.StatusNotifierWatcher"), this);
+    connect(m_watcher, &BusNameWatch::changed, this, &TrayAreaWatch::changed);
 
     xcb_connection_t *c = xcbConnection();
     if (!c || !x11()->display())

@@ -4,7 +4,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 
-class QDBusServiceWatcher;
+class BusNameWatch;
 
 // Tells when the desktop's notification area may have come or gone, from the area's own signs:
 // on X11 the tray manager's window destroyed or a new manager announced on the root window; on
@@ -29,5 +29,5 @@ class TrayAreaWatch : public QObject, public QAbstractNativeEventFilter
     quint32 m_managerMessage = 0; // MANAGER
     quint32 m_manager = 0;   // the window that holds the selection
     quint32 m_root = 0;
-    QDBusServiceWatcher *m_watcher = nullptr;
+    BusNameWatch *m_watcher = nullptr;
 };

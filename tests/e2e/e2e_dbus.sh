@@ -25,7 +25,11 @@ on_bus() { gdbus introspect --session --dest org.tarvo.Tarvo --object-path /Mete
 wait_for 10 on_bus || fail "no org.tarvo.Tarvo /Meter on the session bus"
 
 # The interface as documented: the same methods and properties with the same types.
-members() { grep -oE '<(method|property) name="[A-Za-z]+"( type="[a-z]+")?' | sort; }
+# Each member's kind, name and type, whatever the order of its attributes.
+members() {
+  perl -ne 'while (/<(method|property)\b([^>]*)>/g) { my ($k, $a) = ($1, $2); my ($n) = $a =~ /name="([^"]+)"/;
+    my ($t) = $a =~ /type="([^"]+)"/; print "$k $n", (defined $t ? " $t" : ""), "\n" }' | sort
+}
 gdbus introspect --session --dest org.tarvo.Tarvo --object-path /Meter --xml |
   sed -n '/<interface name="org.tarvo.Meter">/,/<\/interface>/p' | members >"$WORK/live-members"
 sed -n '/<interface name="org.tarvo.Meter">/,/<\/interface>/p' "$here/docs/dbus/org.tarvo.Meter.xml" | members >"$WORK/doc-members"

@@ -10,22 +10,20 @@
 
 #include <functional>
 
+class MeterObject;
+
 // The meter on the session bus, for scripts and other programs: service org.tarvo.Tarvo, object
-// /Meter, interface org.tarvo.Meter (docs/dbus/org.tarvo.Meter.xml). Its commands are the menu's;
-// its properties are the readouts as shown, each change announced with PropertiesChanged. Calls
-// are answered from what the window last showed; nothing here waits on the bus once connected: the
-// name is asked for without waiting for the answer, and changes are sent without one.
+// /Meter, interface org.tarvo.Meter, its adaptor generated from docs/dbus/org.tarvo.Meter.xml. Its
+// commands are the menu's; its properties are the readouts as shown, each change announced with
+// PropertiesChanged. Calls are answered from the readouts last given; nothing here waits on the bus
+// once connected: the name is asked for without waiting for the answer, and changes are sent
+// without one.
 class MeterBus : public QObject
 {
     Q_OBJECT
   public:
-    static inline const QString Service = QStringLiteral("org.tarvo.Tarvo");
-    static inline const QString Path = QStringLiteral("/Meter");
-    static inline const QString Interface = QStringLiteral("org.tarvo.Meter");
-    // OpenCalendar's error for a file that gives no meeting; its message is the one shown.
-    static inline const QString CalendarRefused = QStringLiteral("org.tarvo.Meter.CalendarRefused");
-
     explicit MeterBus(QObject *parent);
+    ~MeterBus() override;
 
     // A meeting from a file: `answered` once the file is read, with an empty problem when it gives
     // a meeting, else what was said. The bus's caller waits for that answer.
@@ -50,6 +48,7 @@ class MeterBus : public QObject
   private:
     void registerObject();
 
+    MeterObject *m_object;
     QVariantMap m_properties;
     bool m_registered = false;
 };

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/DesktopNotice.h"
+#include "bus/DesktopNotice.h"
+
+#include "bus/BusNames.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -33,8 +35,8 @@ void send(const QString &summary, const QString &body, Urgency urgency, QObject 
     }
     QDBusMessage call = serviceCall(QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(static_cast<uchar>(urgency))},
-                            {QStringLiteral("desktop-entry"), QStringLiteral("org.tarvo.Tarvo")}};
-    call << QStringLiteral("Tarvo") << replaces << QStringLiteral("org.tarvo.Tarvo") << summary << body
+                            {QStringLiteral("desktop-entry"), BusNames::Program}};
+    call << QStringLiteral("Tarvo") << replaces << BusNames::Program << summary << body
          << QStringList() << hints << -1;
     // A service that is not running may still be started by the bus on this call; one that
     // cannot be is an error reply.
