@@ -5,6 +5,8 @@
 #include "meter/MeterState.h"
 #include "meter/MeterStore.h"
 #include "meter/Tick.h"
+#include "meter/ViewPreferences.h"
+#include "meter/WindowPreferences.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -34,7 +36,14 @@ class MeterRun : public QObject
 
     const MeterState &state() const { return m_run.state; }
     const MeterChoices &choices() const { return m_run.choices; }
-    MeterStore &store() { return m_store; }
+    // The history beside the settings file, opened when first needed.
+    HistoryStore &history() { return m_store.history(); }
+    // The choices of the views, kept beside the run but no part of it: the window's, the live
+    // view's and the second screen's, the team's. Written through these alone.
+    WindowPreferences &windowPreferences() { return m_windowPreferences; }
+    LivePreferences &livePreferences() { return m_livePreferences; }
+    const LivePreferences &livePreferences() const { return m_livePreferences; }
+    TeamPreferences &teamPreferences() { return m_teamPreferences; }
     TIniFile &settingsFile() { return m_store.settingsFile(); }
     const TIniFile &settingsFile() const { return m_store.settingsFile(); }
     // Whether the clock runs; there is no other flag. Its timeout is the caller's to connect to
@@ -287,6 +296,9 @@ class MeterRun : public QObject
     bool handOverAnyway();
 
     MeterStore m_store;
+    WindowPreferences m_windowPreferences{m_store};
+    LivePreferences m_livePreferences{m_store};
+    TeamPreferences m_teamPreferences{m_store};
     QTimer m_clock;
     Run m_run;
     Shown m_shown;

@@ -287,11 +287,11 @@ void OneRecordTest::everyGrowingKeyAtItsBoundShouldStartAgain()
             roles.push_back({longest, 360000, 1}); // 36 per hour, a hundred of them: 1,00 a second
         meter.rolesEntered(roles);
         QCOMPARE(meter.state().roles.size(), MeterRun::MaxRoles);
-        meter.store().setTeam({QString(5000, QLatin1Char('h')), longest});
+        meter.teamPreferences().set({QString(5000, QLatin1Char('h')), longest});
         MeterStore::LiveViewChoices view;
         view.key = QByteArray(128, 'k');
         view.secondScreenName = longest;
-        meter.store().setLiveView(view);
+        meter.livePreferences().set(view);
         meter.takeMeeting(1, 0, 1, longest);
         QCOMPARE(meter.choices().note.size(), MeterStore::MaxNote - 1); // not half a character
         // The history takes nothing: every stretch waits in the files, each with the longest note,
@@ -336,7 +336,7 @@ void OneRecordTest::everyGrowingKeyAtItsBoundShouldStartAgain()
     QCOMPARE(HistoryStore(HistoryStore::besideSettings(path)).runs().size(), rows);
     meter.settleRows(); // as the window does once the history took them
     QVERIFY(!QFileInfo::exists(side));
-    QVERIFY(MeterRun(path, QLocale()).store().pendingRows().isEmpty());
+    QVERIFY(MeterStore(path, QLocale()).pendingRows().isEmpty());
     QCOMPARE(meter.state().amount, counted - Raw(Currency::Scale));
 }
 

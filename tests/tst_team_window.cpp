@@ -10,6 +10,7 @@
 #include "ui/BarChart.h"
 #include "ui/HistoryWindow.h"
 #include "ui/TeamDialog.h"
+#include "ui/TeamSharing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -281,7 +282,7 @@ class TeamWindowTest : public QObject
                      pg.address(QStringLiteral("anna")).toUtf8() + "\nTeamName=Anna\n",
                  true);
         QStringList asked;
-        w.form->askTeamPassword = [&asked](const QString &where) -> std::optional<QString> {
+        w.form->teamSharing()->askPassword = [&asked](const QString &where) -> std::optional<QString> {
             asked << where;
             return QStringLiteral("anna-pw");
         };
@@ -350,7 +351,7 @@ class TeamWindowTest : public QObject
                  true);
         QStringList answers = {QStringLiteral("falsch")};
         int asked = 0;
-        w.form->askTeamPassword = [&](const QString &) -> std::optional<QString> {
+        w.form->teamSharing()->askPassword = [&](const QString &) -> std::optional<QString> {
             ++asked;
             if (answers.isEmpty())
                 return std::nullopt;

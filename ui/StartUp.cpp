@@ -32,7 +32,7 @@ void TForm1::FormCreate(QObject *)
         throw;
     }
     applyOnTop();
-    m_liveChoices = Meter.store().liveView();
+    Meter.livePreferences().readAtStart();
     // A settings file that is no file to read (a FIFO, a device, more than a mebibyte) is left
     // alone: the meter starts from the defaults, and the user hears of it once.
     if (!Meter.settingsFile().readable())

@@ -2,6 +2,7 @@
 #include "ui/TForm1.h"
 
 #include "bus/BusNames.h"
+#include "bus/MeterBus.h"
 #include "history/ExportFile.h"
 #include "history/HistoryStore.h"
 #include "history/TeamHistory.h"
@@ -15,9 +16,14 @@
 #include "ui/ErrorReport.h"
 #include "ui/FrameExtents.h"
 #include "ui/HistoryWindow.h"
+#include "ui/LiveSharing.h"
+#include "ui/LiveViewDialog.h"
 #include "ui/NumberEdit.h"
 #include "ui/Panel.h"
+#include "ui/SecondScreenView.h"
 #include "ui/SplitterBar.h"
+#include "ui/TeamDialog.h"
+#include "ui/TeamSharing.h"
 #include "ui/TrayIcon.h"
 #include "ui/WindowMetrics.h"
 
@@ -77,7 +83,7 @@ QFont tahoma(int pixelSize, bool bold)
 
 TForm1::TForm1(const QString &settingsPath, QWidget *parent)
     : QWidget(parent), Meter(settingsPath, QLocale()), timer(Meter.clock()), m_guard(this),
-      m_preferences(Meter.store()), m_readoutFont(tahoma(67, true))
+      m_preferences(Meter.windowPreferences()), m_readoutFont(tahoma(67, true))
 {
     startAlarm = startAlarmSoundThread;
     startChime = startWarningChimeThread;
@@ -90,6 +96,7 @@ TForm1::TForm1(const QString &settingsPath, QWidget *parent)
     createComponents();
     createMenus();
     connectMeter();
+    connectViews();
     connect(&timer, &QTimer::timeout, this, [this] { guarded([this] { timerTimer(&timer); }); });
     resize(410, 410);
     m_sizerHeight = moneyAreaHeight(outerHeight(), 50);
@@ -101,8 +108,8 @@ TForm1::~TForm1()
 {
     disconnect(&Meter, nullptr, this, nullptr);
     // The server's thread ends before the meter its commands reach.
-    delete m_live;
-    m_live = nullptr;
+    delete m_liveSharing;
+    m_liveSharing = nullptr;
     // A calendar still being read stops at its deadline.
     if (m_calendarThread) {
         m_calendarThread->wait();
@@ -110,8 +117,8 @@ TForm1::~TForm1()
     }
     // The team's history goes while the history it reads from is still there: the history
     // window, told it is gone, reads that history once more.
-    delete m_team;
-    m_team = nullptr;
+    delete m_teamSharing;
+    m_teamSharing = nullptr;
     // The inputs lose the focus while the window is taken apart; that is no exit to handle.
     if (Settings)
         for (QObject *edit : numberEdits())
@@ -469,6 +476,121 @@ void TForm1::connectMeter()
     connect(m_readouts, &MeterReadoutsFeed::changed, this, [this] { showReadouts(); });
 }
 
+void TForm1::connectViews()
+{
+    // The live view and the second screen, each on the readouts' feed and the core's choices; the
+    // window hears only what they tell.
+    m_liveSharing = new LiveSharing(*m_readouts, Meter.livePreferences(), this);
+    connect(m_liveSharing, &LiveSharing::command, this, &TForm1::runCommand);
+    connect(m_liveSharing, &LiveSharing::statusChanged, this, [this] {
+        if (m_liveDialog)
+            m_liveDialog->refresh();
+    });
+    connect(m_liveSharing, &LiveSharing::failed, this, [this](const QString &message) {
+        if (!m_liveDialog)
+            tellLater(message);
+    });
+    m_secondScreenView = new SecondScreenView(*m_readouts, Meter.livePreferences(), m_readoutFont, this);
+    connect(m_secondScreenView, &SecondScreenView::closeAsked, this,
+            [this] { guarded([this] { openSecondScreen(false); }); });
+    // The team's history; its password's question over the history window when that is in front.
+    m_teamSharing = new TeamSharing(Meter, m_guard, [this] { return questionsOver(); }, this);
+    connect(m_teamSharing, &TeamSharing::teamChanged, this, [this](TeamHistory *team) {
+        if (m_historyWindow)
+            m_historyWindow->setTeam(team);
+    });
+}
+
+QWidget *TForm1::questionsOver()
+{
+    return m_historyWindow && m_historyWindow->isVisible() ? static_cast<QWidget *>(m_historyWindow) : this;
+}
+
+void TForm1::startTeam()
+{
+    m_teamSharing->start();
+}
+
+TeamHistory *TForm1::team() const
+{
+    return m_teamSharing->team();
+}
+
+void TForm1::setTeamChoices(const MeterStore::TeamChoices &choices, const QString &password)
+{
+    m_teamSharing->setChoices(choices, password);
+}
+
+void TForm1::TeamVerlauf1Click(QObject *)
+{
+    TeamDialog dialog(questionsOver());
+    dialog.load(m_teamSharing->choices(), team() ? team()->connection().password : QString());
+    if (askTeam ? !askTeam(dialog) : dialog.exec() != QDialog::Accepted)
+        return;
+    setTeamChoices(dialog.choices(), dialog.password());
+}
+
+void TForm1::startLiveViews()
+{
+    if (!m_bus) {
+        m_bus = new MeterBus(this);
+        // The bus's commands are the menu's.
+        connect(m_bus, &MeterBus::command, this, &TForm1::runCommand);
+        m_bus->openCalendar = [this](const QString &path, std::function<void(const QString &)> answered) {
+            bringToFront();
+            openCalendar(path, std::move(answered));
+        };
+        m_bus->show(readouts());
+        connect(m_readouts, &MeterReadoutsFeed::changed, m_bus, &MeterBus::show);
+        m_bus->publish();
+    }
+    guarded([this] { m_liveSharing->start(); });
+    if (liveChoices().secondScreen)
+        guarded([this] { openSecondScreen(true); });
+    startTeam();
+}
+
+void TForm1::setLiveChoices(const MeterStore::LiveViewChoices &choices)
+{
+    m_liveSharing->setChoices(choices);
+}
+
+QString TForm1::liveStatus() const
+{
+    return m_liveSharing->status();
+}
+
+LiveServer *TForm1::liveServer() const
+{
+    return m_liveSharing->server();
+}
+
+SecondScreen *TForm1::secondScreen() const
+{
+    return m_secondScreenView->screen();
+}
+
+void TForm1::LiveAnsicht1Click(QObject *)
+{
+    if (!m_liveDialog)
+        m_liveDialog = new LiveViewDialog(this);
+    m_liveDialog->refresh();
+    m_liveDialog->show();
+    m_liveDialog->raise();
+    m_liveDialog->activateWindow();
+}
+
+void TForm1::ZweiteAnzeige1Click(QObject *)
+{
+    openSecondScreen(!m_secondScreenView->isOpen());
+}
+
+void TForm1::openSecondScreen(bool open)
+{
+    m_secondScreenView->setOpen(open);
+    ZweiteAnzeige1->setChecked(open);
+}
+
 void TForm1::tellLater(const QString &message)
 {
     // After the action that brought it; a message of that action's own (the same full disk) is
@@ -492,11 +614,11 @@ void TForm1::Verlauf1Click(QObject *)
     // The stretches counted so far; the one being counted comes when its counting stops.
     if (!m_historyWindow) {
         m_historyWindow = new HistoryWindow(history(), this);
-        m_historyWindow->ownFiles = ExportFile::ownFiles(history().path(), Meter.store().settingsFile().FileName(),
+        m_historyWindow->ownFiles = ExportFile::ownFiles(history().path(), Meter.settingsFile().FileName(),
                                                          QCoreApplication::applicationFilePath());
         m_historyWindow->beforeRemove = [this] { return guarded([this] { Meter.settleRows(); }); };
         m_historyWindow->openTeam = [this] { guarded([this] { TeamVerlauf1Click(m_historyWindow); }); };
-        m_historyWindow->setTeam(m_team);
+        m_historyWindow->setTeam(team());
     } else
         m_historyWindow->refresh();
     if (const auto message = history().takeReport())

@@ -7,7 +7,7 @@
 #include "meter/MeterReadouts.h"
 #include "meter/MeterRun.h"
 #include "ui/HandlerGuard.h"
-#include "ui/WindowPreferences.h"
+#include "meter/WindowPreferences.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -125,7 +125,7 @@ class TForm1 : public QWidget
     static QUrl webPage(const QString &programDir = QCoreApplication::applicationDirPath());
 
     // The run history beside the settings file, opened when first needed.
-    HistoryStore &history() { return Meter.store().history(); }
+    HistoryStore &history() { return Meter.history(); }
     // The history window, made when first asked for, read anew each time it is asked for.
     void Verlauf1Click(QObject *Sender);
     class HistoryWindow *historyWindow() const { return m_historyWindow; }
@@ -135,12 +135,9 @@ class TForm1 : public QWidget
     void startTeam();
     void TeamVerlauf1Click(QObject *Sender);
     void setTeamChoices(const MeterStore::TeamChoices &choices, const QString &password);
-    class TeamHistory *team() const { return m_team; }
+    class TeamHistory *team() const;
+    class TeamSharing *teamSharing() const { return m_teamSharing; }
     std::function<bool(class TeamDialog &)> askTeam;
-    // A server that wants a password this run has not got (no secret store, say) has it asked
-    // for, once for each one that did not do; kept for the run. askTeamPassword answers in tests
-    // (nothing: the question turned down).
-    std::function<std::optional<QString>(const QString &server)> askTeamPassword;
 
     // A meeting from a calendar file: its length, its people, its name for the rows it counts.
     // The file is read on a thread of its own, the meter counting on, within calendarDeadlineMs;
@@ -157,12 +154,12 @@ class TForm1 : public QWidget
     // The live view in a browser and the second screen: what they show is what the readouts show.
     void LiveAnsicht1Click(QObject *Sender);
     void ZweiteAnzeige1Click(QObject *Sender);
-    const MeterStore::LiveViewChoices &liveChoices() const { return m_liveChoices; }
+    const MeterStore::LiveViewChoices &liveChoices() const { return Meter.livePreferences().choices(); }
     // Stores the choices and puts them in force: the server started, moved or stopped, a new key
     // handed to it. A write error leaves them as they were.
     void setLiveChoices(const MeterStore::LiveViewChoices &choices);
-    LiveServer *liveServer() const { return m_live; }
-    SecondScreen *secondScreen() const { return m_secondScreen; }
+    LiveServer *liveServer() const;
+    SecondScreen *secondScreen() const;
     MeterBus *meterBus() const { return m_bus; }
     // The live view and the second screen as stored, and the meter on the session bus: after the
     // first frame.
@@ -294,6 +291,10 @@ class TForm1 : public QWidget
     void showLook();
     void paintReadouts(MeterLook look, bool running = true);
     void openSecondScreen(bool open);
+    // The views away from the window, each made once and connected here.
+    void connectViews();
+    // Where a question of the team's stands: over the history window when that is in front.
+    QWidget *questionsOver();
     // What a screen reader hears: the readouts' names, and the state in the status bar's.
     void showAccessibleState();
     void moveHeaderMarks(TPanel *header);
@@ -331,7 +332,7 @@ class TForm1 : public QWidget
 
     HandlerGuard m_guard;
     MeterReadoutsFeed *m_readouts = nullptr;
-    WindowPreferences m_preferences;
+    WindowPreferences &m_preferences;
     QLocale m_locale;
     QFont m_readoutFont;
     int m_sizerHeight = 0;
@@ -355,21 +356,13 @@ class TForm1 : public QWidget
     QAction *LiveAnsicht1 = nullptr;
     QAction *Termin1 = nullptr;
     QAction *ZweiteAnzeige1 = nullptr;
-    MeterStore::LiveViewChoices m_liveChoices;
-    LiveServer *m_live = nullptr;
-    QString m_liveProblem;
-    int m_liveClients = 0;
+    class LiveSharing *m_liveSharing = nullptr;
     LiveViewDialog *m_liveDialog = nullptr;
-    SecondScreen *m_secondScreen = nullptr;
+    class SecondScreenView *m_secondScreenView = nullptr;
     MeterBus *m_bus = nullptr;
     class RolesDialog *m_rolesDialog = nullptr;
     class PageOpener *m_pageOpener = nullptr; // the manual, from the logo or F1
-    class TeamHistory *m_team = nullptr;
-    void putTeamInForce(const MeterStore::TeamChoices &choices, const QString &password);
-    void keepTeamPassword(const QString &server, const QString &password);
-    void askForTeamPassword();
-    QStringList m_teamPasswordsAsked; // each server with the password that did not do
-    bool m_askingTeamPassword = false;
+    class TeamSharing *m_teamSharing = nullptr;
     class QThread *m_calendarThread = nullptr;
     void takeCalendar(const QString &shown, const CalendarReading &r,
                       const std::function<void(const QString &problem)> &answered);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/WindowPreferences.h"
+#include "meter/WindowPreferences.h"
 
 #include "meter/MeterStore.h"
 
