@@ -56,7 +56,7 @@ MeterReadouts MeterReadouts::of(const MeterRun &meter, const QLocale &locale)
     r.time = meter.remainingTimeText(locale);
     r.moneyRaw = meter.state().amount;
     r.seconds = MeterTexts::remainingSeconds(meter.state().amount, meter.state().costPerSecond);
-    r.moneyShown = !(meter.modeApplied() && meter.appliedMode());
+    r.moneyShown = !meter.modeInForce().value_or(false);
     r.running = meter.running();
     r.meeting = meter.meeting();
     return r;

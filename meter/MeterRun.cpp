@@ -284,15 +284,14 @@ void MeterRun::setRate(Currency::Raw hourlyRate)
 
 void MeterRun::announce()
 {
-    const Shown now{m_run.state, m_run.choices, m_run.modeApplied, m_run.appliedMode,
-                    running(),   inWarning(),   budgetWaits()};
+    const Shown now{m_run.state, m_run.choices, m_run.modeInForce, running(), inWarning(), budgetWaits()};
     const Shown was = std::exchange(m_shown, now);
     const bool all = !std::exchange(m_announced, true);
     const MeterState &s = now.state, &w = was.state;
     const MeterChoices &c = now.choices, &v = was.choices;
     // The placement of the mode comes before the readouts fitted to it.
     if (all || c.timeLimit != v.timeLimit || c.countDown != v.countDown || c.timeReset != v.timeReset ||
-        now.modeApplied != was.modeApplied || now.appliedMode != was.appliedMode)
+        now.modeInForce != was.modeInForce)
         Q_EMIT choicesChanged();
     if (all || s.hourlyRate != w.hourlyRate || s.attendees != w.attendees || s.roles != w.roles ||
         s.alarmHours != w.alarmHours || s.alarmMinutes != w.alarmMinutes || c.budget != v.budget ||
@@ -302,7 +301,7 @@ void MeterRun::announce()
         now.running != was.running || c.countDown != v.countDown || c.timeLimit != v.timeLimit)
         Q_EMIT lookChanged();
     if (all || s.amount != w.amount || s.costPerSecond != w.costPerSecond || c.timeLimit != v.timeLimit ||
-        now.appliedMode != was.appliedMode)
+        now.modeInForce != was.modeInForce)
         Q_EMIT readoutsChanged();
     if (all || now.running != was.running)
         Q_EMIT runningChanged(now.running);
@@ -538,7 +537,7 @@ TickResult MeterRun::tickOneSecond()
     s.amount = r.state.amount;
     s.alarmState = r.state.alarmState;
     s.countdownRanOut = r.state.countdownRanOut;
-    r.warn = !r.announce && !warnedBefore && inWarning();
+    r.warn = !r.overrunDue && !warnedBefore && inWarning();
     countStretch(before, r);
     return r;
 }
@@ -556,14 +555,14 @@ TickResult MeterRun::tick()
     TickResult total{{m_run.state.amount, m_run.state.alarmState, m_run.state.countdownRanOut}};
     for (std::int64_t i = 0; i < seconds; ++i) {
         const TickResult r = tickOneSecond();
-        total.announce = total.announce || r.announce;
+        total.overrunDue = total.overrunDue || r.overrunDue;
         total.warn = total.warn || r.warn;
         total.moved += r.moved;
     }
-    total.warn = total.warn && !total.announce && inWarning();
+    total.warn = total.warn && !total.overrunDue && inWarning();
     total.state = {m_run.state.amount, m_run.state.alarmState, m_run.state.countdownRanOut};
     announce();
-    if (total.announce) {
+    if (total.overrunDue) {
         Q_EMIT overrun();
         try {
             save(); // what the overrun is measured from survives the program
@@ -723,15 +722,16 @@ void MeterRun::stop()
 void MeterRun::applyLimitMode(bool timeLimit)
 {
     Operation op(*this);
-    const bool switching = running() && m_run.modeApplied && timeLimit != m_run.appliedMode;
+    const std::optional<bool> leaving = m_run.modeInForce;
+    const bool switching = running() && leaving && timeLimit != *leaving;
     if (switching)
         closeStretch(); // the stretch of the mode being left
     m_store.setTimeLimit(timeLimit);
     m_run.choices.timeLimit = timeLimit;
 
-    if (m_run.modeApplied) {
-        if (timeLimit != m_run.appliedMode)
-            storeRun(m_run.appliedMode); // the run in memory belongs to the mode being left
+    if (leaving) {
+        if (timeLimit != *leaving)
+            storeRun(*leaving); // the run in memory belongs to the mode being left
         if (timeLimit && m_run.choices.timeReset) {
             // A lasting fresh run: stored at once, so the next reload does not undo it.
             m_run.state.amount = m_run.choices.countDown ? timeLimitValue() : 0;
@@ -742,8 +742,7 @@ void MeterRun::applyLimitMode(bool timeLimit)
         }
     }
 
-    m_run.modeApplied = true;
-    m_run.appliedMode = timeLimit;
+    m_run.modeInForce = timeLimit;
     if (switching)
         openStretch(m_run.state.alarmState != AlarmNone);
     op.commit();

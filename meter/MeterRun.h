@@ -52,9 +52,8 @@ class MeterRun : public QObject
     bool running() const { return m_clock.isActive(); }
 
     bool timeLimitMode() const { return m_run.choices.timeLimit; }
-    // Set by the first applyLimitMode(); the mode it put in force last.
-    bool modeApplied() const { return m_run.modeApplied; }
-    bool appliedMode() const { return m_run.appliedMode; }
+    // The mode put in force last (true: time-limit mode); none before the first applyLimitMode().
+    std::optional<bool> modeInForce() const { return m_run.modeInForce; }
 
     static constexpr std::int32_t MaxAttendees = 10000;
     static constexpr std::int32_t MaxWarningMinutes = 10000;
@@ -243,8 +242,7 @@ class MeterRun : public QObject
     {
         MeterState state;
         MeterChoices choices;
-        bool modeApplied = false;
-        bool appliedMode = false;
+        std::optional<bool> modeInForce;
         Stretch stretch;
         // The stretch as it was when the run was last stored: what the file says was counted.
         Stretch storedStretch;
@@ -258,8 +256,7 @@ class MeterRun : public QObject
     {
         MeterState state;
         MeterChoices choices;
-        bool modeApplied = false;
-        bool appliedMode = false;
+        std::optional<bool> modeInForce;
         bool running = false;
         bool warning = false;
         bool budgetWaits = false;

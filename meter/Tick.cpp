@@ -40,7 +40,7 @@ TickResult stepTick(const TickState &before, Currency::Raw limit, long double co
     }
     if (s.alarmState == AlarmDue) {
         s.alarmState = AlarmGiven;
-        r.announce = true;
+        r.overrunDue = true;
     }
     return r;
 }

@@ -17,7 +17,8 @@ struct TickState
 struct TickResult
 {
     TickState state;
-    bool announce = false;
+    // The limit was reached this second: the overrun's sound and notice are due.
+    bool overrunDue = false;
     // What the charge moved the amount by, before an overrun takes the limit off it.
     Currency::Raw moved = 0;
     bool warn = false; // set by the meter, not by stepTick

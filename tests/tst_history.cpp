@@ -275,7 +275,7 @@ void HistoryTest::theOverrunShouldSplitTheStretchAtTheLimit()
     int alarms = 0;
     for (int i = 0; i < 5; ++i) {
         m.now = m.now.addSecs(1);
-        alarms += m.meter->tick().announce;
+        alarms += m.meter->tick().overrunDue;
     }
     QCOMPARE(alarms, 1);
     m.meter->stop();
@@ -360,13 +360,13 @@ void HistoryTest::aLateTickShouldChargeEverySecondItMissed()
     m.meter->setMonotonicSource([&] { return ms; });
     m.meter->start();
     ms = 1000;
-    QCOMPARE(m.meter->tick().announce, false);
+    QCOMPARE(m.meter->tick().overrunDue, false);
     ms = 6020;
     const TickResult late = m.meter->tick();
-    QVERIFY(late.announce);
+    QVERIFY(late.overrunDue);
     QCOMPARE(m.meter->state().amount, Raw(35000)); // six seconds: 3,50 beyond the limit
     ms = 7010;
-    QVERIFY(!m.meter->tick().announce);
+    QVERIFY(!m.meter->tick().overrunDue);
     QCOMPARE(m.meter->state().amount, Raw(45000));
     m.meter->stop();
     const QVector<RunRecord> rows = m.rows();

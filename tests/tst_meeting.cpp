@@ -39,7 +39,7 @@ struct MeetingMeter : ClockedMeter
         for (int second = 1; second <= most; ++second) {
             ms += 1000;
             now = now.addSecs(1);
-            if (meter->tick().announce)
+            if (meter->tick().overrunDue)
                 return second;
         }
         return 0;

@@ -248,7 +248,7 @@ void MeterRunTest::stateTable()
     QCOMPARE(r.state.amount, amountAfter);
     QCOMPARE(r.state.alarmState, alarmAfter);
     QCOMPARE(r.state.countdownRanOut, ranOutAfter);
-    QCOMPARE(r.announce, announce);
+    QCOMPARE(r.overrunDue, announce);
 }
 
 void MeterRunTest::shouldChargeRoundedSecondsOverAnHour_data()
@@ -269,7 +269,7 @@ void MeterRunTest::shouldChargeRoundedSecondsOverAnHour()
     const QByteArray started = m.file();
     m.meter->setRate(rate);
     for (int tick = 0; tick < 3600; ++tick)
-        QVERIFY(!m.meter->tick().announce);
+        QVERIFY(!m.meter->tick().overrunDue);
     QCOMPARE(m.meter->state().amount, hour);
     QCOMPARE(m.meter->state().alarmState, 0);
     // Ticks write nothing.
@@ -323,8 +323,7 @@ void MeterRunTest::startUpShouldReadTheStoredRunAndWriteOnlyTheBoxes()
     meter.startUp();
     QCOMPARE(log.take(), writes);
     QCOMPARE(meter.choices().timeLimit, timeLimit);
-    QCOMPARE(meter.appliedMode(), timeLimit);
-    QVERIFY(meter.modeApplied());
+    QCOMPARE(meter.modeInForce(), std::optional<bool>(timeLimit));
     QCOMPARE(meter.state().amount, amount);
     QCOMPARE(meter.state().alarmState, alarm);
     QCOMPARE(meter.state().limit, limit);
@@ -367,7 +366,7 @@ void MeterRunTest::aFailedModeSwitchShouldLeaveTheChoiceAsStored()
         QCOMPARE(log.take(), QStringList());
     }
     QVERIFY(!meter.choices().timeLimit);
-    QVERIFY(!meter.appliedMode());
+    QCOMPARE(meter.modeInForce(), std::optional<bool>(false));
     QCOMPARE(meter.state().amount, Raw(400000));
     QCOMPARE(m.file(), before);
     {
@@ -443,7 +442,7 @@ void MeterRunTest::attendeesShouldChargeAsTheirCombinedRate()
     for (int tick = 0; tick < 900; ++tick) {
         const TickResult a = one.meter->tick(), b = many.meter->tick();
         QCOMPARE(b.state.amount, a.state.amount);
-        QCOMPARE(b.announce, a.announce);
+        QCOMPARE(b.overrunDue, a.overrunDue);
         if (tick % 97 == 0) {
             QCOMPARE(many.meter->remainingTimeText(QLocale()), one.meter->remainingTimeText(QLocale()));
             QCOMPARE(many.meter->moneyText(QLocale()), one.meter->moneyText(QLocale()));
@@ -577,7 +576,7 @@ void MeterRunTest::theWarningShouldComeOncePerCrossing()
         if (r.warn) {
             ++warnings;
             warnedAt = tick;
-            QVERIFY(!r.announce);
+            QVERIFY(!r.overrunDue);
             QVERIFY(m.meter->inWarning());
         }
         // The warning look lasts until the overrun's.
@@ -676,13 +675,13 @@ struct Snapshot
 {
     MeterState state;
     MeterChoices choices;
-    bool appliedMode = false;
+    std::optional<bool> modeInForce;
     bool operator==(const Snapshot &) const = default;
 };
 
 Snapshot snapshot(const MeterRun &m)
 {
-    return {m.state(), m.choices(), m.appliedMode()};
+    return {m.state(), m.choices(), m.modeInForce()};
 }
 
 } // namespace
@@ -713,7 +712,7 @@ void MeterRunTest::aRunNotStoredShouldStartFresh()
     QCOMPARE(m.meter->state().alarmState, alarm);
     // The first second counts from there; a fresh run announces nothing.
     m.meter->start();
-    QCOMPARE(m.meter->tick().announce, false);
+    QCOMPARE(m.meter->tick().overrunDue, false);
 }
 
 void MeterRunTest::everyOperationShouldLeaveTheFileBeforeOrAfter_data()

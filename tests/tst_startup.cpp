@@ -162,7 +162,7 @@ void StartUpTest::shouldBringBackStoredRun()
         QCOMPARE(input->isEnabled(), outcome.timeLimit);
     QCOMPARE(parts(f).lbBudget->isEnabled(), !outcome.timeLimit);
     QCOMPARE(parts(f).edBudget->isEnabled(), !outcome.timeLimit);
-    QVERIFY(f.Meter.modeApplied());
+    QVERIFY(f.Meter.modeInForce().has_value());
     QVERIFY(!f.running());
     QCOMPARE(parts(f).SysBar->SimpleText(), QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben | WARTE"));
     QVERIFY(takeMessages().isEmpty());
@@ -173,7 +173,7 @@ void StartUpTest::shouldEndTheSequenceAtAFailedWrite_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("failAt");
     QTest::addColumn<QStringList>("written");
-    QTest::addColumn<bool>("modeApplied");
+    QTest::addColumn<bool>("modeInForce");
     QTest::newRow("Count Down of a first start")
         << QByteArray() << QStringLiteral("CountDown") << QStringList{QStringLiteral("TimeReset=1")} << false;
     QTest::newRow("the box of the time limit")
@@ -187,13 +187,13 @@ void StartUpTest::shouldEndTheSequenceAtAFailedWrite()
     QFETCH(QByteArray, file);
     QFETCH(QString, failAt);
     QFETCH(QStringList, written);
-    QFETCH(bool, modeApplied);
+    QFETCH(bool, modeInForce);
     WriteLog log(failAt);
     Window w(file);
     QCOMPARE(log.take(), written);
     QCOMPARE(takeMessages(), QStringList{QStringLiteral("In tarvo.ini kann nicht geschrieben werden")});
     // The later steps did not run: no readouts yet, the designed status text.
-    QCOMPARE(w.form->Meter.modeApplied(), modeApplied);
+    QCOMPARE(w.form->Meter.modeInForce().has_value(), modeInForce);
     QCOMPARE(w.time(), QString());
     QCOMPARE(parts(w.form).SysBar->SimpleText(), QStringLiteral("Steuerung: Rechtsklick | Hilfe: Logo oben"));
     // The window still shows, and its first layout draws the readouts.

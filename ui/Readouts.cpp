@@ -190,9 +190,9 @@ void TForm1::showBoxes()
 
 void TForm1::showLimitInputs()
 {
-    if (!Settings || !Meter.modeApplied())
+    if (!Settings || !Meter.modeInForce())
         return;
-    const bool timeLimit = Meter.appliedMode();
+    const bool timeLimit = *Meter.modeInForce();
     for (QWidget *w :
          std::initializer_list<QWidget *>{ckTimeReset, AlarmLabel, edStunden, edMinuten, AlarmPlus})
         w->setEnabled(timeLimit);
@@ -202,9 +202,9 @@ void TForm1::showLimitInputs()
 
 void TForm1::showLimitMode()
 {
-    if (!Meter.modeApplied())
+    if (!Meter.modeInForce())
         return;
-    const bool timeLimit = Meter.appliedMode();
+    const bool timeLimit = *Meter.modeInForce();
     showLimitInputs();
 
     if (timeLimit) {

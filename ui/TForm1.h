@@ -46,10 +46,12 @@ class TTrayIcon;
 // not its store. A settings-write error stops the handler that raised it and is reported in a
 // message box, and the program goes on.
 //
-// Its code lies in ui/ by job: components and menus (TForm1.cpp), layout (Layout.cpp), placing the
-// window (WindowPlacement.cpp), the start (StartUp.cpp), the run commands (RunCommands.cpp), the
-// strip's handlers (StripHandlers.cpp), readouts and looks (Readouts.cpp), the notification area
-// (TrayHandling.cpp).
+// Its code lies in ui/ by job: components, menus and the views it makes and connects (TForm1.cpp),
+// layout (Layout.cpp), placing the window (WindowPlacement.cpp), the start (StartUp.cpp), the run
+// commands (RunCommands.cpp), the strip's handlers (StripHandlers.cpp), readouts and looks
+// (Readouts.cpp), the notification area (TrayHandling.cpp), the calendar's reading
+// (CalendarOpening.cpp). The views away from the window are classes of their own that reach none
+// of its members: LiveSharing, SecondScreenView, TeamSharing, MeterBus (bus/).
 class TForm1 : public QWidget
 {
     Q_OBJECT
