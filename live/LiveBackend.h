@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
@@ -46,16 +47,21 @@ class LiveBackend
     virtual void publish(const QByteArray &readouts) = 0;
 };
 
-// The module's entry points, looked up by name. A module of another interface (one left beside a
-// newer copy of the program, say) is not called: Interface counts up with every change to
-// LiveBackend, Events or the entries.
+// The module is a plugin of Qt's whose object offers this. A module of another interface (one left
+// beside a newer copy of the program, say) is told by its id, read from the file before any of its
+// code runs: the number at the id's end counts up with every change to LiveBackend, Events or this.
+class LiveModuleInterface
+{
+  public:
+    virtual ~LiveModuleInterface() = default;
+    virtual LiveBackend *make(LiveBackend::Events events) = 0;
+    // The addresses the page is opened at: 127.0.0.1, or this machine's addresses in the network.
+    virtual QList<QUrl> addresses(bool lan, quint16 port) = 0;
+};
+
+#define TARVO_LIVE_MODULE_IID "org.tarvo.Tarvo.LiveModule/3"
+Q_DECLARE_INTERFACE(LiveModuleInterface, TARVO_LIVE_MODULE_IID)
+
 namespace LiveModule {
-inline constexpr int Interface = 2;
 inline constexpr char File[] = "libtarvo-live.so";
-inline constexpr char InterfaceEntry[] = "tarvo_live_interface";
-inline constexpr char MakeEntry[] = "tarvo_live_backend";
-inline constexpr char AddressesEntry[] = "tarvo_live_addresses";
-using InterfaceOf = int (*)();
-using Make = LiveBackend *(*)(LiveBackend::Events events);
-using Addresses = void (*)(bool lan, quint16 port, QList<QUrl> *urls);
 } // namespace LiveModule

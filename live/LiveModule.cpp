@@ -57,17 +57,16 @@ class ThreadedBackend final : public LiveBackend
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT int tarvo_live_interface()
+// The plugin's object: what the program's loader asks for.
+class LiveModuleObject final : public QObject, public LiveModuleInterface
 {
-    return LiveModule::Interface;
-}
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID TARVO_LIVE_MODULE_IID)
+    Q_INTERFACES(LiveModuleInterface)
 
-extern "C" Q_DECL_EXPORT LiveBackend *tarvo_live_backend(LiveBackend::Events events)
-{
-    return new ThreadedBackend(events);
-}
+  public:
+    LiveBackend *make(LiveBackend::Events events) override { return new ThreadedBackend(events); }
+    QList<QUrl> addresses(bool lan, quint16 port) override { return liveAddresses(lan, port); }
+};
 
-extern "C" Q_DECL_EXPORT void tarvo_live_addresses(bool lan, quint16 port, QList<QUrl> *urls)
-{
-    *urls = liveAddresses(lan, port);
-}
+#include "LiveModule.moc"

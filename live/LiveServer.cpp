@@ -1,26 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The live view's server from the program's side: the module with its code found and loaded on the
-// first start, its events turned into signals.
+// first start (a plugin of Qt's, through QPluginLoader), its events turned into signals.
 #include "live/LiveServer.h"
 
 #include "resources/Texts.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonObject>
+#include <QPluginLoader>
 #include <QRandomGenerator>
 #include <QTimer>
 
 #include <array>
-#include <dlfcn.h>
+#include <link.h>
 
 namespace {
 
 struct Module
 {
-    LiveModule::Make make = nullptr;
-    LiveModule::Addresses addresses = nullptr;
+    LiveModuleInterface *module = nullptr;
     QString problem;
 };
+
+// The module's file where the process has it already (a test links it), else none.
+QString linkedModule()
+{
+    QString found;
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            const QString name = QFile::decodeName(info->dlpi_name);
+            if (!name.endsWith(QLatin1Char('/') + QLatin1String(LiveModule::File)))
+                return 0;
+            *static_cast<QString *>(data) = name;
+            return 1;
+        },
+        &found);
+    return found;
+}
 
 // Linked in already (a test), else beside the program (the build, a copy taken with it), else where
 // it is installed. Loaded once, kept for the program's life.
@@ -28,30 +45,33 @@ const Module &module()
 {
     static const Module m = [] {
         Module m;
-        void *handle = ::dlopen(LiveModule::File, RTLD_NOW | RTLD_NOLOAD);
         const QString here = QCoreApplication::applicationDirPath();
-        for (const QString &dir : {here, here + QStringLiteral("/" TARVO_LIVE_MODULE_DIR)}) {
-            if (handle)
-                break;
-            const QString path = dir + QLatin1Char('/') + QLatin1String(LiveModule::File);
-            if (QFile::exists(path) && !(handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)))
-                m.problem = QString::fromLocal8Bit(::dlerror());
-        }
-        if (handle) {
-            const auto interfaceOf = reinterpret_cast<LiveModule::InterfaceOf>(::dlsym(handle, LiveModule::InterfaceEntry));
-            if (interfaceOf && interfaceOf() == LiveModule::Interface) {
-                m.make = reinterpret_cast<LiveModule::Make>(::dlsym(handle, LiveModule::MakeEntry));
-                m.addresses = reinterpret_cast<LiveModule::Addresses>(::dlsym(handle, LiveModule::AddressesEntry));
-            } else {
-                m.problem = Texts::liveModuleOther.arg(QLatin1String(LiveModule::File));
+        const QString file = QLatin1String(LiveModule::File);
+        for (const QString &path : {linkedModule(), here + QLatin1Char('/') + file,
+                                    here + QStringLiteral("/" TARVO_LIVE_MODULE_DIR "/") + file}) {
+            if (path.isEmpty() || !QFile::exists(path))
+                continue;
+            auto *loader = new QPluginLoader(path, qApp);
+            const QJsonObject meta = loader->metaData();
+            if (meta.isEmpty()) {
+                m.problem = loader->errorString(); // no plugin of Qt's at all: the next place
+                delete loader;
+                continue;
             }
+            // Another version's module: nothing of it is called.
+            if (meta.value(QStringLiteral("IID")).toString() != QLatin1String(TARVO_LIVE_MODULE_IID)) {
+                m.problem = Texts::liveModuleOther.arg(file);
+                delete loader;
+                break;
+            }
+            m.module = qobject_cast<LiveModuleInterface *>(loader->instance());
+            if (m.module)
+                break;
+            m.problem = loader->errorString();
+            delete loader;
         }
-        if (!m.make || !m.addresses) {
-            m.make = nullptr;
-            m.addresses = nullptr;
-            if (m.problem.isEmpty())
-                m.problem = Texts::liveModuleMissing.arg(QLatin1String(LiveModule::File));
-        }
+        if (!m.module && m.problem.isEmpty())
+            m.problem = Texts::liveModuleMissing.arg(file);
         return m;
     }();
     return m;
@@ -66,12 +86,12 @@ LiveServer::~LiveServer() = default;
 void LiveServer::start(bool lan, quint16 port, const QByteArray &key, Limits limits)
 {
     if (!m_backend) {
-        if (!module().make) {
+        if (!module().module) {
             // Told as the server tells its own failures: after the call.
             QTimer::singleShot(0, this, [this] { Q_EMIT failed(Texts::liveCannotListen.arg(module().problem)); });
             return;
         }
-        m_backend.reset(module().make({
+        m_backend.reset(module().module->make({
             [this](quint16 p) {
                 m_port = p;
                 Q_EMIT listening(p);
@@ -123,8 +143,8 @@ void LiveServer::publish(const QByteArray &readouts)
 QList<QUrl> LiveServer::addresses(bool lan, quint16 port)
 {
     QList<QUrl> urls;
-    if (module().addresses)
-        module().addresses(lan, port, &urls);
+    if (module().module)
+        urls = module().module->addresses(lan, port);
     else
         urls.append(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
     return urls;
