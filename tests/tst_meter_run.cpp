@@ -93,6 +93,8 @@ class MeterRunTest : public QObject
     void everyOperationShouldLeaveTheFileBeforeOrAfter();
     void theReadoutsShouldBeSentOncePerChangeOfWhatTheyShow_data();
     void theReadoutsShouldBeSentOncePerChangeOfWhatTheyShow();
+    void theLiveViewsChoicesShouldBeWrittenOnlyWhenTheyChange_data();
+    void theLiveViewsChoicesShouldBeWrittenOnlyWhenTheyChange();
     void cleanupTestCase();
 
   private:
@@ -880,6 +882,41 @@ void MeterRunTest::theReadoutsShouldBeSentOncePerChangeOfWhatTheyShow()
     QCOMPARE(feed.current().moneyHeader, moneyHeader);
     QCOMPARE(feed.current().meeting, meeting);
     QCOMPARE(feed.current().running, r.meter->running());
+}
+
+void MeterRunTest::theLiveViewsChoicesShouldBeWrittenOnlyWhenTheyChange_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("failAt");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("the same again") << false << QString() << false;
+    QTest::newRow("switched on") << true << QString() << true;
+    QTest::newRow("switched on, the write refused") << true << QStringLiteral("LiveView") << false;
+}
+
+void MeterRunTest::theLiveViewsChoicesShouldBeWrittenOnlyWhenTheyChange()
+{
+    QFETCH(bool, on);
+    QFETCH(QString, failAt);
+    QFETCH(bool, written);
+    Run r("[Default]\nLiveView=0\nLiveViewPort=8421\n");
+    LivePreferences &live = r.meter->livePreferences();
+    live.readAtStart();
+    const LivePreferences::Choices before = live.choices();
+    QCOMPARE(before.port, quint16(8421));
+    const QByteArray file = r.file();
+    LivePreferences::Choices wanted = before;
+    wanted.on = on;
+    wanted.key = on ? QByteArray("a-key") : before.key;
+    WriteLog log(failAt);
+    if (failAt.isEmpty())
+        live.set(wanted);
+    else
+        QVERIFY_THROWS_EXCEPTION(SettingsWriteError, live.set(wanted));
+    QCOMPARE(!log.take().isEmpty(), written);
+    QCOMPARE(r.file() != file, written);
+    // A refused write leaves the choices as stored.
+    QVERIFY(live.choices() == (written ? wanted : before));
 }
 
 void MeterRunTest::cleanupTestCase()
