@@ -11,6 +11,7 @@
 #include "resources/Texts.h"
 #include "statusbar/SMBar.h"
 #include "ui/TrayIcon.h"
+#include "ui/CalendarOpening.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -305,7 +306,7 @@ class CalendarWindowTest : public QObject
         QTemporaryDir dir;
         const QString path = largeFile(dir);
         takeMessages();
-        w.form->calendarDeadlineMs = 1;
+        w.form->calendarOpening()->deadlineMs = 1;
         QVERIFY(open(w, path));
         QCOMPARE(takeMessages(), QStringList{Texts::calendarTooSlow.arg(QStringLiteral("gross.ics"), QStringLiteral("1"))});
         QCOMPARE(w.form->Meter.choices().note, QString());

@@ -3,51 +3,47 @@
 // command line, another program over the bus. Its length becomes the time limit, its people the
 // attendees, its name the note of the rows it counts; a running meter is changed only when the
 // user says so.
+#include "ui/CalendarOpening.h"
+
 #include "calendar/CalendarFile.h"
+#include "meter/MeterRun.h"
 #include "resources/Texts.h"
 #include "ui/ErrorReport.h"
-#include "ui/FileDialogs.h"
-#include "ui/TForm1.h"
+#include "ui/HandlerGuard.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include <memory>
 #include <utility>
 
-namespace {
-
-bool isCalendarDrop(const QMimeData *data)
+CalendarOpening::CalendarOpening(MeterRun &meter, HandlerGuard &guard, const QLocale &locale, QWidget *window)
+    : QObject(window), m_meter(meter), m_guard(guard), m_locale(locale), m_window(window)
 {
-    if (!data || !data->hasUrls() || data->urls().size() != 1)
-        return false;
-    const QUrl url = data->urls().constFirst();
-    return url.isLocalFile();
 }
 
-} // namespace
-
-void TForm1::Termin1Click(QObject *)
+CalendarOpening::~CalendarOpening()
 {
-    const QString path = FileDialogs::openFile(this, Texts::calendarTitle, Texts::calendarFilter);
-    if (!path.isEmpty())
-        openCalendar(path);
+    // A calendar still being read stops at its deadline.
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
 }
 
-void TForm1::openCalendar(const QString &path, std::function<void(const QString &problem)> answered)
+void CalendarOpening::open(const QString &path, std::function<void(const QString &problem)> answered)
 {
     const QString shown = QFileInfo(path).fileName();
-    if (m_calendarThread) {
+    if (m_thread) {
         const QString problem = Texts::calendarBusy.arg(shown);
         if (answered)
             answered(problem);
-        ErrorReport::show(this, problem);
+        ErrorReport::show(m_window, problem);
         return;
     }
     // Read away from the window's thread: a file that takes its time leaves the meter counting and
@@ -56,27 +52,27 @@ void TForm1::openCalendar(const QString &path, std::function<void(const QString 
     auto done = std::make_shared<bool>(false);
     auto reply = std::make_shared<std::function<void(const QString &)>>(std::move(answered));
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QDeadlineTimer deadline(calendarDeadlineMs);
-    m_calendarThread =
+    const QDeadlineTimer deadline(deadlineMs);
+    m_thread =
         QThread::create([result, path, now, deadline] { *result = CalendarFile::readFile(path, now, deadline); });
-    QThread *thread = m_calendarThread;
+    QThread *thread = m_thread;
     connect(thread, &QThread::finished, this, [this, thread, result, done, reply, shown] {
         thread->deleteLater();
-        m_calendarThread = nullptr;
+        m_thread = nullptr;
         if (!std::exchange(*done, true))
-            takeCalendar(shown, *result, *reply);
+            take(shown, *result, *reply);
     });
-    QTimer::singleShot(calendarDeadlineMs, this, [this, done, reply, shown] {
+    QTimer::singleShot(deadlineMs, this, [this, done, reply, shown] {
         if (std::exchange(*done, true))
             return;
         CalendarReading late;
         late.found = CalendarReading::Found::TooSlow;
-        takeCalendar(shown, late, *reply);
+        take(shown, late, *reply);
     });
     thread->start(QThread::LowPriority);
 }
 
-void TForm1::takeCalendar(const QString &shown, const CalendarReading &r,
+void CalendarOpening::take(const QString &shown, const CalendarReading &r,
                           const std::function<void(const QString &problem)> &answered)
 {
     using Found = CalendarReading::Found;
@@ -111,7 +107,7 @@ void TForm1::takeCalendar(const QString &shown, const CalendarReading &r,
         problem = Texts::calendarTooManyRepeats.arg(shown, m_locale.toString(CalendarFile::MaxRepeats));
         break;
     case Found::TooSlow:
-        problem = Texts::calendarTooSlow.arg(shown, m_locale.toString(std::max(1, (calendarDeadlineMs + 999) / 1000)));
+        problem = Texts::calendarTooSlow.arg(shown, m_locale.toString(std::max(1, (deadlineMs + 999) / 1000)));
         break;
     case Found::InProgress:
     case Found::NextToday:
@@ -122,7 +118,7 @@ void TForm1::takeCalendar(const QString &shown, const CalendarReading &r,
     if (answered)
         answered(problem);
     if (!problem.isEmpty()) {
-        ErrorReport::show(this, problem);
+        ErrorReport::show(m_window, problem);
         return;
     }
     CalendarEvent chosen = r.events.constFirst();
@@ -140,7 +136,7 @@ void TForm1::takeCalendar(const QString &shown, const CalendarReading &r,
         }
         bool ok = false;
         const QString item =
-            QInputDialog::getItem(this, Texts::calendarTitle, Texts::calendarChoose, items, 0, false, &ok);
+            QInputDialog::getItem(m_window, Texts::calendarTitle, Texts::calendarChoose, items, 0, false, &ok);
         if (!ok)
             return;
         chosen = r.events.at(items.indexOf(item));
@@ -150,40 +146,23 @@ void TForm1::takeCalendar(const QString &shown, const CalendarReading &r,
     qint64 minutes = (chosen.seconds() + 30) / 60;
     if (chosen.noEnd) {
         bool ok = false;
-        minutes = QInputDialog::getInt(this, Texts::calendarTitle, Texts::calendarNoEnd.arg(chosen.summary), 60, 1,
+        minutes = QInputDialog::getInt(m_window, Texts::calendarTitle, Texts::calendarNoEnd.arg(chosen.summary), 60, 1,
                                        24 * 60, 5, &ok);
         if (!ok)
             return;
     } else if (chosen.seconds() > CalendarFile::WorkingDaySeconds &&
-               QMessageBox::question(this, Texts::calendarTitle,
+               QMessageBox::question(m_window, Texts::calendarTitle,
                                      Texts::calendarAskLong.arg(chosen.summary,
                                                                 m_locale.toString(qRound(chosen.seconds() / 360.0) / 10.0)),
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
         return;
     }
-    if (running() &&
-        QMessageBox::question(this, Texts::calendarTitle, Texts::calendarAskRunning.arg(chosen.summary),
+    if (m_meter.running() &&
+        QMessageBox::question(m_window, Texts::calendarTitle, Texts::calendarAskRunning.arg(chosen.summary),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    guarded([&] {
-        Meter.takeMeeting(static_cast<double>(minutes / 60), static_cast<double>(minutes % 60),
+    m_guard.run([&] {
+        m_meter.takeMeeting(static_cast<double>(minutes / 60), static_cast<double>(minutes % 60),
                           std::min<std::int32_t>(chosen.attendees, MeterRun::MaxAttendees), chosen.summary);
     });
-}
-
-void TForm1::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (isCalendarDrop(event->mimeData()))
-        event->acceptProposedAction();
-}
-
-void TForm1::dropEvent(QDropEvent *event)
-{
-    if (!isCalendarDrop(event->mimeData()))
-        return;
-    event->acceptProposedAction();
-    const QString path = event->mimeData()->urls().constFirst().toLocalFile();
-    // After the drop is done: the questions a calendar may ask are not asked inside it.
-    QMetaObject::invokeMethod(
-        this, [this, path] { openCalendar(path); }, Qt::QueuedConnection);
 }

@@ -13,7 +13,9 @@
 #include "resources/Texts.h"
 #include "statusbar/SMBar.h"
 #include "ui/Accessibility.h"
+#include "ui/CalendarOpening.h"
 #include "ui/ErrorReport.h"
+#include "ui/FileDialogs.h"
 #include "ui/FrameExtents.h"
 #include "ui/HistoryWindow.h"
 #include "ui/LiveSharing.h"
@@ -32,12 +34,15 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QThread>
 #include <QMouseEvent>
@@ -111,10 +116,8 @@ TForm1::~TForm1()
     delete m_liveSharing;
     m_liveSharing = nullptr;
     // A calendar still being read stops at its deadline.
-    if (m_calendarThread) {
-        m_calendarThread->wait();
-        delete m_calendarThread;
-    }
+    delete m_calendarOpening;
+    m_calendarOpening = nullptr;
     // The team's history goes while the history it reads from is still there: the history
     // window, told it is gone, reads that history once more.
     delete m_teamSharing;
@@ -493,6 +496,7 @@ void TForm1::connectViews()
     m_secondScreenView = new SecondScreenView(*m_readouts, Meter.livePreferences(), m_readoutFont, this);
     connect(m_secondScreenView, &SecondScreenView::closeAsked, this,
             [this] { guarded([this] { openSecondScreen(false); }); });
+    m_calendarOpening = new CalendarOpening(Meter, m_guard, m_locale, this);
     // The team's history; its password's question over the history window when that is in front.
     m_teamSharing = new TeamSharing(Meter, m_guard, [this] { return questionsOver(); }, this);
     connect(m_teamSharing, &TeamSharing::teamChanged, this, [this](TeamHistory *team) {
@@ -627,4 +631,50 @@ void TForm1::Verlauf1Click(QObject *)
     m_historyWindow->setWindowState(m_historyWindow->windowState() & ~Qt::WindowMinimized);
     m_historyWindow->raise();
     m_historyWindow->activateWindow();
+}
+
+namespace {
+
+bool isCalendarDrop(const QMimeData *data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return false;
+    const QUrl url = data->urls().constFirst();
+    return url.isLocalFile();
+}
+
+} // namespace
+
+void TForm1::Termin1Click(QObject *)
+{
+    const QString path = FileDialogs::openFile(this, Texts::calendarTitle, Texts::calendarFilter);
+    if (!path.isEmpty())
+        openCalendar(path);
+}
+
+void TForm1::openCalendar(const QString &path, std::function<void(const QString &problem)> answered)
+{
+    m_calendarOpening->open(path, std::move(answered));
+}
+
+bool TForm1::calendarReading() const
+{
+    return m_calendarOpening->reading();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (isCalendarDrop(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event)
+{
+    if (!isCalendarDrop(event->mimeData()))
+        return;
+    event->acceptProposedAction();
+    const QString path = event->mimeData()->urls().constFirst().toLocalFile();
+    // After the drop is done: the questions a calendar may ask are not asked inside it.
+    QMetaObject::invokeMethod(
+        this, [this, path] { openCalendar(path); }, Qt::QueuedConnection);
 }

@@ -22,7 +22,6 @@
 #include <optional>
 
 class FrameExtentsWatch;
-struct CalendarReading;
 class LiveServer;
 class MeterBus;
 class LiveViewDialog;
@@ -49,9 +48,9 @@ class TTrayIcon;
 // Its code lies in ui/ by job: components, menus and the views it makes and connects (TForm1.cpp),
 // layout (Layout.cpp), placing the window (WindowPlacement.cpp), the start (StartUp.cpp), the run
 // commands (RunCommands.cpp), the strip's handlers (StripHandlers.cpp), readouts and looks
-// (Readouts.cpp), the notification area (TrayHandling.cpp), the calendar's reading
-// (CalendarOpening.cpp). The views away from the window are classes of their own that reach none
-// of its members: LiveSharing, SecondScreenView, TeamSharing, MeterBus (bus/).
+// (Readouts.cpp), the notification area (TrayHandling.cpp). The views away from the window and the
+// calendar's reading are classes of their own that reach none of its members: LiveSharing,
+// SecondScreenView, TeamSharing, CalendarOpening, MeterBus (bus/).
 class TForm1 : public QWidget
 {
     Q_OBJECT
@@ -142,13 +141,13 @@ class TForm1 : public QWidget
     std::function<bool(class TeamDialog &)> askTeam;
 
     // A meeting from a calendar file: its length, its people, its name for the rows it counts.
-    // The file is read on a thread of its own, the meter counting on, within calendarDeadlineMs;
+    // The file is read on a thread of its own (CalendarOpening), the meter counting on, within its deadline;
     // `answered` learns then whether the file gives a meeting (an empty problem; the questions
     // follow) or what was said instead.
     void Termin1Click(QObject *Sender);
     void openCalendar(const QString &path, std::function<void(const QString &problem)> answered = {});
-    bool calendarReading() const { return m_calendarThread != nullptr; }
-    int calendarDeadlineMs = 5000;
+    bool calendarReading() const;
+    class CalendarOpening *calendarOpening() const { return m_calendarOpening; }
 
     // What the readouts show, as every view of the meter is given it.
     const MeterReadouts &readouts() const { return m_readouts->current(); }
@@ -365,7 +364,5 @@ class TForm1 : public QWidget
     class RolesDialog *m_rolesDialog = nullptr;
     class PageOpener *m_pageOpener = nullptr; // the manual, from the logo or F1
     class TeamSharing *m_teamSharing = nullptr;
-    class QThread *m_calendarThread = nullptr;
-    void takeCalendar(const QString &shown, const CalendarReading &r,
-                      const std::function<void(const QString &problem)> &answered);
+    class CalendarOpening *m_calendarOpening = nullptr;
 };
