@@ -217,6 +217,18 @@ std::optional<QVector<RunRecord>> HistoryStore::page(const std::optional<QDateTi
     return rows;
 }
 
+std::optional<QVector<RunRecord>> HistoryStore::readRows(QSqlQuery &q)
+{
+    if (!q.exec()) {
+        report(Texts::historyCannotRead.arg(m_path, q.lastError().text()));
+        return std::nullopt;
+    }
+    QVector<RunRecord> rows;
+    while (q.next())
+        rows.push_back(rowFrom(q));
+    return rows;
+}
+
 std::optional<QVector<RunRecord>> HistoryStore::rowsAfter(std::int64_t id, int limit)
 {
     if (!open())
@@ -226,14 +238,7 @@ std::optional<QVector<RunRecord>> HistoryStore::rowsAfter(std::int64_t id, int l
     q.prepare(QStringLiteral("SELECT %1 FROM runs WHERE id > ? ORDER BY id LIMIT ?").arg(rowColumns(QString())));
     q.addBindValue(qint64(id));
     q.addBindValue(limit);
-    if (!q.exec()) {
-        report(Texts::historyCannotRead.arg(m_path, q.lastError().text()));
-        return std::nullopt;
-    }
-    QVector<RunRecord> rows;
-    while (q.next())
-        rows.push_back(rowFrom(q));
-    return rows;
+    return readRows(q);
 }
 
 std::optional<std::int64_t> HistoryStore::countAfter(std::int64_t id)
@@ -289,14 +294,7 @@ std::optional<QVector<RunRecord>> HistoryStore::unsent(const QString &team, std:
                   .arg(rowColumns(QString()), unsentWhere(m_version, team)));
     bindTeam(q, m_version, team, after);
     q.bindValue(QStringLiteral(":limit"), limit);
-    if (!q.exec()) {
-        report(Texts::historyCannotRead.arg(m_path, q.lastError().text()));
-        return std::nullopt;
-    }
-    QVector<RunRecord> rows;
-    while (q.next())
-        rows.push_back(rowFrom(q));
-    return rows;
+    return readRows(q);
 }
 
 std::optional<std::int64_t> HistoryStore::countUnsent(const QString &team)

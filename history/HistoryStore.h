@@ -147,6 +147,8 @@ class HistoryStore
     // The columns a row is read from, of a table named so (or none), for this file's schema.
     QString rowColumns(const QString &table) const;
     static RunRecord rowFrom(const QSqlQuery &q);
+    // The rows a prepared query gives; nothing when it fails, told as a read error.
+    std::optional<QVector<RunRecord>> readRows(QSqlQuery &q);
     // The period as bound values: [from, to) in UTC milliseconds, open ends the widest.
     static std::pair<qint64, qint64> range(const std::optional<QDateTime> &from,
                                            const std::optional<QDateTime> &to);
