@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/TeamHistory.h"
 
-#include "history/HistoryBars.h"
+#include "history/HistoryPeriod.h"
 #include "history/HistoryStore.h"
 #include "resources/Texts.h"
 
@@ -285,7 +285,7 @@ class TeamWorker : public QObject
                 last = last.value_or(QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong(), Qt::UTC).toLocalTime().date());
             }
         }
-        const HistoryBars::Bars bars = first && last ? HistoryBars::between(*first, *last) : HistoryBars::Bars();
+        const HistoryPeriod::Bars bars = HistoryPeriod::bars({first, last});
         const std::vector<qint64> &barStarts = bars.starts;
         result.step = int(bars.step);
         result.barDays = bars.days;

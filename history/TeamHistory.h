@@ -72,7 +72,7 @@ struct TeamSums
     QVector<Person> people; // by name
     // The bars of the period (of the team's first and last day where it is open): each one's first
     // day, and its money.
-    int step = 0; // HistoryBars::Step
+    int step = 0; // HistoryPeriod::Step
     std::vector<QDate> barDays;
     std::vector<std::int64_t> barMoney;
     QString problem; // why there are none

@@ -621,7 +621,8 @@ void TForm1::Verlauf1Click(QObject *)
         m_historyWindow->ownFiles = ExportFile::ownFiles(history().path(), Meter.settingsFile().FileName(),
                                                          QCoreApplication::applicationFilePath());
         m_historyWindow->beforeRemove = [this] { return guarded([this] { Meter.settleRows(); }); };
-        m_historyWindow->openTeam = [this] { guarded([this] { TeamVerlauf1Click(m_historyWindow); }); };
+        connect(m_historyWindow, &HistoryWindow::teamWanted, this,
+                [this] { guarded([this] { TeamVerlauf1Click(m_historyWindow); }); });
         m_historyWindow->setTeam(team());
     } else
         m_historyWindow->refresh();
