@@ -45,13 +45,14 @@ pass "a second later: ${second##* }"
 
 # At the start size the date gives way to the hint: "| WARTE" is read whole, the time beside it.
 xdotool windowsize --sync "$wid" 410 410
+# The bar is read until the relayout after the resize is drawn: the hint whole, then the time
+# (perhaps after the short date).
 narrow() { # -> the bar's text at 410 in NARROW
   NARROW=$(strip "$wid" "$WORK/bar-narrow.png")
-  [[ $NARROW == "Steuerung: Rechtsklick | Hilfe: Logo oben | WARTE "* ]]
+  [[ $NARROW == "Steuerung: Rechtsklick | Hilfe: Logo oben | WARTE "* ]] &&
+    [[ ${NARROW#*WARTE } =~ ^([A-Z][a-z],\ [0-3][0-9]\.[01][0-9]\.20[0-9][0-9]\ )?[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$ ]]
 }
-wait_for 5 narrow || fail "at 410 pixels the status bar reads: $NARROW"
-[[ ${NARROW#*WARTE } =~ ^([A-Z][a-z],\ [0-3][0-9]\.[01][0-9]\.20[0-9][0-9]\ )?[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$ ]] ||
-  fail "at 410 pixels, after the hint: ${NARROW#*WARTE } (expected the time, perhaps the short date)"
+wait_for 5 narrow || fail "at 410 pixels the status bar reads: $NARROW (expected the hint whole, then the time, perhaps after the short date)"
 pass "at 410 pixels: $NARROW"
 xdotool windowsize --sync "$wid" 720 410
 
