@@ -259,19 +259,24 @@ count_stretch() { # folder window step (REMAIN: the money before)
 # the message boxes.
 # The main window, where a message titled Tarvo too may come first: the tall one.
 main_window() {
-  local w
+  local w geometry HEIGHT WIDTH
   for w in $(xdotool search --onlyvisible --name '^Tarvo$' 2>/dev/null || true); do
-    eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)" || continue
+    # A window gone between the search and the look says nothing.
+    geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+    HEIGHT=0
+    eval "$geometry"
     [ "$HEIGHT" -ge 300 ] && echo "$w" && return 0
   done
   return 1
 }
 
 message_boxes() { # main-window
-  local w
+  local w geometry WIDTH HEIGHT
   for w in $(xdotool search --onlyvisible --name '^Tarvo$' 2>/dev/null || true); do
     [ "$w" = "$1" ] && continue
-    eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)" || continue
+    geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+    WIDTH=0
+    eval "$geometry"
     if [ "$WIDTH" -ge 100 ]; then echo "$w"; fi
   done
   return 0
