@@ -2,34 +2,20 @@
 // Meetings from iCalendar files in the forms calendar programs export: which event a file gives
 // at a moment, its length and the people it invites; recurrences, exceptions and time zones; and
 // files that are no calendar, too large or hold nothing today.
+#include "BerlinTime.h"
 #include "calendar/CalendarFile.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <ctime>
 
 #include <sys/stat.h>
 
 namespace {
 
-// Where the tests' days begin: the local day is Berlin's.
-struct BerlinTime
-{
-    BerlinTime()
-    {
-        qputenv("TZ", "Europe/Berlin");
-        ::tzset();
-    }
-} berlin;
-
-QDateTime utc(const char *text)
-{
-    QDateTime t = QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
-    t.setTimeSpec(Qt::UTC);
-    return t;
-}
+// The tests' days begin in Berlin.
+const BerlinTime berlin;
 
 QByteArray calendar(const QByteArray &body, const QByteArray &zones = {})
 {

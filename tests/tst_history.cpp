@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The run history on a real SQLite file: what each end of counting writes, with the meter's exact
 // money; the schema's migrations; damaged, unwritable and killed; the CSV export.
+#include "BerlinTime.h"
 #include "ClockedMeter.h"
 #include "SettingsFixture.h"
 #include "TestPaths.h"
@@ -843,15 +844,6 @@ QByteArray exported(const QString &historyPath, const QLocale &locale, std::opti
         return refused->toUtf8();
     return readFile(target);
 }
-
-struct BerlinTime
-{
-    BerlinTime()
-    {
-        qputenv("TZ", "Europe/Berlin");
-        ::tzset();
-    }
-};
 
 } // namespace
 

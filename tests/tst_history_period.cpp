@@ -2,33 +2,19 @@
 // The periods of Verlauf without a window: each kind's days at the ends of months and years and
 // on leap days, the moments those days span in Berlin across the changes of the clocks, "Alle"
 // taking the rows' own first and last day, and the bars' steps, starts and labels.
+#include "BerlinTime.h"
 #include "history/HistoryPeriod.h"
 #include "meter/Currency.h"
 
 #include <QTest>
 
-#include <ctime>
 
 using namespace HistoryPeriod;
 
 namespace {
 
-// Where the tests' days begin: the local day is Berlin's.
-struct BerlinTime
-{
-    BerlinTime()
-    {
-        qputenv("TZ", "Europe/Berlin");
-        ::tzset();
-    }
-} berlin;
-
-QDateTime utc(const char *text)
-{
-    QDateTime t = QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
-    t.setTimeSpec(Qt::UTC);
-    return t;
-}
+// The tests' days begin in Berlin.
+const BerlinTime berlin;
 
 const QLocale german(QLocale::German, QLocale::Germany);
 
