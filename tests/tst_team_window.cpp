@@ -71,6 +71,23 @@ void countSeconds(Window &w, int seconds)
     w.form->Stop1Click(nullptr);
 }
 
+// The team's server set up by its administrator, asking anna for her password ("anna-pw"); what
+// went wrong when it was not.
+QString wantingAnnasPassword(const PostgresServer &pg)
+{
+    const QString why = setUpTeam(pg);
+    if (!why.isEmpty())
+        return why;
+    return pg.sql(QStringLiteral("ALTER ROLE anna PASSWORD 'anna-pw'")) ? QString() : pg.lastError();
+}
+
+// Anna's settings for that server, counting down a budget at an euro a second; no password kept.
+QByteArray annasSettings(const PostgresServer &pg)
+{
+    return QByteArray("[Default]\nHourlyRate=3600\nBudget=100\nCountDown=1\nTeamServer=") +
+           pg.address(QStringLiteral("anna")).toUtf8() + "\nTeamName=Anna\n";
+}
+
 } // namespace
 
 class TeamWindowTest : public QObject
@@ -276,11 +293,8 @@ class TeamWindowTest : public QObject
         PostgresServer pg;
         if (!pg.up)
             QSKIP(qPrintable(pg.error));
-        QCOMPARE(setUpTeam(pg), QString());
-        QVERIFY(pg.sql(QStringLiteral("ALTER ROLE anna PASSWORD 'anna-pw'")));
-        Window w(QByteArray("[Default]\nHourlyRate=3600\nBudget=100\nCountDown=1\nTeamServer=") +
-                     pg.address(QStringLiteral("anna")).toUtf8() + "\nTeamName=Anna\n",
-                 true);
+        QCOMPARE(wantingAnnasPassword(pg), QString());
+        Window w(annasSettings(pg), true);
         QStringList asked;
         w.form->teamSharing()->askPassword = [&asked](const QString &where) -> std::optional<QString> {
             asked << where;
@@ -314,11 +328,8 @@ class TeamWindowTest : public QObject
         PostgresServer pg;
         if (!pg.up)
             QSKIP(qPrintable(pg.error));
-        QCOMPARE(setUpTeam(pg), QString());
-        QVERIFY(pg.sql(QStringLiteral("ALTER ROLE anna PASSWORD 'anna-pw'")));
-        Window w(QByteArray("[Default]\nHourlyRate=3600\nBudget=100\nCountDown=1\nTeamServer=") +
-                     pg.address(QStringLiteral("anna")).toUtf8() + "\nTeamName=Anna\n",
-                 true);
+        QCOMPARE(wantingAnnasPassword(pg), QString());
+        Window w(annasSettings(pg), true);
         w.form->startTeam();
         countSeconds(w, 1);
         QInputDialog *ask = nullptr;
@@ -344,11 +355,8 @@ class TeamWindowTest : public QObject
         PostgresServer pg;
         if (!pg.up)
             QSKIP(qPrintable(pg.error));
-        QCOMPARE(setUpTeam(pg), QString());
-        QVERIFY(pg.sql(QStringLiteral("ALTER ROLE anna PASSWORD 'anna-pw'")));
-        Window w(QByteArray("[Default]\nHourlyRate=3600\nBudget=100\nCountDown=1\nTeamServer=") +
-                     pg.address(QStringLiteral("anna")).toUtf8() + "\nTeamName=Anna\n",
-                 true);
+        QCOMPARE(wantingAnnasPassword(pg), QString());
+        Window w(annasSettings(pg), true);
         QStringList answers = {QStringLiteral("falsch")};
         int asked = 0;
         w.form->teamSharing()->askPassword = [&](const QString &) -> std::optional<QString> {
