@@ -21,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 #include <memory>
 
 namespace WindowFixture {
@@ -104,5 +107,23 @@ struct Window
     QString money() const { return parts(form).pCost->Caption(); }
     QString time() const { return parts(form).pTime->Caption(); }
 };
+
+// The focus walked by Tab through `stops` stops and back by Shift+Tab from where it is: what
+// `at` names at each stop, forth and back (the back walk in the forth order).
+inline std::pair<QStringList, QStringList> walkByTab(qsizetype stops, const std::function<QString()> &at)
+{
+    QStringList forth, back;
+    for (qsizetype i = 0; i < stops; ++i) {
+        forth << at();
+        if (i + 1 < stops)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (qsizetype i = 0; i < stops; ++i) {
+        back.prepend(at());
+        if (i + 1 < stops)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    return {forth, back};
+}
 
 } // namespace WindowFixture

@@ -253,17 +253,7 @@ class LiveViewTest : public QObject
                                    QStringLiteral("livePort"),       QStringLiteral("liveCopyView"),
                                    QStringLiteral("liveCopyRemote"), QStringLiteral("liveNewKey"),
                                    dialog->findChild<QDialogButtonBox *>()->buttons().value(0)->text().remove(QLatin1Char('&'))};
-        QStringList forth, back;
-        for (int i = 0; i < order.size(); ++i) {
-            forth << at();
-            if (i + 1 < order.size())
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-        for (int i = 0; i < order.size(); ++i) {
-            back.prepend(at());
-            if (i + 1 < order.size())
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        }
+        const auto [forth, back] = walkByTab(order.size(), at);
         QCOMPARE(forth.join(QLatin1Char(' ')), order.join(QLatin1Char(' ')));
         QCOMPARE(back.join(QLatin1Char(' ')), order.join(QLatin1Char(' ')));
         // The port half typed, then Escape.

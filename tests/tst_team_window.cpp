@@ -233,17 +233,7 @@ class TeamWindowTest : public QObject
                 f = f->parentWidget();
             return f ? f->objectName() : QString();
         };
-        QStringList forth, back;
-        for (int i = 0; i < order.size(); ++i) {
-            forth << at();
-            if (i + 1 < order.size())
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-        for (int i = 0; i < order.size(); ++i) {
-            back.prepend(at());
-            if (i + 1 < order.size())
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        }
+        const auto [forth, back] = walkByTab(order.size(), at);
         QCOMPARE(forth, order);
         QCOMPARE(back, order);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
