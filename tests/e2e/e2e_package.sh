@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 out=$2
 here=$(cd "$(dirname "$0")/../.." && pwd)
-deb=$(ls "$out"/tarvo_*_*.deb 2>/dev/null | head -n1)
+deb=$(ls "$out"/tarvo_*_*.deb 2>/dev/null | head -n1 || true)
 # Built again when a source is newer than the package.
 if [ -z "$deb" ] || [ -n "$(find "$here" -path "$here/build*" -prune -o -path "$here/.git" -prune -o -type f -newer "$deb" -print -quit)" ]; then
   deb=$(bash "$here/scripts/package.sh" "$out") || fail "the package does not build"
