@@ -3,7 +3,7 @@
 // and the painting apart, with the texts a user sees, with warm caches and with caches emptied.
 // Then the text measurements per fit, and the CPU a running meter uses over 60 s next to a bare Qt
 // program that updates one label every second.
-#include "tests/WindowParts.h"
+#include "tests/window/WindowParts.h"
 #include "BenchUtil.h"
 #include "ui/FitReadout.h"
 #include "ui/Panel.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a settings file, through the real start: the window made offscreen on it, shown,
 // resized and painted. Nothing may crash, hang or leak, and the window must come up with readouts.
-#include "tests/WindowParts.h"
+#include "tests/window/WindowParts.h"
 #include "ui/Panel.h"
 #include "ui/TForm1.h"
 

@@ -2,7 +2,7 @@
 #include "statusbar/SMBar.h"
 
 #include "platform/MemoryStatus.h"
-#include "statusbar/DateFormat.h"
+#include "settings/DateFormat.h"
 #include "statusbar/LockKeys.h"
 
 #include <QPainter>

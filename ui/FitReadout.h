@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ui/FitArithmetic.h"
+#include "meter/FitArithmetic.h"
 
 #include <QFont>
 #include <QString>
 
-// The readouts' fonts: the fitting arithmetic (ui/FitArithmetic.h) with real faces.
+// The readouts' fonts: the fitting arithmetic (meter/FitArithmetic.h) with real faces.
 namespace Fit {
 
 // base with its height set by the logical-font convention.

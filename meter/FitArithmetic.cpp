@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/FitArithmetic.h"
+#include "meter/FitArithmetic.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "statusbar/DateFormat.h"
+#include "settings/DateFormat.h"
 
 #include "settings/ValueForms.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fit's arithmetic with measuring functions of its own: no font, no window.
-#include "ui/FitArithmetic.h"
+#include "meter/FitArithmetic.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
 #include "platform/MemoryStatus.h"
-#include "statusbar/DateFormat.h"
+#include "settings/DateFormat.h"
 #include "statusbar/SMBar.h"
 
 #include <QApplication>
