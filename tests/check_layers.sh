@@ -3,12 +3,13 @@
 # The core stays apart from the window: no file of meter/, settings/, calendar/, history/ or platform/ includes
 # anything of ui/, app/, bus/, the status bar or the pictures, nor a Qt Gui or Widgets header; the
 # views away from the window (live/, bus/) include nothing of the window either; the window's files
-# (ui/, statusbar/) include no D-Bus header, which are the bus's; a logic test built on the core
+# (ui/, statusbar/) include no D-Bus header, which are the bus's; each logic test built on the core
 # alone loads neither library; and the program loads no network library at its start (the live
 # view's module does, when the view is first wanted).
-#   check_layers.sh SOURCE-DIR CORE-TEST-PROGRAM PROGRAM
+#   check_layers.sh SOURCE-DIR PROGRAM CORE-TEST-PROGRAM...
 set -euo pipefail
-src=$1 core_test=$2 program=$3
+src=$1 program=$2
+shift 2
 status=0
 window='(ui/|app/|statusbar/|resources/Pictures|Q(Widget|Application|GuiApplication|Painter|Font|Color|Icon|Image|Pixmap|Window|Screen|Label|CheckBox|MessageBox|Menu|Action|LineEdit)\b|QtGui|QtWidgets)'
 bad=$(grep -nE '^\s*#\s*include\s*[<"](bus/|'"${window#(}" \
@@ -26,10 +27,12 @@ bad=$(grep -nE '^\s*#\s*include\s*[<"](QDBus|QtDBus|bus/MeterObject)' "$src"/ui/
 if [ -n "$bad" ]; then
   echo "FAIL: the window includes the bus's own headers:"; echo "$bad"; status=1
 fi
-libs=$(ldd "$core_test" | grep -E 'libQt6(Gui|Widgets)' || true)
-if [ -n "$libs" ]; then
-  echo "FAIL: $(basename "$core_test") loads:"; echo "$libs"; status=1
-fi
+for core_test in "$@"; do
+  libs=$(ldd "$core_test" | grep -E 'libQt6(Gui|Widgets)' || true)
+  if [ -n "$libs" ]; then
+    echo "FAIL: $(basename "$core_test") loads:"; echo "$libs"; status=1
+  fi
+done
 libs=$(ldd "$program" | grep -E 'libQt6(Network|HttpServer|WebSockets)' || true)
 if [ -n "$libs" ]; then
   echo "FAIL: the program loads at its start:"; echo "$libs"; status=1
