@@ -3,7 +3,7 @@
 // bar, and how they follow a resize, a drag of the splitter and the strip shown or hidden.
 #include "settings/UserError.h"
 #include "statusbar/SMBar.h"
-#include "ui/NumberEdit.h"
+#include "ui/ConfigurationStrip.h"
 #include "ui/Panel.h"
 #include "ui/SplitterBar.h"
 #include "ui/TForm1.h"
@@ -25,6 +25,11 @@ int TForm1::moneyAreaHeight(int outerHeight, int splitPercent)
     return static_cast<int>(std::clamp<long long>(h, MinSizerHeight, 1 << 24));
 }
 
+int TForm1::settingsHeight() const
+{
+    return Settings ? Settings->neededHeight() : ConfigurationStrip::DesignedHeight;
+}
+
 int TForm1::outerHeight() const
 {
     // Before the window is shown there is no frame yet: the client height stands for it.
@@ -40,7 +45,7 @@ void TForm1::setSizerHeight(int height)
 void TForm1::layoutChildren()
 {
     if (stripShown())
-        layoutStrip();
+        Settings->arrange();
     if (m_placedFrame)
         applyMinimumSize(); // once placed: before, the frame is not known; may widen the window
     const int w = width();
@@ -51,7 +56,7 @@ void TForm1::layoutChildren()
         // time readout keeps the height it is fitted at as long as the window has it (one the screen
         // keeps small: less, down to its least); the minimum size keeps both.
         const int readouts =
-            h - 2 * StatusBarMargin - StatusBarHeight - m_stripHeight - m_splitterHeight - 2 * HeaderHeight;
+            h - 2 * StatusBarMargin - StatusBarHeight - Settings->neededHeight() - m_splitterHeight - 2 * HeaderHeight;
         const int time = std::clamp(readouts - MinReadoutHeight, MinReadoutHeight, FitLeastHeight);
         const int room = readouts + HeaderHeight - time;
         sizerHeight = std::max(HeaderHeight + MinReadoutHeight, std::min(sizerHeight, room));
@@ -77,10 +82,8 @@ void TForm1::layoutChildren()
     SysBar->setGeometry(StatusBarMargin, bottom, w - 2 * StatusBarMargin, StatusBarHeight);
     bottom -= StatusBarMargin;
     if (stripShown()) {
-        bottom -= m_stripHeight;
-        Settings->setGeometry(0, bottom, w, m_stripHeight);
-        Setup->setGeometry(SetupMargin, SetupMargin, std::max(150, w - 2 * SetupMargin),
-                           m_stripHeight - 2 * SetupMargin - 2);
+        bottom -= Settings->neededHeight();
+        Settings->place(bottom, w);
     }
     // The readout keeps its minimum and overlaps what lies below when the window is too small.
     pTime->setGeometry(0, y, w, std::max(MinReadoutHeight, bottom - y));
@@ -117,7 +120,7 @@ void TForm1::Konfiguration1Click(QObject *)
     ShowTimeReadout();
     ShowMoneyReadout(); // the money area may have given way to the strip
     if (byKey)
-        edStunde->setFocus(Qt::ShortcutFocusReason); // from the keyboard, on into the first input
+        Settings->focusFirstInput();
 }
 
 void TForm1::hideStrip()
@@ -140,80 +143,6 @@ void TForm1::hideStrip()
     ShowMoneyReadout();
 }
 
-void TForm1::layoutStrip()
-{
-    // The strip keeps its arrangement: same rows, same order. A control takes at least its designed
-    // size and as much as its text needs; a column moves right as far as an earlier one grew.
-    auto need = [](QWidget *w, int width, int height) {
-        return QSize(width, height).expandedTo(w->sizeHint());
-    };
-    auto place = [](QWidget *w, int x, int y, QSize size) {
-        w->setGeometry(x, y, size.width(), size.height());
-        return QRect(x, y, size.width(), size.height());
-    };
-    auto besideLabel = [](QSize label, const QRect &edit) {
-        return edit.top() + (edit.height() - label.height()) / 2;
-    };
-
-    // Rate and budget: labels, then their inputs.
-    const QSize label1 = need(Label1, 64, 13), budgetLabel = need(lbBudget, 38, 13);
-    const QSize money = need(edStunde, 79, 21).expandedTo(need(edBudget, 79, 21));
-    const int xEdits = std::max(73, 2 + std::max(label1.width(), budgetLabel.width()) + 7);
-    const QRect rate = place(edStunde, xEdits, 11, money);
-    const QRect budget = place(edBudget, xEdits, std::max(37, rate.bottom() + 5), money);
-    place(Label1, 2, besideLabel(label1, rate), label1);
-    place(lbBudget, 2, besideLabel(budgetLabel, budget), budgetLabel);
-
-    // The three boxes of the limit modes, one under the other.
-    const int xBoxes = std::max(168, rate.right() + 1 + 16);
-    const QSize timer = need(ckTimer, 68, 17), reset = need(ckTimeReset, 68, 17),
-                down = need(cbCountDown, 81, 17);
-    const QRect timerBox = place(ckTimer, xBoxes, 13, timer);
-    const QRect resetBox = place(ckTimeReset, xBoxes, std::max(31, timerBox.bottom() + 2), reset);
-    const QRect downBox = place(cbCountDown, xBoxes, std::max(50, resetBox.bottom() + 2), down);
-
-    // The time limit: "Alarm nach", then hours + minutes.
-    const int xAlarm = std::max(286, xBoxes + std::max({timer.width(), reset.width(), down.width()}) + 12);
-    const QSize alarm = need(AlarmLabel, 53, 13);
-    const QRect alarmLabel = place(AlarmLabel, xAlarm, 14, alarm);
-    const QSize hours = need(edStunden, 35, 21), minutes = need(edMinuten, 44, 21),
-                plus = need(AlarmPlus, 8, 13);
-    const int yLimit = std::max(37, alarmLabel.bottom() + 1 + 10);
-    const QRect hoursEdit = place(edStunden, xAlarm, yLimit, hours.expandedTo(QSize(0, minutes.height())));
-    const QRect plusLabel = place(AlarmPlus, hoursEdit.right() + 1 + 6, besideLabel(plus, hoursEdit), plus);
-    const QRect minutesEdit =
-        place(edMinuten, plusLabel.right() + 1 + 6, yLimit, minutes.expandedTo(QSize(0, hours.height())));
-
-    // Attendees beside the rate and budget, the warning beside the time limit.
-    const int yThird = std::max({63, budget.bottom() + 1 + 5, downBox.bottom() + 1 + 3});
-    const QSize attendeesLabel = need(lbTeilnehmer, 64, 13);
-    const int xAttendees = std::max(xEdits, 2 + attendeesLabel.width() + 7);
-    const QRect attendees = place(edTeilnehmer, xAttendees, yThird, need(edTeilnehmer, 79, 21));
-    place(lbTeilnehmer, 2, besideLabel(attendeesLabel, attendees), attendeesLabel);
-    const QSize warningLabelSize = need(lbVorwarnung, 68, 13);
-    const int xWarning = std::max(xAlarm, xBoxes + warningLabelSize.width() + 6);
-    const QRect warning = place(edVorwarnung, xWarning, yThird, need(edVorwarnung, 44, 21));
-    place(lbVorwarnung, xBoxes, besideLabel(warningLabelSize, warning), warningLabelSize);
-
-    // The bottom row, under everything above it.
-    const int above =
-        std::max({attendees.bottom(), warning.bottom(), minutesEdit.bottom(), hoursEdit.bottom()});
-    const int yBottom = std::max(76, above + 1 + 3);
-    const QRect closer = place(cbCloser, 2, yBottom, need(cbCloser, 129, 17));
-    const QRect click =
-        place(cbClickstart, std::max(137, closer.right() + 1 + 6), yBottom, need(cbClickstart, 136, 17));
-    const QSize rolesSize = btRollen->sizeHint();
-    const QRect roles = place(btRollen, click.right() + 1 + 12, click.top() + (click.height() - rolesSize.height()) / 2,
-                              rolesSize);
-
-    const int setupHeight = std::max(SetupHeight, std::max({closer.bottom(), click.bottom(), roles.bottom()}) + 1 + 3);
-    m_stripHeight = setupHeight + 2 * SetupMargin + 2;
-    // Wide enough for the rightmost control and a margin as wide as the left one.
-    const int right = std::max({minutesEdit.right(), click.right(), roles.right(), downBox.right(),
-                                resetBox.right(), warning.right(), attendees.right()});
-    m_stripWidth = right + 1 + 2 + 2 * SetupMargin;
-}
-
 void TForm1::applyMinimumSize()
 {
     // The 410 x 410 minimum is of the outer window; the strip, while shown, may need more width.
@@ -223,10 +152,10 @@ void TForm1::applyMinimumSize()
         // Both readouts fitted above the strip: a window too small for it grows, within the screen.
         const int money = Sizer->isHidden() ? 0 : HeaderHeight + FitLeastHeight + m_splitterHeight;
         int height =
-            money + HeaderHeight + FitLeastHeight + m_stripHeight + 2 * StatusBarMargin + StatusBarHeight;
+            money + HeaderHeight + FitLeastHeight + Settings->neededHeight() + 2 * StatusBarMargin + StatusBarHeight;
         if (const QScreen *s = screen())
             height = std::min(height, s->availableGeometry().height() - frame.top() - frame.bottom());
-        least = least.expandedTo(QSize(m_stripWidth, height));
+        least = least.expandedTo(QSize(Settings->neededWidth(), height));
     }
     if (least != minimumSize())
         setMinimumSize(least);

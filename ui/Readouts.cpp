@@ -5,6 +5,7 @@
 #include "meter/MeterTexts.h"
 #include "resources/Texts.h"
 #include "statusbar/SMBar.h"
+#include "ui/ConfigurationStrip.h"
 #include "ui/FitReadout.h"
 #include "ui/Looks.h"
 #include "ui/NumberEdit.h"
@@ -142,27 +143,8 @@ void TForm1::showInTray()
 
 void TForm1::showInputs()
 {
-    if (!Settings)
-        return;
-    const MeterState &s = Meter.state();
-    // Charged by roles, the strip shows what they come to; they are changed in their dialog.
-    const bool byRoles = Meter.chargedByRoles();
-    edStunde->setValue(Currency::toUnits(byRoles ? Meter.chargedRate() : s.hourlyRate));
-    edBudget->setValue(Meter.choices().budget);
-    edStunden->setValue(s.alarmHours);
-    edMinuten->setValue(s.alarmMinutes);
-    edTeilnehmer->setValue(Meter.people());
-    const QString rateLabel = byRoles ? Texts::labelRateByRoles : Texts::labelRate;
-    if (Label1->text() != rateLabel) {
-        Label1->setText(rateLabel);
-        if (stripShown())
-            layoutChildren();
-    }
-    for (QWidget *w : std::initializer_list<QWidget *>{edStunde, edTeilnehmer}) {
-        w->setEnabled(!byRoles);
-        w->setToolTip(byRoles ? Texts::rateByRolesHint : QString());
-    }
-    edVorwarnung->setValue(Meter.choices().warningMinutes);
+    if (Settings && Settings->showInputs() && stripShown())
+        layoutChildren();
 }
 
 void TForm1::showChoices()
@@ -174,30 +156,8 @@ void TForm1::showChoices()
 
 void TForm1::showBoxes()
 {
-    if (!Settings)
-        return;
-    const MeterChoices &c = Meter.choices();
-    const std::pair<QCheckBox *, bool> boxes[] = {{ckTimer, c.timeLimit},
-                                                  {ckTimeReset, c.timeReset},
-                                                  {cbCountDown, c.countDown},
-                                                  {cbCloser, m_preferences.trayClose()},
-                                                  {cbClickstart, m_preferences.clickstart()}};
-    for (const auto &[box, checked] : boxes) {
-        const QSignalBlocker quiet(box);
-        box->setChecked(checked);
-    }
-}
-
-void TForm1::showLimitInputs()
-{
-    if (!Settings || !Meter.modeInForce())
-        return;
-    const bool timeLimit = *Meter.modeInForce();
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{ckTimeReset, AlarmLabel, edStunden, edMinuten, AlarmPlus})
-        w->setEnabled(timeLimit);
-    for (QWidget *w : std::initializer_list<QWidget *>{lbBudget, edBudget})
-        w->setEnabled(!timeLimit);
+    if (Settings)
+        Settings->showBoxes();
 }
 
 void TForm1::showLimitMode()
@@ -205,7 +165,8 @@ void TForm1::showLimitMode()
     if (!Meter.modeInForce())
         return;
     const bool timeLimit = *Meter.modeInForce();
-    showLimitInputs();
+    if (Settings)
+        Settings->showLimitInputs();
 
     if (timeLimit) {
         moveHeaderMarks(pTimeHeader);

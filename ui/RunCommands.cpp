@@ -5,6 +5,7 @@
 #include "resources/Texts.h"
 #include "statusbar/SMBar.h"
 #include "bus/DesktopNotice.h"
+#include "ui/ConfigurationStrip.h"
 #include "ui/Panel.h"
 #include "ui/TForm1.h"
 #include "ui/TrayIcon.h"
@@ -38,7 +39,10 @@ void TForm1::Neustart1Click(QObject *)
 
 void TForm1::Beenden1Click(QObject *)
 {
-    m_guard.within([this] { takePendingEntry(); }); // what was typed counts
+    m_guard.within([this] {
+        if (Settings)
+            Settings->takePendingEntry();
+    }); // what was typed counts
     SaveMeter(true); // a failed save stops it, and the meter counts on
     QCoreApplication::exit(0);
 }

@@ -14,6 +14,7 @@
 #include "statusbar/SMBar.h"
 #include "ui/Accessibility.h"
 #include "ui/CalendarOpening.h"
+#include "ui/ConfigurationStrip.h"
 #include "ui/ErrorReport.h"
 #include "ui/FileDialogs.h"
 #include "ui/FrameExtents.h"
@@ -124,13 +125,7 @@ TForm1::~TForm1()
     m_teamSharing = nullptr;
     // The inputs lose the focus while the window is taken apart; that is no exit to handle.
     if (Settings)
-        for (QObject *edit : numberEdits())
-            disconnect(edit, nullptr, this, nullptr);
-}
-
-std::array<TNxNumberEdit *, 6> TForm1::numberEdits() const
-{
-    return {edStunde, edBudget, edTeilnehmer, edStunden, edMinuten, edVorwarnung};
+        disconnect(Settings, nullptr, this, nullptr);
 }
 
 void TForm1::createComponents()
@@ -208,112 +203,28 @@ void TForm1::ensureStrip()
 {
     if (Settings)
         return;
-    createStrip();
-    showInputs();
-    showBoxes();
-    showLimitInputs();
+    Settings = new ConfigurationStrip(Meter, m_preferences, this);
+    Settings->stackUnder(SysBar); // in the place among the window's parts it has always had
+    connect(Settings, &ConfigurationStrip::changed, this, [this](ConfigurationStrip::Control control, QObject *sender) {
+        // In the order of the strip's controls.
+        static constexpr void (TForm1::*handlers[])(QObject *) = {
+            &TForm1::edStundeExit,  &TForm1::edBudgetExit,     &TForm1::edTeilnehmerExit, &TForm1::edStundenExit,
+            &TForm1::edMinutenExit, &TForm1::edVorwarnungExit, &TForm1::ckTimerClick,     &TForm1::ckTimeResetClick,
+            &TForm1::cbCountDownClick, &TForm1::cbCloserClick, &TForm1::cbClickstartClick, &TForm1::btRollenClick};
+        const auto handler = handlers[control];
+        if (control == ConfigurationStrip::Roles)
+            guarded([=, this] { (this->*handler)(sender); });
+        else
+            fromStrip([=, this] { (this->*handler)(sender); });
+    });
+    Settings->showInputs();
+    Settings->showBoxes();
+    Settings->showLimitInputs();
 }
 
 bool TForm1::stripShown() const
 {
     return Settings && !Settings->isHidden();
-}
-
-void TForm1::createStrip()
-{
-    Settings = panel(this, "Settings");
-    Settings->hide();
-    Settings->stackUnder(SysBar); // in the place among the window's parts it has always had
-    Setup = panel(Settings, "Setup");
-    Setup->setRaisedBevel(false);
-    Setup->setMinimumWidth(150);
-
-    auto label = [this](const QString &text, const char *name, QRect geometry) {
-        auto *l = new QLabel(text, Setup);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(geometry);
-        return l;
-    };
-    auto edit = [this](const char *name, const QString &unit, int precision, QRect geometry) {
-        auto *e = new TNxNumberEdit(Setup);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setPrecision(precision);
-        e->setTextAfter(unit);
-        e->setGeometry(geometry);
-        return e;
-    };
-    auto box = [this](const QString &text, const char *name, QRect geometry) {
-        auto *b = new QCheckBox(text, Setup);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(geometry);
-        return b;
-    };
-    Label1 = label(Texts::labelRate, "Label1", {2, 14, 64, 13});
-    edStunde = edit("edStunde", Texts::unitEuro, 2, {73, 11, 79, 21});
-    lbBudget = label(Texts::labelBudget, "lbBudget", {2, 40, 38, 13});
-    edBudget = edit("edBudget", Texts::unitEuro, 2, {73, 37, 79, 21});
-    ckTimer = box(Texts::boxTimeLimit, "ckTimer", {168, 13, 68, 17});
-    ckTimeReset = box(Texts::boxTimeReset, "ckTimeReset", {168, 31, 68, 17});
-    AlarmLabel = label(Texts::labelAlarmAfter, "AlarmLabel", {286, 14, 53, 13});
-    edStunden = edit("edStunden", Texts::unitHours, 0, {286, 37, 35, 21});
-    AlarmPlus = label(Texts::labelPlus, "AlarmPlus", {327, 40, 8, 13});
-    edMinuten = edit("edMinuten", Texts::unitMinutes, 0, {341, 37, 44, 21});
-    cbCountDown = box(Texts::boxCountDown, "cbCountDown", {168, 50, 81, 17});
-    cbCloser = box(Texts::boxTrayClose, "cbCloser", {2, 76, 129, 17});
-    cbClickstart = box(Texts::boxClickStart, "cbClickstart", {137, 76, 136, 17});
-    lbTeilnehmer = label(Texts::labelAttendees, "lbTeilnehmer", {2, 66, 64, 13});
-    edTeilnehmer = edit("edTeilnehmer", QString(), 0, {73, 63, 79, 21});
-    lbVorwarnung = label(Texts::labelWarning, "lbVorwarnung", {168, 73, 68, 13});
-    edVorwarnung = edit("edVorwarnung", Texts::unitMinutes, 0, {286, 70, 44, 21});
-    btRollen = new QPushButton(Texts::rolesButton, Setup);
-    btRollen->setObjectName(QStringLiteral("btRollen"));
-    btRollen->setAutoDefault(false);
-    Label1->setBuddy(edStunde);
-    lbBudget->setBuddy(edBudget);
-    lbTeilnehmer->setBuddy(edTeilnehmer);
-    AlarmLabel->setBuddy(edStunden);
-    AlarmPlus->setBuddy(edMinuten);
-    lbVorwarnung->setBuddy(edVorwarnung);
-    // Named by their labels; the alarm's two boxes share one, and "+" names nothing.
-    edStunden->setAccessibleName(Texts::accessibleHours);
-    edMinuten->setAccessibleName(Texts::accessibleMinutes);
-    QWidget *const order[] = {edStunde,  edBudget,    edTeilnehmer, ckTimer,  ckTimeReset, edStunden,
-                              edMinuten, cbCountDown, edVorwarnung, cbCloser, cbClickstart, btRollen};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
-
-    // A box runs its handler on every change, from a click or from code.
-    auto onToggle = [this](QCheckBox *b, void (TForm1::*handler)(QObject *)) {
-        connect(b, &QCheckBox::toggled, this,
-                [this, b, handler] { fromStrip([=, this] { (this->*handler)(b); }); });
-    };
-    onToggle(ckTimer, &TForm1::ckTimerClick);
-    onToggle(ckTimeReset, &TForm1::ckTimeResetClick);
-    onToggle(cbCountDown, &TForm1::cbCountDownClick);
-    onToggle(cbCloser, &TForm1::cbCloserClick);
-    onToggle(cbClickstart, &TForm1::cbClickstartClick);
-    auto onExit = [this](TNxNumberEdit *e, void (TForm1::*handler)(QObject *)) {
-        connect(e, &TNxNumberEdit::Exit, this,
-                [this, e, handler] { fromStrip([=, this] { (this->*handler)(e); }); });
-    };
-    onExit(edStunde, &TForm1::edStundeExit);
-    onExit(edBudget, &TForm1::edBudgetExit);
-    onExit(edStunden, &TForm1::edStundenExit);
-    onExit(edMinuten, &TForm1::edMinutenExit);
-    onExit(edTeilnehmer, &TForm1::edTeilnehmerExit);
-    onExit(edVorwarnung, &TForm1::edVorwarnungExit);
-    connect(btRollen, &QPushButton::clicked, this, [this] { guarded([this] { btRollenClick(btRollen); }); });
-    // What the boxes take: money the meter and the file can hold, a time limit the meter can count.
-    edBudget->setAccepts(&Ini::storableMoney);
-    edStunden->setAccepts([this](double hours) {
-        return Ini::storableMoney(hours) && Meter.timeLimitFits(hours, Meter.state().alarmMinutes);
-    });
-    edMinuten->setAccepts([this](double minutes) {
-        return Ini::storableMoney(minutes) && Meter.timeLimitFits(Meter.state().alarmHours, minutes);
-    });
-    edStunde->setAccepts([this](double units) { return Meter.rateFits(units); });
-    edTeilnehmer->setAccepts([this](double attendees) { return Meter.attendeesFit(attendees); });
-    edVorwarnung->setAccepts(&MeterRun::warningFits);
 }
 
 void TForm1::createMenus()
@@ -423,7 +334,10 @@ void TForm1::closeEvent(QCloseEvent *event)
     // Closing ends the program even when the run cannot be saved; that is reported first. What was
     // typed into an input counts.
     try {
-        m_guard.within([this] { takePendingEntry(); });
+        m_guard.within([this] {
+        if (Settings)
+            Settings->takePendingEntry();
+    });
         SaveMeter();
     } catch (const UserError &error) {
         ErrorReport::showAndWait(this, error.message());

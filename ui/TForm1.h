@@ -16,7 +16,6 @@
 #include <QMargins>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,12 +27,9 @@ class LiveViewDialog;
 class SecondScreen;
 class QAction;
 class QUrl;
-class QCheckBox;
 class QLabel;
 class QMenu;
-class QPushButton;
 class QTimer;
-class TNxNumberEdit;
 class TPanel;
 class TSplitter;
 class TSystembar;
@@ -189,7 +185,7 @@ class TForm1 : public QWidget
     int sizerHeight() const { return m_sizerHeight; }
     int splitterHeight() const { return m_splitterHeight; }
     // The configuration strip's height: 108, or more when its font needs it.
-    int settingsHeight() const { return m_stripHeight; }
+    int settingsHeight() const;
     // The configuration strip is made when it is first shown or reached, not with the window: the
     // first frame does without it. Its controls then show the meter.
     void ensureStrip();
@@ -219,28 +215,9 @@ class TForm1 : public QWidget
     TSplitter *Splitter = nullptr;
     TPanel *pTimeHeader = nullptr;
     TPanel *pTime = nullptr;
-    TPanel *Settings = nullptr;
-    TPanel *Setup = nullptr;
+    class ConfigurationStrip *Settings = nullptr; // made when first shown or reached
     TSystembar *SysBar = nullptr;
 
-    QLabel *Label1 = nullptr;
-    TNxNumberEdit *edStunde = nullptr;
-    QLabel *lbBudget = nullptr;
-    TNxNumberEdit *edBudget = nullptr;
-    QCheckBox *ckTimer = nullptr;
-    QCheckBox *ckTimeReset = nullptr;
-    QLabel *AlarmLabel = nullptr;
-    TNxNumberEdit *edStunden = nullptr;
-    QLabel *AlarmPlus = nullptr;
-    TNxNumberEdit *edMinuten = nullptr;
-    QCheckBox *cbCountDown = nullptr;
-    QCheckBox *cbCloser = nullptr;
-    QCheckBox *cbClickstart = nullptr;
-    QLabel *lbTeilnehmer = nullptr;
-    TNxNumberEdit *edTeilnehmer = nullptr;
-    QLabel *lbVorwarnung = nullptr;
-    TNxNumberEdit *edVorwarnung = nullptr;
-    QPushButton *btRollen = nullptr;
 
     QMenu *Menu = nullptr;
     QAction *Start1 = nullptr;
@@ -265,13 +242,11 @@ class TForm1 : public QWidget
     // The meter announces, the window shows: every view of the meter is kept here.
     void connectMeter();
     void createComponents();
-    void createStrip();
     bool stripShown() const;
     // Hides the strip, and gives back the room it took (by any of the ways it is hidden).
     void hideStrip();
     void createMenus();
     void layoutChildren();
-    void layoutStrip();
     void applyMinimumSize();
     // The status text: the hint, or what the run needs said (a budget that waits for the next run,
     // the meeting taken), and whether the meter waits.
@@ -288,7 +263,6 @@ class TForm1 : public QWidget
     void showInputs();
     void showBoxes();
     void showLimitMode();
-    void showLimitInputs();
     void showLook();
     void paintReadouts(MeterLook look, bool running = true);
     void openSecondScreen(bool open);
@@ -323,13 +297,9 @@ class TForm1 : public QWidget
     bool m_overrunNoticeOut = false;
     QElapsedTimer m_overrunNoticeSent;
     void applyOnTop();
-    // Every number input of the strip.
-    std::array<TNxNumberEdit *, 6> numberEdits() const;
     // Runs a strip handler reached through a control's signal; the controls show the meter
     // afterwards, also when the handler failed.
     void fromStrip(const std::function<void()> &handler);
-    // An input left with typed text still in it takes that text now (the window closes or ends).
-    void takePendingEntry();
 
     HandlerGuard m_guard;
     MeterReadoutsFeed *m_readouts = nullptr;
@@ -338,8 +308,6 @@ class TForm1 : public QWidget
     QFont m_readoutFont;
     int m_sizerHeight = 0;
     int m_splitterHeight = SplitterHeight;
-    int m_stripHeight = 108;
-    int m_stripWidth = 0;
     // The window's size before the strip grew it: it goes back when the strip hides.
     QSize m_sizeBeforeStrip;
     bool m_limitModeShown = false;
