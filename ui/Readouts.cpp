@@ -2,7 +2,6 @@
 // What the window shows of the meter: the two readouts with a font fitted anew on every call, the
 // three looks (normal, early warning, overrun) and the pause in each, the boxes, the inputs and
 // placement of the mode in force, and what the notification area shows of the run.
-#include "meter/MeterTexts.h"
 #include "resources/Texts.h"
 #include "statusbar/SMBar.h"
 #include "ui/ConfigurationStrip.h"
@@ -11,7 +10,7 @@
 #include "ui/NumberEdit.h"
 #include "ui/Panel.h"
 #include "ui/TForm1.h"
-#include "ui/TrayIcon.h"
+#include "ui/TrayPresence.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,9 +69,9 @@ void TForm1::showReadouts()
 {
     // Out of sight (in the notification area, or minimised) nothing of the window is seen: the
     // readouts are fitted when it comes back.
-    if (!isMinimized() && !(isHidden() && Tray->Visible()))
+    if (!isMinimized() && !(isHidden() && m_tray->iconShown()))
         RefreshReadouts();
-    showInTray();
+    m_tray->showRun();
 }
 
 void TForm1::SetNormalLook()
@@ -105,7 +104,7 @@ void TForm1::paintReadouts(MeterLook look, bool running)
 void TForm1::showLook()
 {
     paintReadouts(Meter.look(), running());
-    showInTray();
+    m_tray->showRun();
     showAccessibleState();
 }
 
@@ -127,18 +126,6 @@ void TForm1::showAccessibleState()
                                               : Texts::accessibleRunning;
     if (SysBar->accessibleName() != state)
         SysBar->setAccessibleName(state);
-}
-
-void TForm1::showInTray()
-{
-    if (!Tray->Visible())
-        return;
-    Tray->setAlarm(Meter.state().alarmState != AlarmNone);
-    const QString time = RemainingTimeText();
-    QString tip = Texts::trayToolTip.arg(MoneyText(), time.isEmpty() ? MeterTexts::NoTime : time);
-    if (!Meter.meeting().isEmpty())
-        tip += Texts::trayToolTipMeeting.arg(Meter.meeting(), Texts::calendarPeople(Meter.people()));
-    Tray->setToolTip(tip);
 }
 
 void TForm1::showInputs()

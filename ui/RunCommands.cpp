@@ -4,14 +4,12 @@
 #include "meter/MeterTexts.h"
 #include "resources/Texts.h"
 #include "statusbar/SMBar.h"
-#include "bus/DesktopNotice.h"
 #include "ui/ConfigurationStrip.h"
 #include "ui/Panel.h"
 #include "ui/TForm1.h"
-#include "ui/TrayIcon.h"
+#include "ui/TrayPresence.h"
 
 #include <QApplication>
-#include <QSystemTrayIcon>
 
 void TForm1::Start1Click(QObject *)
 {
@@ -81,79 +79,21 @@ void TForm1::timerTimer(QObject *)
 {
     // What it changed the meter announces: the readouts, the look, the alarm.
     Meter.tick();
-    // The overrun's notice grows with the excess, a few seconds apart, while no one looks.
-    if (m_overrunNoticeOut && Meter.state().alarmState != AlarmNone &&
-        m_overrunNoticeSent.hasExpired(OverrunNoticeEvery))
-        sendOverrunNotice();
-    // The icon's animation keeps step with this second rather than waking the program on seconds
-    // of its own. The status bar's clock keeps the wall clock's.
-    Tray->beat();
+    // The icon's animation and the overrun's notice keep step with this second rather than waking
+    // the program on seconds of their own. The status bar's clock keeps the wall clock's.
+    m_tray->beat();
 }
 
 void TForm1::announceOverrun()
 {
     startAlarm();
-    sendOverrunNotice();
-}
-
-void TForm1::sendOverrunNotice()
-{
-    // The excess so far; at the run-out tick there is none yet.
-    const bool excess = Meter.state().amount != 0;
-    const QString body =
-        excess ? Texts::noticeExceededBody.arg(MoneyText(), RemainingTimeText()) : Texts::noticeExceededNow;
-    const bool sent = notifyAway(
-        noticeSummary(Meter.timeLimitMode() ? Texts::noticeTimeExceeded : Texts::noticeBudgetExceeded), body,
-        m_overrunNotice, [this](unsigned id) {
-            // Withdrawn before the service named it: withdrawn now.
-            if (!m_overrunNoticeOut)
-                DesktopNotice::withdraw(id);
-            else
-                m_overrunNotice = id;
-        });
-    if (sent) {
-        m_overrunNoticeOut = true;
-        m_overrunNoticeSent.start();
-    }
-}
-
-void TForm1::withdrawOverrunNotice()
-{
-    if (!m_overrunNoticeOut)
-        return;
-    m_overrunNoticeOut = false;
-    DesktopNotice::withdraw(std::exchange(m_overrunNotice, 0u));
+    m_tray->sendOverrunNotice();
 }
 
 void TForm1::announceWarning()
 {
     startChime();
-    const Currency::Raw left = Meter.moneyLeft();
-    notifyAway(noticeSummary(Texts::noticeWarning),
-               Texts::noticeWarningBody.arg(
-                   MeterTexts::remainingTimeText(left, Meter.state().costPerSecond, m_locale),
-                   MeterTexts::moneyText(left, m_locale)));
-}
-
-QString TForm1::noticeSummary(const QString &summary) const
-{
-    return Meter.meeting().isEmpty() ? summary : Texts::noticeForMeeting.arg(summary, Meter.meeting());
-}
-
-bool TForm1::notifyAway(const QString &summary, const QString &body, unsigned replaces,
-                        const std::function<void(unsigned id)> &shown)
-{
-    if (!isHidden() && isActiveWindow())
-        return false;
-    // Where the desktop has no notification service, the icon's own message, if it is shown.
-    DesktopNotice::send(
-        summary, body, DesktopNotice::Urgency::Normal, this,
-        [this, summary, body] {
-            if (Tray->Visible() && QSystemTrayIcon::supportsMessages())
-                Tray->icon()->showMessage(summary, body, QSystemTrayIcon::Information);
-        },
-        replaces, shown);
-    return true;
+    m_tray->sendWarningNotice();
 }
 
 QString TForm1::meetingShown() const

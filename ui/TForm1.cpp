@@ -27,7 +27,7 @@
 #include "ui/SplitterBar.h"
 #include "ui/TeamDialog.h"
 #include "ui/TeamSharing.h"
-#include "ui/TrayIcon.h"
+#include "ui/TrayPresence.h"
 #include "ui/WindowMetrics.h"
 
 #include <QAction>
@@ -287,34 +287,18 @@ void TForm1::createMenus()
             Menu->popup(at->mapToGlobal(at->rect().center()));
         });
 
-    pmTray = new QMenu(this);
-    pmTray->setObjectName(QStringLiteral("pmTray"));
-    auto trayItem = [this](const QString &caption, const char *name, void (TForm1::*handler)(QObject *)) {
-        QAction *a = pmTray->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this,
-                [this, handler, a] { guarded([this, handler, a] { (this->*handler)(a); }); });
-        return a;
-    };
-    pmTrayEnde = trayItem(Texts::trayQuit, "pmTrayEnde", &TForm1::Beenden1Click);
-    pmTray->addSeparator()->setObjectName(QStringLiteral("N3"));
-    pmTrayStart = trayItem(Texts::trayStart, "pmTrayStart", &TForm1::Start1Click);
-    pmTrayStop = trayItem(Texts::trayStop, "pmTrayStop", &TForm1::Stop1Click);
-    pmTray->addSeparator()->setObjectName(QStringLiteral("N5"));
-    pmTrayVerlauf = trayItem(Texts::trayHistory, "pmTrayVerlauf", &TForm1::Verlauf1Click);
-
-    // The window's own icon, made once, as the others are.
-    // The still picture is the installed icon: a panel that draws themed icons may use it.
-    Tray = new TTrayIcon(Pictures::themed(windowIcon(), BusNames::Program),
-                         Pictures::pencilIcon(), Pictures::alarmIcon(), this);
-    Tray->setObjectName(QStringLiteral("Tray"));
-    Tray->setPopupMenu(pmTray);
-    Tray->setToolTip(Texts::applicationTitle);
-    connect(Tray, &TTrayIcon::clicked, this, [this] { guarded([this] { TrayClick(Tray); }); });
+    m_tray = new TrayPresence(Meter, m_locale, this);
+    connect(m_tray, &TrayPresence::chosen, this, [this](TrayPresence::Item item, QObject *sender) {
+        // In the order of the tray's items.
+        static constexpr void (TForm1::*handlers[])(QObject *) = {&TForm1::Beenden1Click, &TForm1::Start1Click,
+                                                                   &TForm1::Stop1Click, &TForm1::Verlauf1Click};
+        guarded([this, handler = handlers[item], sender] { (this->*handler)(sender); });
+    });
+    connect(m_tray, &TrayPresence::clicked, this, [this] { guarded([this] { TrayClick(m_tray); }); });
     // Without the notification area a hidden window could not be reached: it comes back.
-    connect(Tray, &TTrayIcon::lost, this, [this] {
+    connect(m_tray, &TrayPresence::lost, this, [this] {
         if (isHidden())
-            guarded([this] { TrayClick(Tray); });
+            guarded([this] { TrayClick(m_tray); });
     });
 }
 
@@ -371,15 +355,15 @@ void TForm1::connectMeter()
     connect(&Meter, &MeterRun::inputsChanged, this, [this] {
         showInputs();
         showStatusText();
-        showInTray();
+        m_tray->showRun();
     });
     connect(&Meter, &MeterRun::lookChanged, this, [this] {
         showLook();
         if (Meter.state().alarmState == AlarmNone)
-            withdrawOverrunNotice(); // a new run
+            m_tray->withdrawOverrunNotice(); // a new run
     });
     connect(&Meter, &MeterRun::runningChanged, this, [this](bool running) {
-        Tray->setAnimate(running);
+        m_tray->setAnimate(running);
         showStatusText();
         showAccessibleState();
     });

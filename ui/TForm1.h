@@ -10,7 +10,6 @@
 #include "meter/WindowPreferences.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QLocale>
 #include <QMargins>
@@ -33,7 +32,6 @@ class QTimer;
 class TPanel;
 class TSplitter;
 class TSystembar;
-class TTrayIcon;
 
 // The main window: the meter's controls and readouts. Each handler is a short wrapper: it takes
 // the control's value and hands it to the meter (Meter); what the window shows follows the
@@ -232,12 +230,6 @@ class TForm1 : public QWidget
     QAction *Hilfe1 = nullptr;
     QAction *VollbildAus1 = nullptr;
     QAction *Menutaste1 = nullptr;
-    QMenu *pmTray = nullptr;
-    QAction *pmTrayEnde = nullptr;
-    QAction *pmTrayStart = nullptr;
-    QAction *pmTrayStop = nullptr;
-    QAction *pmTrayVerlauf = nullptr;
-    TTrayIcon *Tray = nullptr;
 
     // The meter announces, the window shows: every view of the meter is kept here.
     void connectMeter();
@@ -253,8 +245,6 @@ class TForm1 : public QWidget
     void showStatusText();
     // The meeting taken, as the status text and the tooltip name it: its name and people.
     QString meetingShown() const;
-    // A notice's summary, naming the meeting the run counts.
-    QString noticeSummary(const QString &summary) const;
     void placeWindow();
 
     // What the controls show of the meter: the boxes, the inputs of the mode in force, the
@@ -281,21 +271,6 @@ class TForm1 : public QWidget
     void announceWarning();
     // A message after the current action; after the one on screen, if one is.
     void tellLater(const QString &message);
-    // The notification area's picture and tooltip, while the icon is shown.
-    void showInTray();
-    // A desktop notification, when the window is hidden or another one is active.
-    // A normal one that times out; `replaces` and `shown` as DesktopNotice::send has them. False
-    // when the window is in front and nothing was sent.
-    bool notifyAway(const QString &summary, const QString &body, unsigned replaces = 0,
-                    const std::function<void(unsigned id)> &shown = {});
-    // The overrun's notice: sent while the window is away, replaced as the excess grows, withdrawn
-    // when the window is back or the run starts anew.
-    void sendOverrunNotice();
-    void withdrawOverrunNotice();
-    static constexpr qint64 OverrunNoticeEvery = 5000; // ms
-    unsigned m_overrunNotice = 0;                      // the service's id, once it named one
-    bool m_overrunNoticeOut = false;
-    QElapsedTimer m_overrunNoticeSent;
     void applyOnTop();
     // Runs a strip handler reached through a control's signal; the controls show the meter
     // afterwards, also when the handler failed.
@@ -317,10 +292,8 @@ class TForm1 : public QWidget
     bool m_userPlaced = false;             // moved by the user since: no more centring
     QHash<const TPanel *, int> m_fitHints;
     Qt::WindowStates m_stateBeforeFullScreen = Qt::WindowNoState;
-    // The window as it went into the notification area, to come back so.
-    Qt::WindowStates m_trayState = Qt::WindowNoState;
-    QRect m_trayGeometry;
     class HistoryWindow *m_historyWindow = nullptr;
+    class TrayPresence *m_tray = nullptr; // the notification area and the notices
     bool m_stripByKey = false; // the strip's shortcut, not the menu, is opening it
     QAction *LiveAnsicht1 = nullptr;
     QAction *Termin1 = nullptr;

@@ -6,7 +6,7 @@
 #include "ui/ErrorReport.h"
 #include "ui/PageOpener.h"
 #include "ui/TForm1.h"
-#include "ui/TrayIcon.h"
+#include "ui/TrayPresence.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,19 +23,7 @@
 
 void TForm1::hideInTray()
 {
-    // The window is hidden only once the icon is in place.
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        throw TrayError(Texts::trayCannotCreate);
-    Tray->setVisible(true);
-    showInTray();
-    // What it comes back as: the state it had (a minimised window tells the one before), and a
-    // normal window its place and size. Taken now: the window manager's word on a window going
-    // away may come late, or not at all.
-    if (!(windowState() & Qt::WindowMinimized))
-        m_trayState = windowState();
-    if (m_trayState == Qt::WindowNoState)
-        m_trayGeometry = geometry();
-    hide();
+    m_tray->hideWindow();
 }
 
 void TForm1::TrayClick(QObject *)
@@ -45,25 +33,14 @@ void TForm1::TrayClick(QObject *)
 
 void TForm1::bringToFront()
 {
-    // Back with the state, place, size and layout it had.
-    if (isHidden()) {
-        setWindowState(m_trayState);
-        if (m_trayState == Qt::WindowNoState && m_trayGeometry.isValid())
-            setGeometry(m_trayGeometry);
-    } else if (isMinimized()) {
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    }
-    show();
-    raise();
-    activateWindow();
-    Tray->setVisible(false);
+    m_tray->bringBack();
 }
 
 void TForm1::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        withdrawOverrunNotice();
+        m_tray->withdrawOverrunNotice();
     if (event->type() == QEvent::WindowStateChange) {
         Vollbild1->setChecked(isFullScreen());
         VollbildAus1->setEnabled(isFullScreen());
@@ -79,10 +56,7 @@ void TForm1::changeEvent(QEvent *event)
     // Done after this event, so the window system has settled the minimising first.
     const Qt::WindowStates before =
         static_cast<QWindowStateChangeEvent *>(event)->oldState() & ~Qt::WindowMinimized;
-    QTimer::singleShot(0, this, [this, before] {
-        m_trayState = before;
-        guarded([this] { hideInTray(); });
-    });
+    QTimer::singleShot(0, this, [this, before] { guarded([this, before] { m_tray->hideWindow(before); }); });
 }
 
 void TForm1::Vollbild1Click(QObject *)

@@ -3,6 +3,7 @@
 // manager gives it, which may become known only after the window is shown.
 #include "ui/FrameExtents.h"
 #include "ui/TForm1.h"
+#include "ui/TrayPresence.h"
 #include "ui/WindowMetrics.h"
 
 #include <QScreen>
@@ -13,7 +14,7 @@ using namespace WindowMetrics;
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    withdrawOverrunNotice(); // the window itself says it now
+    m_tray->withdrawOverrunNotice(); // the window itself says it now
     // The readouts were left alone while the window was hidden: its first paint shows the run now.
     RefreshReadouts();
     // Under a window manager the frame is known only once the window is framed and shown.
