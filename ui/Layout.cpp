@@ -8,6 +8,7 @@
 #include "ui/SplitterBar.h"
 #include "ui/TForm1.h"
 #include "ui/WindowMetrics.h"
+#include "ui/WindowPlacer.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -46,7 +47,7 @@ void TForm1::layoutChildren()
 {
     if (stripShown())
         Settings->arrange();
-    if (m_placedFrame)
+    if (m_placer->frame())
         applyMinimumSize(); // once placed: before, the frame is not known; may widen the window
     const int w = width();
     const int h = height();
@@ -146,7 +147,7 @@ void TForm1::hideStrip()
 void TForm1::applyMinimumSize()
 {
     // The 410 x 410 minimum is of the outer window; the strip, while shown, may need more width.
-    const QMargins frame = m_placedFrame.value_or(QMargins());
+    const QMargins frame = m_placer->frame().value_or(QMargins());
     QSize least(MinOuterWidth - frame.left() - frame.right(), MinOuterHeight - frame.top() - frame.bottom());
     if (stripShown()) {
         // Both readouts fitted above the strip: a window too small for it grows, within the screen.

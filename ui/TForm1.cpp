@@ -17,7 +17,6 @@
 #include "ui/ConfigurationStrip.h"
 #include "ui/ErrorReport.h"
 #include "ui/FileDialogs.h"
-#include "ui/FrameExtents.h"
 #include "ui/HistoryWindow.h"
 #include "ui/LiveSharing.h"
 #include "ui/LiveViewDialog.h"
@@ -29,6 +28,7 @@
 #include "ui/TeamSharing.h"
 #include "ui/TrayPresence.h"
 #include "ui/WindowMetrics.h"
+#include "ui/WindowPlacer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,6 +99,8 @@ TForm1::TForm1(const QString &settingsPath, QWidget *parent)
     setFont(tahoma(11, false));
     setAutoFillBackground(true);
     Accessibility::install();
+    m_placer = new WindowPlacer(this);
+    connect(m_placer, &WindowPlacer::framed, this, [this] { applyMinimumSize(); });
     createComponents();
     createMenus();
     connectMeter();
@@ -336,8 +338,6 @@ void TForm1::contextMenuEvent(QContextMenuEvent *event)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == windowHandle() && (event->type() == QEvent::Expose || event->type() == QEvent::Move))
-        placeWindow();
     if (watched == Konfiguration1 && event->type() == QEvent::Shortcut)
         m_stripByKey = true;
     if (watched == imgOrlaLogo && event->type() == QEvent::MouseButtonRelease &&

@@ -12,14 +12,12 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QLocale>
-#include <QMargins>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-class FrameExtentsWatch;
 class LiveServer;
 class MeterBus;
 class LiveViewDialog;
@@ -245,7 +243,6 @@ class TForm1 : public QWidget
     void showStatusText();
     // The meeting taken, as the status text and the tooltip name it: its name and people.
     QString meetingShown() const;
-    void placeWindow();
 
     // What the controls show of the meter: the boxes, the inputs of the mode in force, the
     // placement of the mode, and the look of the alarm state.
@@ -286,14 +283,10 @@ class TForm1 : public QWidget
     // The window's size before the strip grew it: it goes back when the strip hides.
     QSize m_sizeBeforeStrip;
     bool m_limitModeShown = false;
-    std::unique_ptr<FrameExtentsWatch> m_frameWatch;
-    std::optional<QMargins> m_placedFrame; // the frame the window was last placed with
-    QPoint m_placedAt;                     // where its outer top left was put
-    bool m_userPlaced = false;             // moved by the user since: no more centring
     QHash<const TPanel *, int> m_fitHints;
-    Qt::WindowStates m_stateBeforeFullScreen = Qt::WindowNoState;
     class HistoryWindow *m_historyWindow = nullptr;
     class TrayPresence *m_tray = nullptr; // the notification area and the notices
+    class WindowPlacer *m_placer = nullptr;
     bool m_stripByKey = false; // the strip's shortcut, not the menu, is opening it
     QAction *LiveAnsicht1 = nullptr;
     QAction *Termin1 = nullptr;

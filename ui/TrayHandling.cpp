@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window in the notification area: minimise (and close, with "Schließen in den Tray") hide it
-// there, a click on the icon brings it back. The window for a room: full screen, above the others.
-// And the logo's web link.
+// The window shown, and in the notification area: minimise (and close, with "Schließen in den
+// Tray") hide it there, a click on the icon brings it back. The window for a room: full screen,
+// above the others. And the logo's web link.
 #include "resources/Texts.h"
 #include "ui/ErrorReport.h"
 #include "ui/PageOpener.h"
 #include "ui/TForm1.h"
 #include "ui/TrayPresence.h"
+#include "ui/WindowPlacer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,6 +25,15 @@
 void TForm1::hideInTray()
 {
     m_tray->hideWindow();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_tray->withdrawOverrunNotice(); // the window itself says it now
+    // The readouts were left alone while the window was hidden: its first paint shows the run now.
+    RefreshReadouts();
+    m_placer->shown();
 }
 
 void TForm1::TrayClick(QObject *)
@@ -61,12 +71,7 @@ void TForm1::changeEvent(QEvent *event)
 
 void TForm1::Vollbild1Click(QObject *)
 {
-    if (isFullScreen()) {
-        setWindowState(m_stateBeforeFullScreen);
-    } else {
-        m_stateBeforeFullScreen = windowState() & ~(Qt::WindowFullScreen | Qt::WindowMinimized);
-        setWindowState(m_stateBeforeFullScreen | Qt::WindowFullScreen);
-    }
+    m_placer->toggleFullScreen();
     Vollbild1->setChecked(isFullScreen());
     VollbildAus1->setEnabled(isFullScreen());
 }
@@ -81,13 +86,7 @@ void TForm1::applyOnTop()
 {
     const bool onTop = m_preferences.onTop();
     Vordergrund1->setChecked(onTop);
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
-        return;
-    // On the window itself once it exists: setting the widget's flags would hide it.
-    overrideWindowFlags(onTop ? windowFlags() | Qt::WindowStaysOnTopHint
-                              : windowFlags() & ~Qt::WindowStaysOnTopHint);
-    if (QWindow *w = windowHandle())
-        w->setFlag(Qt::WindowStaysOnTopHint, onTop);
+    m_placer->keepOnTop(onTop);
 }
 
 QUrl TForm1::webPage(const QString &programDir)

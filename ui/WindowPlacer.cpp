@@ -1,45 +1,51 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Placing the window: centred on its screen and at least 410 × 410 with the frame the window
-// manager gives it, which may become known only after the window is shown.
-#include "ui/FrameExtents.h"
-#include "ui/TForm1.h"
-#include "ui/TrayPresence.h"
-#include "ui/WindowMetrics.h"
+#include "ui/WindowPlacer.h"
 
+#include "ui/FrameExtents.h"
+
+#include <QEvent>
 #include <QScreen>
+#include <QWidget>
 #include <QWindow>
 
-using namespace WindowMetrics;
+#include <algorithm>
 
-void TForm1::showEvent(QShowEvent *event)
+WindowPlacer::WindowPlacer(QWidget *window) : QObject(window), m_window(window) {}
+
+WindowPlacer::~WindowPlacer() = default;
+
+void WindowPlacer::shown()
 {
-    QWidget::showEvent(event);
-    m_tray->withdrawOverrunNotice(); // the window itself says it now
-    // The readouts were left alone while the window was hidden: its first paint shows the run now.
-    RefreshReadouts();
     // Under a window manager the frame is known only once the window is framed and shown.
-    if (QWindow *w = windowHandle())
+    if (QWindow *w = m_window->windowHandle())
         w->installEventFilter(this);
     if (!m_frameWatch) {
         // Placed after Qt has taken in the frame stated.
         m_frameWatch = std::make_unique<FrameExtentsWatch>(
-            winId(), [this] { QMetaObject::invokeMethod(this, &TForm1::placeWindow, Qt::QueuedConnection); });
+            m_window->winId(), [this] { QMetaObject::invokeMethod(this, &WindowPlacer::place, Qt::QueuedConnection); });
     }
-    placeWindow();
+    place();
 }
 
-void TForm1::placeWindow()
+bool WindowPlacer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window->windowHandle() && (event->type() == QEvent::Expose || event->type() == QEvent::Move))
+        place();
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowPlacer::place()
 {
     // Placed at the show, and again whenever the window manager's frame turns out other than the
     // one it was placed with (a window manager starting at the same moment states it late, or
     // states a first one that is not the final one), until the user has moved the window.
     // Maximised, full screen or minimised: the user has placed it; the window manager's frame
     // for that state says nothing about the window's own place.
-    if (windowState() != Qt::WindowNoState) {
+    if (m_window->windowState() != Qt::WindowNoState) {
         m_userPlaced = true;
         return;
     }
-    const QRect outerRect = frameGeometry(), inner = geometry();
+    const QRect outerRect = m_window->frameGeometry(), inner = m_window->geometry();
     QMargins frame(inner.left() - outerRect.left(), inner.top() - outerRect.top(),
                    outerRect.right() - inner.right(), outerRect.bottom() - inner.bottom());
     if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
@@ -58,15 +64,36 @@ void TForm1::placeWindow()
     }
     m_placedFrame = frame;
     // The 410 x 410 minimum and the centring are of the outer window, frame and title bar included.
-    applyMinimumSize();
+    Q_EMIT framed();
     if (m_userPlaced)
         return;
-    if (const QScreen *s = screen()) {
+    if (const QScreen *s = m_window->screen()) {
         const QRect area = s->availableGeometry();
-        const QSize outer = size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+        const QSize outer = m_window->size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
         // Centred; a window larger than the screen keeps its title bar on it.
         m_placedAt = QPoint(std::max(area.x(), area.x() + (area.width() - outer.width()) / 2),
                             std::max(area.y(), area.y() + (area.height() - outer.height()) / 2));
-        move(m_placedAt + QPoint(frame.left() - qtFrame.left(), frame.top() - qtFrame.top()));
+        m_window->move(m_placedAt + QPoint(frame.left() - qtFrame.left(), frame.top() - qtFrame.top()));
     }
+}
+
+void WindowPlacer::toggleFullScreen()
+{
+    if (m_window->isFullScreen()) {
+        m_window->setWindowState(m_stateBeforeFullScreen);
+    } else {
+        m_stateBeforeFullScreen = m_window->windowState() & ~(Qt::WindowFullScreen | Qt::WindowMinimized);
+        m_window->setWindowState(m_stateBeforeFullScreen | Qt::WindowFullScreen);
+    }
+}
+
+void WindowPlacer::keepOnTop(bool onTop)
+{
+    if (m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    // On the window itself once it exists: setting the widget's flags would hide it.
+    m_window->overrideWindowFlags(onTop ? m_window->windowFlags() | Qt::WindowStaysOnTopHint
+                                        : m_window->windowFlags() & ~Qt::WindowStaysOnTopHint);
+    if (QWindow *w = m_window->windowHandle())
+        w->setFlag(Qt::WindowStaysOnTopHint, onTop);
 }
