@@ -5,6 +5,7 @@
 #include "resources/Texts.h"
 #include "statusbar/SMBar.h"
 #include "ui/ConfigurationStrip.h"
+#include "ui/MeterDisplay.h"
 #include "ui/FitReadout.h"
 #include "ui/Looks.h"
 #include "ui/NumberEdit.h"
@@ -40,23 +41,17 @@ void TForm1::ResetMeter()
 
 void TForm1::FitReadout(const QString &text, TPanel *panel)
 {
-    const QFont measuring = font(); // the window's regular face
-    // The loop's result, found from where this panel's last fit ended.
-    const Fit::Result r = Fit::fitSearched(
-        panel->width(), panel->height(), Meter.timeLimitMode(),
-        [&](int height) { return Fit::textWidth(measuring, height, text); }, m_fitHints[panel]);
-    panel->setFont(Fit::fontForHeight(m_readoutFont, r.height));
-    panel->setCaption(text);
+    m_display->fit(text, panel);
 }
 
 void TForm1::ShowMoneyReadout()
 {
-    FitReadout(MoneyText(), pCost);
+    m_display->showMoney();
 }
 
 void TForm1::ShowTimeReadout()
 {
-    FitReadout(RemainingTimeText(), pTime);
+    m_display->showTime();
 }
 
 void TForm1::RefreshReadouts()
@@ -76,62 +71,30 @@ void TForm1::showReadouts()
 
 void TForm1::SetNormalLook()
 {
-    paintReadouts(MeterLook::Normal);
+    m_display->paint(MeterLook::Normal, true);
 }
 
 void TForm1::SetOverrunLook()
 {
-    paintReadouts(MeterLook::Overrun);
+    m_display->paint(MeterLook::Overrun, true);
 }
 
 void TForm1::SetWarningLook()
 {
-    paintReadouts(MeterLook::Warning);
-}
-
-void TForm1::paintReadouts(MeterLook look, bool running)
-{
-    const Looks::Colors colors = Looks::colors(look, running);
-    for (TPanel *readout : {pCost, pTime}) {
-        readout->setFontColor(colors.text);
-        readout->setColor(colors.background);
-    }
-    const MeterReadouts::Headers headers = MeterReadouts::headers(look, Meter.choices().countDown);
-    pCostHeader->setCaption(headers.money);
-    pTimeHeader->setCaption(headers.time);
+    m_display->paint(MeterLook::Warning, true);
 }
 
 void TForm1::showLook()
 {
-    paintReadouts(Meter.look(), running());
+    m_display->paint(Meter.look(), running());
     m_tray->showRun();
-    showAccessibleState();
-}
-
-void TForm1::showAccessibleState()
-{
-    // A readout is named as its header reads; names change with the mode and the overrun only.
-    for (const auto &[readout, header] : {std::pair{pCost, pCostHeader}, std::pair{pTime, pTimeHeader}}) {
-        QString name = header->Caption().trimmed();
-        if (name.endsWith(QLatin1Char(':')))
-            name.chop(1);
-        if (readout->accessibleName() != name)
-            readout->setAccessibleName(name);
-    }
-    // The state a screen reader announces as it changes: once, never the seconds.
-    const bool over = Meter.state().alarmState != AlarmNone;
-    const QString state = !running() ? (over ? Texts::accessibleOverrunWaiting : Texts::accessibleWaiting)
-                          : over     ? Texts::accessibleOverrun
-                          : Meter.inWarning() ? Texts::accessibleWarning
-                                              : Texts::accessibleRunning;
-    if (SysBar->accessibleName() != state)
-        SysBar->setAccessibleName(state);
+    m_display->showAccessibleState();
 }
 
 void TForm1::showInputs()
 {
     if (Settings && Settings->showInputs() && stripShown())
-        layoutChildren();
+        m_display->layOut();
 }
 
 void TForm1::showChoices()
@@ -151,30 +114,7 @@ void TForm1::showLimitMode()
 {
     if (!Meter.modeInForce())
         return;
-    const bool timeLimit = *Meter.modeInForce();
     if (Settings)
         Settings->showLimitInputs();
-
-    if (timeLimit) {
-        moveHeaderMarks(pTimeHeader);
-        m_splitterHeight = 0;
-        Sizer->hide();
-    } else {
-        m_splitterHeight = SplitterHeight;
-        moveHeaderMarks(pCostHeader);
-        Sizer->show();
-    }
-    layoutChildren();
-}
-
-void TForm1::moveHeaderMarks(TPanel *header)
-{
-    for (QWidget *w : std::initializer_list<QWidget *>{imgOrlaLogo, lbVersionshinweis}) {
-        if (w->parentWidget() == header)
-            continue;
-        const QPoint at = w->pos();
-        w->setParent(header);
-        w->move(at);
-        w->show();
-    }
+    m_display->showMode(*Meter.modeInForce());
 }

@@ -5,6 +5,7 @@
 #include "resources/Texts.h"
 #include "statusbar/SMBar.h"
 #include "ui/ConfigurationStrip.h"
+#include "ui/MeterDisplay.h"
 #include "ui/Panel.h"
 #include "ui/TForm1.h"
 #include "ui/TrayPresence.h"
@@ -21,7 +22,7 @@ void TForm1::Start1Click(QObject *)
         if (focused && Settings->isAncestorOf(focused))
             setFocus();
     }
-    layoutChildren();
+    m_display->layOut();
     Meter.start();
 }
 
@@ -94,33 +95,4 @@ void TForm1::announceWarning()
 {
     startChime();
     m_tray->sendWarningNotice();
-}
-
-QString TForm1::meetingShown() const
-{
-    // Short enough to leave the status bar's waiting mark in sight.
-    constexpr int Longest = 32;
-    QString name = Meter.meeting().simplified(); // one line
-    if (name.isEmpty())
-        return name;
-    if (name.size() > Longest) {
-        name.truncate(Longest - 1);
-        if (name.back().isHighSurrogate())
-            name.chop(1);
-        name += QChar(0x2026);
-    }
-    return Texts::statusMeeting.arg(name, Texts::calendarPeople(Meter.people()));
-}
-
-void TForm1::showStatusText()
-{
-    // What the run needs said replaces the general hint.
-    QStringList said;
-    if (Meter.budgetWaits())
-        said << Texts::statusBudgetWaits;
-    if (const QString meeting = meetingShown(); !meeting.isEmpty())
-        said << meeting;
-    const QString text =
-        said.isEmpty() ? Texts::statusHint : said.join(Texts::statusSeparator) + QLatin1Char(' ');
-    SysBar->setSimpleText(text + (running() ? QString() : Texts::statusWaitingSuffix));
 }

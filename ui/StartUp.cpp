@@ -3,9 +3,9 @@
 // as a waiting meter. A write error ends the reading there; the controls still show what was read.
 #include "resources/Texts.h"
 #include "ui/ErrorReport.h"
+#include "ui/MeterDisplay.h"
 #include "ui/TForm1.h"
 
-#include <QLabel>
 #include <QScopeGuard>
 
 #ifndef TARVO_VERSION_NUMBER
@@ -14,12 +14,10 @@
 
 void TForm1::FormCreate(QObject *)
 {
-    lbVersionshinweis->setText(Texts::versionFormat.arg(m_locale.toString(TARVO_VERSION_NUMBER, 'f', 2)));
-    lbVersionshinweis->adjustSize();
+    m_display->setVersion(Texts::versionFormat.arg(m_locale.toString(TARVO_VERSION_NUMBER, 'f', 2)));
 
     // What was read the meter announces, also when the start could not store it.
-    const auto placeSplit =
-        qScopeGuard([this] { setSizerHeight(moneyAreaHeight(outerHeight(), m_preferences.splitPercent())); });
+    const auto placeSplit = qScopeGuard([this] { m_display->splitAt(m_preferences.splitPercent()); });
     try {
         // The window's own settings are read where the sequence reads them, in its replacement.
         Meter.startUp([this] { m_preferences.readAtStart(); });

@@ -3,6 +3,7 @@
 // clicked, and the window shows the outcome. The boxes and the inputs of the mode in force follow
 // the meter; after a failed write the inputs go back to it too.
 #include "ui/ConfigurationStrip.h"
+#include "ui/MeterDisplay.h"
 #include "ui/RolesDialog.h"
 #include "ui/TForm1.h"
 
@@ -19,7 +20,7 @@ void TForm1::fromStrip(const std::function<void()> &handler)
         }
     });
     if (stripShown())
-        layoutChildren(); // the shown number may need more room
+        m_display->layOut(); // the shown number may need more room
 }
 
 void TForm1::ckTimerClick(QObject *)

@@ -20,6 +20,7 @@
 #include "ui/HistoryWindow.h"
 #include "ui/LiveSharing.h"
 #include "ui/LiveViewDialog.h"
+#include "ui/MeterDisplay.h"
 #include "ui/NumberEdit.h"
 #include "ui/Panel.h"
 #include "ui/SecondScreenView.h"
@@ -53,62 +54,33 @@
 
 using namespace WindowMetrics;
 
-namespace {
-
-TPanel *panel(QWidget *parent, const char *name)
-{
-    auto *p = new TPanel(parent);
-    p->setObjectName(QString::fromLatin1(name));
-    return p;
-}
-
-// The window's face. Where Tahoma is missing, the face Qt falls back on is named at once: else
-// every new size and weight (the readouts take many) searches the fallbacks again.
-QString tahomaFamily()
-{
-    static const QString family = [] {
-        // The list of families, not hasFamily(): that also asks fontconfig what a missing name
-        // stands for, which QFontInfo then asks again.
-        const QFont wanted(QStringLiteral("Tahoma"));
-        return QFontDatabase::families().contains(wanted.family(), Qt::CaseInsensitive)
-                   ? wanted.family()
-                   : QFontInfo(wanted).family();
-    }();
-    return family;
-}
-
-QFont tahoma(int pixelSize, bool bold)
-{
-    QFont font(tahomaFamily());
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-} // namespace
-
 TForm1::TForm1(const QString &settingsPath, QWidget *parent)
     : QWidget(parent), Meter(settingsPath, QLocale()), timer(Meter.clock()), m_guard(this),
-      m_preferences(Meter.windowPreferences()), m_readoutFont(tahoma(67, true))
+      m_preferences(Meter.windowPreferences())
 {
     startAlarm = startAlarmSoundThread;
     startChime = startWarningChimeThread;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Texts::applicationTitle);
     setWindowIcon(Pictures::programIcon());
-    setFont(tahoma(11, false));
+    setFont(MeterDisplay::tahoma(11, false));
     setAutoFillBackground(true);
     Accessibility::install();
     m_placer = new WindowPlacer(this);
-    connect(m_placer, &WindowPlacer::framed, this, [this] { applyMinimumSize(); });
-    createComponents();
+    setAcceptDrops(true); // a calendar file dropped on the window
+    m_display = new MeterDisplay(Meter, m_locale, *m_placer, this);
+    connect(m_placer, &WindowPlacer::framed, m_display, &MeterDisplay::applyMinimumSize);
+    connect(m_display, &MeterDisplay::readoutClicked, this,
+            [this](QObject *readout) { guarded([this, readout] { clickstart(readout); }); });
+    connect(m_display, &MeterDisplay::splitterMoved, this,
+            [this](QObject *splitter) { guarded([this, splitter] { SplitterMoved(splitter); }); });
+    connect(m_display, &MeterDisplay::logoClicked, this, [this](QObject *logo) { imgOrlaLogoClick(logo); });
     createMenus();
     connectMeter();
     connectViews();
     connect(&timer, &QTimer::timeout, this, [this] { guarded([this] { timerTimer(&timer); }); });
     resize(410, 410);
-    m_sizerHeight = moneyAreaHeight(outerHeight(), 50);
-    layoutChildren();
+    m_display->splitAt(50);
     guarded([this] { FormCreate(this); });
 }
 
@@ -130,83 +102,12 @@ TForm1::~TForm1()
         disconnect(Settings, nullptr, this, nullptr);
 }
 
-void TForm1::createComponents()
-{
-    const QFont headerFont = tahoma(16, true);
-    setAcceptDrops(true); // a calendar file dropped on the window
-
-    Sizer = panel(this, "Sizer");
-    Sizer->setFont(headerFont);
-    Sizer->setMinimumSize(150, MinSizerHeight);
-
-    pCostHeader = panel(Sizer, "pCostHeader");
-    pCostHeader->setFont(headerFont);
-    pCostHeader->setCaption(Texts::headerRemainingBudget);
-
-    imgOrlaLogo = new QLabel(pCostHeader);
-    imgOrlaLogo->setObjectName(QStringLiteral("imgOrlaLogo"));
-    imgOrlaLogo->setPixmap(Pictures::logo(devicePixelRatioF()));
-    imgOrlaLogo->setFixedSize(80, 15);
-    imgOrlaLogo->setCursor(Qt::PointingHandCursor);
-    imgOrlaLogo->setToolTip(Texts::logoHint);
-    imgOrlaLogo->setAccessibleName(Texts::accessibleLogo);
-    imgOrlaLogo->setAccessibleDescription(Texts::logoHint);
-    imgOrlaLogo->installEventFilter(this);
-
-    lbVersionshinweis = new QLabel(pCostHeader);
-    lbVersionshinweis->setObjectName(QStringLiteral("lbVersionshinweis"));
-    lbVersionshinweis->setFont(tahoma(8, false));
-    lbVersionshinweis->move(5, 5);
-
-    pCost = panel(Sizer, "pCost");
-    pCost->setFont(m_readoutFont);
-    pCost->setColor(QApplication::palette("QMenu").color(QPalette::Window));
-    pCost->setFontColor(palette().color(QPalette::WindowText));
-    connect(pCost, &TPanel::clicked, this, [this] { guarded([this] { clickstart(pCost); }); });
-    pCost->spokenText = [this] { return MoneyText(); };
-
-    Splitter = new TSplitter(this);
-    Splitter->setObjectName(QStringLiteral("Splitter"));
-    Splitter->target = Sizer;
-    Splitter->clampHeight = [this](int proposed) {
-        // The strip counts even while hidden.
-        const int h = std::min(proposed, height() - 30 - SplitterHeight - HeaderHeight - StatusBarHeight -
-                                             settingsHeight());
-        return h <= 30 ? 0 : h;
-    };
-    connect(Splitter, &TSplitter::released, this, [this](int h) {
-        setSizerHeight(h);
-        guarded([this] { SplitterMoved(Splitter); });
-    });
-
-    pTimeHeader = panel(this, "pTimeHeader");
-    pTimeHeader->setFont(headerFont);
-    pTimeHeader->setCaption(Texts::headerRemainingTime);
-
-    pTime = panel(this, "pTime");
-    pTime->setFont(m_readoutFont);
-    pTime->setColor(pCost->Color());
-    pTime->setFontColor(pCost->FontColor());
-    connect(pTime, &TPanel::clicked, this, [this] { guarded([this] { clickstart(pTime); }); });
-    pTime->spokenText = [this] { return RemainingTimeText(); };
-
-    SysBar = new TSystembar(this);
-    SysBar->setObjectName(QStringLiteral("SysBar"));
-    SysBar->setAlignment(paRight);
-    SysBar->setPanelBevel(pbNone);
-    SysBar->setFormatDate(QStringLiteral("dddd, dd. mmmm yyyy"));
-    SysBar->setFormatTime(QStringLiteral("hh:nn:ss"));
-    SysBar->setPanelModes({pmDate, pmTime});
-    SysBar->setSimpleText(Texts::statusDesignHint);
-    SysBar->setAccessibleName(Texts::accessibleWaiting);
-}
-
 void TForm1::ensureStrip()
 {
     if (Settings)
         return;
     Settings = new ConfigurationStrip(Meter, m_preferences, this);
-    Settings->stackUnder(SysBar); // in the place among the window's parts it has always had
+    m_display->setStrip(Settings);
     connect(Settings, &ConfigurationStrip::changed, this, [this](ConfigurationStrip::Control control, QObject *sender) {
         // In the order of the strip's controls.
         static constexpr void (TForm1::*handlers[])(QObject *) = {
@@ -340,11 +241,6 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Konfiguration1 && event->type() == QEvent::Shortcut)
         m_stripByKey = true;
-    if (watched == imgOrlaLogo && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        imgOrlaLogoClick(imgOrlaLogo);
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -354,7 +250,7 @@ void TForm1::connectMeter()
     connect(&Meter, &MeterRun::choicesChanged, this, [this] { showChoices(); });
     connect(&Meter, &MeterRun::inputsChanged, this, [this] {
         showInputs();
-        showStatusText();
+        m_display->showStatus();
         m_tray->showRun();
     });
     connect(&Meter, &MeterRun::lookChanged, this, [this] {
@@ -364,8 +260,8 @@ void TForm1::connectMeter()
     });
     connect(&Meter, &MeterRun::runningChanged, this, [this](bool running) {
         m_tray->setAnimate(running);
-        showStatusText();
-        showAccessibleState();
+        m_display->showStatus();
+        m_display->showAccessibleState();
     });
     // Seen also where nothing is heard: in the notification area and on the desktop.
     connect(&Meter, &MeterRun::overrun, this, [this] { announceOverrun(); });
@@ -391,7 +287,7 @@ void TForm1::connectViews()
         if (!m_liveDialog)
             tellLater(message);
     });
-    m_secondScreenView = new SecondScreenView(*m_readouts, Meter.livePreferences(), m_readoutFont, this);
+    m_secondScreenView = new SecondScreenView(*m_readouts, Meter.livePreferences(), m_display->readoutFont(), this);
     connect(m_secondScreenView, &SecondScreenView::closeAsked, this,
             [this] { guarded([this] { openSecondScreen(false); }); });
     m_calendarOpening = new CalendarOpening(Meter, m_guard, m_locale, this);

@@ -52,8 +52,6 @@ class TForm1 : public QWidget
 
     MeterRun Meter;
 
-    static constexpr int SplitterHeight = 5;
-
     // The meter's clock.
     QTimer &timer;
 
@@ -177,15 +175,12 @@ class TForm1 : public QWidget
 
     // The money area's height for an outer window height: (h div 100) * percent, at least 50.
     static int moneyAreaHeight(int outerHeight, int splitPercent);
-    int outerHeight() const;
-    int sizerHeight() const { return m_sizerHeight; }
-    int splitterHeight() const { return m_splitterHeight; }
+    int splitterHeight() const;
     // The configuration strip's height: 108, or more when its font needs it.
     int settingsHeight() const;
     // The configuration strip is made when it is first shown or reached, not with the window: the
     // first frame does without it. Its controls then show the meter.
     void ensureStrip();
-    void setSizerHeight(int height);
 
     // How the alarm and the warning's chime are played; replaced where the tones are recorded.
     std::function<bool()> startAlarm;
@@ -203,16 +198,7 @@ class TForm1 : public QWidget
 
   private:
     // Components, named as in the window's design; tests find them by these object names.
-    TPanel *Sizer = nullptr;
-    TPanel *pCostHeader = nullptr;
-    QLabel *imgOrlaLogo = nullptr;
-    QLabel *lbVersionshinweis = nullptr;
-    TPanel *pCost = nullptr;
-    TSplitter *Splitter = nullptr;
-    TPanel *pTimeHeader = nullptr;
-    TPanel *pTime = nullptr;
     class ConfigurationStrip *Settings = nullptr; // made when first shown or reached
-    TSystembar *SysBar = nullptr;
 
 
     QMenu *Menu = nullptr;
@@ -231,18 +217,10 @@ class TForm1 : public QWidget
 
     // The meter announces, the window shows: every view of the meter is kept here.
     void connectMeter();
-    void createComponents();
     bool stripShown() const;
     // Hides the strip, and gives back the room it took (by any of the ways it is hidden).
     void hideStrip();
     void createMenus();
-    void layoutChildren();
-    void applyMinimumSize();
-    // The status text: the hint, or what the run needs said (a budget that waits for the next run,
-    // the meeting taken), and whether the meter waits.
-    void showStatusText();
-    // The meeting taken, as the status text and the tooltip name it: its name and people.
-    QString meetingShown() const;
 
     // What the controls show of the meter: the boxes, the inputs of the mode in force, the
     // placement of the mode, and the look of the alarm state.
@@ -251,15 +229,11 @@ class TForm1 : public QWidget
     void showBoxes();
     void showLimitMode();
     void showLook();
-    void paintReadouts(MeterLook look, bool running = true);
     void openSecondScreen(bool open);
     // The views away from the window, each made once and connected here.
     void connectViews();
     // Where a question of the team's stands: over the history window when that is in front.
     QWidget *questionsOver();
-    // What a screen reader hears: the readouts' names, and the state in the status bar's.
-    void showAccessibleState();
-    void moveHeaderMarks(TPanel *header);
     // The readouts, unless the window is out of sight (they are fitted when it comes back), and
     // the notification area's tooltip.
     void showReadouts();
@@ -277,16 +251,13 @@ class TForm1 : public QWidget
     MeterReadoutsFeed *m_readouts = nullptr;
     WindowPreferences &m_preferences;
     QLocale m_locale;
-    QFont m_readoutFont;
-    int m_sizerHeight = 0;
-    int m_splitterHeight = SplitterHeight;
     // The window's size before the strip grew it: it goes back when the strip hides.
     QSize m_sizeBeforeStrip;
     bool m_limitModeShown = false;
-    QHash<const TPanel *, int> m_fitHints;
     class HistoryWindow *m_historyWindow = nullptr;
     class TrayPresence *m_tray = nullptr; // the notification area and the notices
     class WindowPlacer *m_placer = nullptr;
+    class MeterDisplay *m_display = nullptr; // the readouts, the splitter, the status bar
     bool m_stripByKey = false; // the strip's shortcut, not the menu, is opening it
     QAction *LiveAnsicht1 = nullptr;
     QAction *Termin1 = nullptr;
