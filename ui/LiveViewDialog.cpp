@@ -4,7 +4,7 @@
 #include "live/LiveServer.h"
 #include "resources/Texts.h"
 #include "ui/QrCode.h"
-#include "ui/TForm1.h"
+#include "ui/LiveSharing.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -107,8 +107,8 @@ class AddressLabel : public QLabel
     bool m_live = false;
 };
 
-LiveViewDialog::LiveViewDialog(TForm1 *form)
-    : QDialog(form), m_form(form), m_on(new QCheckBox(Texts::liveOn, this)),
+LiveViewDialog::LiveViewDialog(const LivePreferences &preferences, const LiveSharing &sharing, QWidget *parent)
+    : QDialog(parent), m_preferences(preferences), m_sharing(sharing), m_on(new QCheckBox(Texts::liveOn, this)),
       m_local(new QRadioButton(Texts::liveLocal, this)), m_lan(new QRadioButton(Texts::liveLan, this)),
       m_port(new QSpinBox(this)), m_status(new QLabel(this)),
       m_lanWarning(new QLabel(Texts::liveLanWarning, this)), m_viewAddress(new AddressLabel(this)),
@@ -201,7 +201,7 @@ LiveViewDialog::LiveViewDialog(TForm1 *form)
 
 void LiveViewDialog::refresh()
 {
-    const MeterStore::LiveViewChoices &c = m_form->liveChoices();
+    const LivePreferences::Choices &c = m_preferences.choices();
     {
         const QSignalBlocker a(m_on), b(m_lan), d(m_local), e(m_port);
         m_on->setChecked(c.on);
@@ -210,8 +210,8 @@ void LiveViewDialog::refresh()
         m_port->setValue(c.port);
     }
     m_lanWarning->setVisible(c.lan);
-    m_status->setText(m_form->liveStatus());
-    const LiveServer *server = m_form->liveServer();
+    m_status->setText(m_sharing.status());
+    const LiveServer *server = m_sharing.server();
     const bool live = c.on && server && server->isListening();
     const QUrl first = LiveServer::addresses(c.lan, c.port).value(0);
     const QString view = first.toString();
@@ -238,18 +238,22 @@ void LiveViewDialog::refresh()
 
 void LiveViewDialog::apply()
 {
-    MeterStore::LiveViewChoices c = m_form->liveChoices();
+    LivePreferences::Choices c = m_preferences.choices();
     c.on = m_on->isChecked();
     c.lan = m_lan->isChecked();
     c.port = static_cast<quint16>(m_port->value());
-    m_form->guarded([&] { m_form->setLiveChoices(c); });
-    refresh();
+    ask(c);
 }
 
 void LiveViewDialog::renewKey()
 {
-    MeterStore::LiveViewChoices c = m_form->liveChoices();
+    LivePreferences::Choices c = m_preferences.choices();
     c.key = LiveServer::newKey();
-    m_form->guarded([&] { m_form->setLiveChoices(c); });
-    refresh();
+    ask(c);
+}
+
+void LiveViewDialog::ask(const LivePreferences::Choices &choices)
+{
+    Q_EMIT choicesWanted(choices);
+    refresh(); // what is in force now, the change taken or not
 }

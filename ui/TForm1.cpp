@@ -370,8 +370,11 @@ SecondScreen *TForm1::secondScreen() const
 
 void TForm1::LiveAnsicht1Click(QObject *)
 {
-    if (!m_liveDialog)
-        m_liveDialog = new LiveViewDialog(this);
+    if (!m_liveDialog) {
+        m_liveDialog = new LiveViewDialog(Meter.livePreferences(), *m_liveSharing, this);
+        connect(m_liveDialog, &LiveViewDialog::choicesWanted, this,
+                [this](const LivePreferences::Choices &choices) { guarded([&] { setLiveChoices(choices); }); });
+    }
     m_liveDialog->refresh();
     m_liveDialog->show();
     m_liveDialog->raise();
