@@ -4,8 +4,7 @@
 #include "ui/ConfigurationStrip.h"
 #include "ui/MeterDisplay.h"
 #include "ui/TForm1.h"
-
-#include <utility>
+#include "ui/WindowMenu.h"
 
 int TForm1::moneyAreaHeight(int outerHeight, int splitPercent)
 {
@@ -39,7 +38,7 @@ void TForm1::SplitterMoved(QObject *)
 void TForm1::Konfiguration1Click(QObject *)
 {
     ensureStrip();
-    const bool byKey = std::exchange(m_stripByKey, false);
+    const bool byKey = m_menu->takeByKey();
     if (!Settings->isHidden()) {
         hideStrip();
         setFocus();

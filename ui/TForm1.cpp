@@ -29,6 +29,7 @@
 #include "ui/TeamSharing.h"
 #include "ui/TrayPresence.h"
 #include "ui/WindowMetrics.h"
+#include "ui/WindowMenu.h"
 #include "ui/WindowPlacer.h"
 
 #include <QAction>
@@ -132,63 +133,18 @@ bool TForm1::stripShown() const
 
 void TForm1::createMenus()
 {
-    Menu = new QMenu(this);
-    Menu->setObjectName(QStringLiteral("Menu"));
-    auto item = [this](const QString &caption, const char *name, QKeySequence shortcut,
-                       void (TForm1::*handler)(QObject *)) {
-        QAction *a = Menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(shortcut);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a); // the shortcuts work wherever the focus is in the window
-        connect(a, &QAction::triggered, this,
-                [this, handler, a] { guarded([this, handler, a] { (this->*handler)(a); }); });
-        return a;
-    };
-    Start1 = item(Texts::menuStart, "Start1", QKeySequence(Qt::CTRL | Qt::Key_A), &TForm1::Start1Click);
-    Stop1 = item(Texts::menuWait, "Stop1", QKeySequence(Qt::CTRL | Qt::Key_W), &TForm1::Stop1Click);
-    Menu->addSeparator()->setObjectName(QStringLiteral("N1"));
-    Konfiguration1 = item(Texts::menuConfiguration, "Konfiguration1", QKeySequence(Qt::CTRL | Qt::Key_K),
-                          &TForm1::Konfiguration1Click);
-    Konfiguration1->installEventFilter(this); // to tell its key from a click
-    Neustart1 =
-        item(Texts::menuRestart, "Neustart1", QKeySequence(Qt::CTRL | Qt::Key_N), &TForm1::Neustart1Click);
-    Verlauf1 =
-        item(Texts::menuHistory, "Verlauf1", QKeySequence(Qt::CTRL | Qt::Key_H), &TForm1::Verlauf1Click);
-    Termin1 = item(Texts::menuCalendar, "Termin1", QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::Termin1Click);
-    Menu->addSeparator()->setObjectName(QStringLiteral("N4"));
-    Vollbild1 = item(Texts::menuFullScreen, "Vollbild1", QKeySequence(Qt::Key_F11), &TForm1::Vollbild1Click);
-    Vollbild1->setCheckable(true);
-    Vordergrund1 = item(Texts::menuOnTop, "Vordergrund1", QKeySequence(), &TForm1::Vordergrund1Click);
-    Vordergrund1->setCheckable(true);
-    ZweiteAnzeige1 = item(Texts::menuSecondScreen, "ZweiteAnzeige1", QKeySequence(Qt::Key_F12),
-                          &TForm1::ZweiteAnzeige1Click);
-    ZweiteAnzeige1->setCheckable(true);
-    LiveAnsicht1 = item(Texts::menuLiveView, "LiveAnsicht1", QKeySequence(), &TForm1::LiveAnsicht1Click);
-    Menu->addSeparator()->setObjectName(QStringLiteral("N2"));
-    Beenden1 = item(Texts::menuQuit, "Beenden1", QKeySequence(Qt::CTRL | Qt::Key_Q), &TForm1::Beenden1Click);
-
-    auto key = [this](const char *name, QList<QKeySequence> keys, const std::function<void()> &handler) {
-        auto *a = new QAction(this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcuts(keys);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this, [this, handler] { guarded(handler); });
-        return a;
-    };
-    Hilfe1 = key("Hilfe1", {QKeySequence(Qt::Key_F1)}, [this] { imgOrlaLogoClick(Hilfe1); });
-    VollbildAus1 = key("VollbildAus1", {QKeySequence(Qt::Key_Escape)}, [this] {
-        if (isFullScreen())
-            Vollbild1Click(VollbildAus1);
+    m_menu = new WindowMenu(this);
+    connect(m_menu, &WindowMenu::chosen, this, [this](WindowMenu::Item item, QObject *sender) {
+        // In the order of the menu's items, then its keys.
+        static constexpr void (TForm1::*handlers[])(QObject *) = {
+            &TForm1::Start1Click,     &TForm1::Stop1Click,          &TForm1::Konfiguration1Click,
+            &TForm1::Neustart1Click,  &TForm1::Verlauf1Click,       &TForm1::Termin1Click,
+            &TForm1::Vollbild1Click,  &TForm1::Vordergrund1Click,   &TForm1::ZweiteAnzeige1Click,
+            &TForm1::LiveAnsicht1Click, &TForm1::Beenden1Click,     &TForm1::imgOrlaLogoClick,
+            &TForm1::Vollbild1Click};
+        if (item != WindowMenu::LeaveFullScreen || isFullScreen())
+            guarded([this, handler = handlers[item], sender] { (this->*handler)(sender); });
     });
-    VollbildAus1->setEnabled(false); // only while full screen: elsewhere Esc is the inputs'
-    Menutaste1 =
-        key("Menutaste1", {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}, [this] {
-            // At the control with the focus, as a keyboard opens a context menu.
-            const QWidget *at = focusWidget() && isAncestorOf(focusWidget()) ? focusWidget() : this;
-            Menu->popup(at->mapToGlobal(at->rect().center()));
-        });
 
     m_tray = new TrayPresence(Meter, m_locale, this);
     connect(m_tray, &TrayPresence::chosen, this, [this](TrayPresence::Item item, QObject *sender) {
@@ -234,14 +190,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::contextMenuEvent(QContextMenuEvent *event)
 {
-    Menu->popup(event->globalPos());
-}
-
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Konfiguration1 && event->type() == QEvent::Shortcut)
-        m_stripByKey = true;
-    return QWidget::eventFilter(watched, event);
+    m_menu->popup(event->globalPos());
 }
 
 void TForm1::connectMeter()
@@ -389,7 +338,7 @@ void TForm1::ZweiteAnzeige1Click(QObject *)
 void TForm1::openSecondScreen(bool open)
 {
     m_secondScreenView->setOpen(open);
-    ZweiteAnzeige1->setChecked(open);
+    m_menu->showSecondScreen(open);
 }
 
 void TForm1::tellLater(const QString &message)

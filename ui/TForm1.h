@@ -194,26 +194,12 @@ class TForm1 : public QWidget
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     // Components, named as in the window's design; tests find them by these object names.
     class ConfigurationStrip *Settings = nullptr; // made when first shown or reached
 
 
-    QMenu *Menu = nullptr;
-    QAction *Start1 = nullptr;
-    QAction *Stop1 = nullptr;
-    QAction *Konfiguration1 = nullptr;
-    QAction *Neustart1 = nullptr;
-    QAction *Verlauf1 = nullptr;
-    QAction *Vollbild1 = nullptr;
-    QAction *Vordergrund1 = nullptr;
-    QAction *Beenden1 = nullptr;
-    // Keys without a menu item: F1 for the manual, Esc out of full screen, the menu key.
-    QAction *Hilfe1 = nullptr;
-    QAction *VollbildAus1 = nullptr;
-    QAction *Menutaste1 = nullptr;
 
     // The meter announces, the window shows: every view of the meter is kept here.
     void connectMeter();
@@ -257,11 +243,8 @@ class TForm1 : public QWidget
     class HistoryWindow *m_historyWindow = nullptr;
     class TrayPresence *m_tray = nullptr; // the notification area and the notices
     class WindowPlacer *m_placer = nullptr;
+    class WindowMenu *m_menu = nullptr; // the context menu and the keys
     class MeterDisplay *m_display = nullptr; // the readouts, the splitter, the status bar
-    bool m_stripByKey = false; // the strip's shortcut, not the menu, is opening it
-    QAction *LiveAnsicht1 = nullptr;
-    QAction *Termin1 = nullptr;
-    QAction *ZweiteAnzeige1 = nullptr;
     class LiveSharing *m_liveSharing = nullptr;
     LiveViewDialog *m_liveDialog = nullptr;
     class SecondScreenView *m_secondScreenView = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/PageOpener.h"
 #include "ui/TForm1.h"
 #include "ui/TrayPresence.h"
+#include "ui/WindowMenu.h"
 #include "ui/WindowPlacer.h"
 
 #include <QAction>
@@ -52,8 +53,7 @@ void TForm1::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         m_tray->withdrawOverrunNotice();
     if (event->type() == QEvent::WindowStateChange) {
-        Vollbild1->setChecked(isFullScreen());
-        VollbildAus1->setEnabled(isFullScreen());
+        m_menu->showFullScreen(isFullScreen());
         if (!isMinimized())
             RefreshReadouts(); // left alone while minimised
     }
@@ -72,20 +72,19 @@ void TForm1::changeEvent(QEvent *event)
 void TForm1::Vollbild1Click(QObject *)
 {
     m_placer->toggleFullScreen();
-    Vollbild1->setChecked(isFullScreen());
-    VollbildAus1->setEnabled(isFullScreen());
+    m_menu->showFullScreen(isFullScreen());
 }
 
 void TForm1::Vordergrund1Click(QObject *)
 {
     const auto showAfter = qScopeGuard([this] { applyOnTop(); }); // the stored choice, also on failure
-    m_preferences.setOnTop(Vordergrund1->isChecked());
+    m_preferences.setOnTop(m_menu->onTopChecked());
 }
 
 void TForm1::applyOnTop()
 {
     const bool onTop = m_preferences.onTop();
-    Vordergrund1->setChecked(onTop);
+    m_menu->showOnTop(onTop);
     m_placer->keepOnTop(onTop);
 }
 
