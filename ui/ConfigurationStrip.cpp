@@ -13,8 +13,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include <algorithm>
-
 using namespace WindowMetrics;
 
 ConfigurationStrip::ConfigurationStrip(const MeterRun &meter, const WindowPreferences &preferences,

@@ -3,6 +3,7 @@
 
 #include "resources/Texts.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace ErrorReport {
@@ -25,6 +26,24 @@ void show(QWidget *parent, const QString &message)
     QMessageBox *box = report(parent, message);
     box->setModal(false);
     box->show();
+}
+
+void showLater(QWidget *parent, const QString &message)
+{
+    // After the action that brought it; a message of that action's own (the same full disk) is
+    // read first, then this one.
+    QMetaObject::invokeMethod(
+        parent,
+        [parent, message] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                    QObject::connect(box, &QDialog::finished, parent, [parent, message] { showLater(parent, message); });
+                    return;
+                }
+            }
+            show(parent, message);
+        },
+        Qt::QueuedConnection);
 }
 
 void showAndWait(QWidget *parent, const QString &message)

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Looks.h"
 
-#include "resources/Texts.h"
-
 #include <QApplication>
 #include <QPalette>
 

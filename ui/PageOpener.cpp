@@ -2,8 +2,12 @@
 #include "ui/PageOpener.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 
 PageOpener::~PageOpener()
@@ -43,4 +47,27 @@ void PageOpener::open(const QUrl &page, const std::function<void()> &failed)
         failed();
     });
     opener->start(xdgOpen, {page.toString(QUrl::FullyEncoded)});
+}
+
+QUrl PageOpener::manual(const QString &programDir)
+{
+    // This program's own manual first: beside it in its build folder, or where its package or an
+    // unpacked tree put it relative to it.
+    const QDir program(programDir);
+    for (const QString &candidate :
+         {QStringLiteral("doc/index.html"), QStringLiteral("../share/doc/tarvo/index.html")}) {
+        if (QFileInfo::exists(program.filePath(candidate)))
+            return QUrl::fromLocalFile(QFileInfo(program.filePath(candidate)).canonicalFilePath());
+    }
+    // The build's address: a web page, or the manual where it was to be installed.
+    const QUrl page(QStringLiteral(TARVO_WEB_PAGE));
+    if (!page.isLocalFile() || QFileInfo::exists(page.toLocalFile()))
+        return page;
+    // A program on its own: the copy built into it, written out once to a folder of the user's.
+    static QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("index.html"));
+    if (folder.isValid() &&
+        (QFileInfo::exists(copy) || QFile::copy(QStringLiteral(":/tarvo/index.html"), copy)))
+        return QUrl::fromLocalFile(copy);
+    return page;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
@@ -17,6 +18,11 @@ class PageOpener : public QObject
   public:
     explicit PageOpener(QObject *parent = nullptr) : QObject(parent) {}
     ~PageOpener() override;
+
+    // The address of this program's manual: beside it in a build folder, or where its package or
+    // an unpacked tree puts it relative to it, else the build's address, else the copy built into
+    // the program, written out to a temporary file.
+    static QUrl manual(const QString &programDir);
 
     // `failed` is called once, perhaps at once, when no browser took the page.
     void open(const QUrl &page, const std::function<void()> &failed);

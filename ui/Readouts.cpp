@@ -2,21 +2,10 @@
 // What the window shows of the meter: the two readouts with a font fitted anew on every call, the
 // three looks (normal, early warning, overrun) and the pause in each, the boxes, the inputs and
 // placement of the mode in force, and what the notification area shows of the run.
-#include "resources/Texts.h"
-#include "statusbar/SMBar.h"
 #include "ui/ConfigurationStrip.h"
 #include "ui/MeterDisplay.h"
-#include "ui/FitReadout.h"
-#include "ui/Looks.h"
-#include "ui/NumberEdit.h"
-#include "ui/Panel.h"
 #include "ui/TForm1.h"
 #include "ui/TrayPresence.h"
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QLabel>
-#include <QSignalBlocker>
 
 QString TForm1::MoneyText() const
 {

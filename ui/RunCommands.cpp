@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The run commands: start, wait, new run, quit, start or wait by a click on a readout, and the
 // clock's tick with the alarm and the early warning it brings.
-#include "meter/MeterTexts.h"
-#include "resources/Texts.h"
-#include "statusbar/SMBar.h"
 #include "ui/ConfigurationStrip.h"
 #include "ui/MeterDisplay.h"
-#include "ui/Panel.h"
 #include "ui/TForm1.h"
 #include "ui/TrayPresence.h"
 

@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/TForm1.h"
 
-#include "bus/BusNames.h"
 #include "bus/MeterBus.h"
 #include "history/ExportFile.h"
 #include "history/HistoryStore.h"
 #include "history/TeamHistory.h"
-#include "live/LiveServer.h"
 #include "meter/AlarmSound.h"
-#include "meter/StoredMoney.h"
 #include "resources/Pictures.h"
 #include "resources/Texts.h"
-#include "statusbar/SMBar.h"
 #include "ui/Accessibility.h"
 #include "ui/CalendarOpening.h"
 #include "ui/ConfigurationStrip.h"
@@ -21,39 +17,19 @@
 #include "ui/LiveSharing.h"
 #include "ui/LiveViewDialog.h"
 #include "ui/MeterDisplay.h"
-#include "ui/NumberEdit.h"
-#include "ui/Panel.h"
 #include "ui/SecondScreenView.h"
-#include "ui/SplitterBar.h"
 #include "ui/TeamDialog.h"
 #include "ui/TeamSharing.h"
 #include "ui/TrayPresence.h"
-#include "ui/WindowMetrics.h"
 #include "ui/WindowMenu.h"
 #include "ui/WindowPlacer.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QDesktopServices>
-#include <QFontDatabase>
-#include <QFontInfo>
-#include <QLabel>
-#include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
-#include <QPushButton>
-#include <QThread>
-#include <QMouseEvent>
-#include <QScreen>
 #include <QUrl>
-#include <QWindow>
-
-using namespace WindowMetrics;
 
 TForm1::TForm1(const QString &settingsPath, QWidget *parent)
     : QWidget(parent), Meter(settingsPath, QLocale()), timer(Meter.clock()), m_guard(this),
@@ -215,7 +191,7 @@ void TForm1::connectMeter()
     // Seen also where nothing is heard: in the notification area and on the desktop.
     connect(&Meter, &MeterRun::overrun, this, [this] { announceOverrun(); });
     connect(&Meter, &MeterRun::warningReached, this, [this] { announceWarning(); });
-    connect(&Meter, &MeterRun::historyProblem, this, [this](const QString &message) { tellLater(message); });
+    connect(&Meter, &MeterRun::historyProblem, this, [this](const QString &message) { ErrorReport::showLater(this, message); });
     // The readouts after the placement and the look they are fitted and painted in: the feed
     // listens after the window's own handlers.
     m_readouts = new MeterReadoutsFeed(Meter, m_locale, this);
@@ -234,7 +210,7 @@ void TForm1::connectViews()
     });
     connect(m_liveSharing, &LiveSharing::failed, this, [this](const QString &message) {
         if (!m_liveDialog)
-            tellLater(message);
+            ErrorReport::showLater(this, message);
     });
     m_secondScreenView = new SecondScreenView(*m_readouts, Meter.livePreferences(), m_display->readoutFont(), this);
     connect(m_secondScreenView, &SecondScreenView::closeAsked, this,
@@ -339,24 +315,6 @@ void TForm1::openSecondScreen(bool open)
 {
     m_secondScreenView->setOpen(open);
     m_menu->showSecondScreen(open);
-}
-
-void TForm1::tellLater(const QString &message)
-{
-    // After the action that brought it; a message of that action's own (the same full disk) is
-    // read first, then this one.
-    QMetaObject::invokeMethod(
-        this,
-        [this, message] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
-                    connect(box, &QDialog::finished, this, [this, message] { tellLater(message); });
-                    return;
-                }
-            }
-            ErrorReport::show(this, message);
-        },
-        Qt::QueuedConnection);
 }
 
 void TForm1::Verlauf1Click(QObject *)

@@ -3,33 +3,23 @@
 
 #include "meter/MeterCommand.h"
 #include "meter/MeterReadouts.h"
-#include "meter/MeterCommand.h"
-#include "meter/MeterReadouts.h"
 #include "meter/MeterRun.h"
-#include "ui/HandlerGuard.h"
 #include "meter/WindowPreferences.h"
+#include "ui/HandlerGuard.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QLocale>
 #include <QWidget>
 
 #include <functional>
-#include <memory>
-#include <optional>
 
 class LiveServer;
-class MeterBus;
 class LiveViewDialog;
-class SecondScreen;
-class QAction;
-class QUrl;
-class QLabel;
-class QMenu;
+class MeterBus;
 class QTimer;
+class QUrl;
+class SecondScreen;
 class TPanel;
-class TSplitter;
-class TSystembar;
 
 // The main window: the meter's controls and readouts. Each handler is a short wrapper: it takes
 // the control's value and hands it to the meter (Meter); what the window shows follows the
@@ -37,12 +27,15 @@ class TSystembar;
 // not its store. A settings-write error stops the handler that raised it and is reported in a
 // message box, and the program goes on.
 //
-// Its code lies in ui/ by job: components, menus and the views it makes and connects (TForm1.cpp),
-// layout (Layout.cpp), placing the window (WindowPlacement.cpp), the start (StartUp.cpp), the run
-// commands (RunCommands.cpp), the strip's handlers (StripHandlers.cpp), readouts and looks
-// (Readouts.cpp), the notification area (TrayHandling.cpp). The views away from the window and the
-// calendar's reading are classes of their own that reach none of its members: LiveSharing,
-// SecondScreenView, TeamSharing, CalendarOpening, MeterBus (bus/).
+// Its code lies in ui/ by job: the views it makes and connects (TForm1.cpp), the layout's handlers
+// (Layout.cpp), the start (StartUp.cpp), the run commands (RunCommands.cpp), the strip's handlers
+// (StripHandlers.cpp), readouts and looks (Readouts.cpp), the window shown, hidden in the
+// notification area, full screen and on top (TrayHandling.cpp). Its parts are classes of their own
+// that reach none of its members: what it shows of the meter (MeterDisplay), the configuration
+// strip (ConfigurationStrip), the context menu and keys (WindowMenu), the notification area and
+// the notices (TrayPresence), the window's place (WindowPlacer); so are the views away from the
+// window and the calendar's reading: LiveSharing, SecondScreenView, TeamSharing, CalendarOpening,
+// MeterBus (bus/).
 class TForm1 : public QWidget
 {
     Q_OBJECT
@@ -110,9 +103,7 @@ class TForm1 : public QWidget
     void hideInTray();
     // The window back in front, from the notification area or minimised, with its size and state.
     void bringToFront();
-    // The address the logo opens: the manual of this program (beside it in a build folder, or where
-    // its package or an unpacked tree puts it relative to it), else the build's address, else the
-    // copy built into the program, written out to a temporary file.
+    // The address the logo opens: the manual of this program (PageOpener::manual).
     static QUrl webPage(const QString &programDir = QCoreApplication::applicationDirPath());
 
     // The run history beside the settings file, opened when first needed.
@@ -172,7 +163,6 @@ class TForm1 : public QWidget
     bool runCommand(MeterCommand command);
 
   public:
-
     // The money area's height for an outer window height: (h div 100) * percent, at least 50.
     static int moneyAreaHeight(int outerHeight, int splitPercent);
     int splitterHeight() const;
@@ -196,10 +186,8 @@ class TForm1 : public QWidget
     void dropEvent(QDropEvent *event) override;
 
   private:
-    // Components, named as in the window's design; tests find them by these object names.
-    class ConfigurationStrip *Settings = nullptr; // made when first shown or reached
-
-
+    // The strip ("Settings"), made when first shown or reached.
+    class ConfigurationStrip *Settings = nullptr;
 
     // The meter announces, the window shows: every view of the meter is kept here.
     void connectMeter();
@@ -226,8 +214,6 @@ class TForm1 : public QWidget
     // The alarm or the chime, and a desktop notice while the window is away.
     void announceOverrun();
     void announceWarning();
-    // A message after the current action; after the one on screen, if one is.
-    void tellLater(const QString &message);
     void applyOnTop();
     // Runs a strip handler reached through a control's signal; the controls show the meter
     // afterwards, also when the handler failed.
@@ -239,7 +225,6 @@ class TForm1 : public QWidget
     QLocale m_locale;
     // The window's size before the strip grew it: it goes back when the strip hides.
     QSize m_sizeBeforeStrip;
-    bool m_limitModeShown = false;
     class HistoryWindow *m_historyWindow = nullptr;
     class TrayPresence *m_tray = nullptr; // the notification area and the notices
     class WindowPlacer *m_placer = nullptr;

@@ -10,17 +10,10 @@
 #include "ui/WindowMenu.h"
 #include "ui/WindowPlacer.h"
 
-#include <QAction>
-#include <QCheckBox>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSystemTrayIcon>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
-#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 void TForm1::hideInTray()
@@ -90,25 +83,7 @@ void TForm1::applyOnTop()
 
 QUrl TForm1::webPage(const QString &programDir)
 {
-    // This program's own manual first: beside it in its build folder, or where its package or an
-    // unpacked tree put it relative to it.
-    const QDir program(programDir);
-    for (const QString &candidate :
-         {QStringLiteral("doc/index.html"), QStringLiteral("../share/doc/tarvo/index.html")}) {
-        if (QFileInfo::exists(program.filePath(candidate)))
-            return QUrl::fromLocalFile(QFileInfo(program.filePath(candidate)).canonicalFilePath());
-    }
-    // The build's address: a web page, or the manual where it was to be installed.
-    const QUrl page(QStringLiteral(TARVO_WEB_PAGE));
-    if (!page.isLocalFile() || QFileInfo::exists(page.toLocalFile()))
-        return page;
-    // A program on its own: the copy built into it, written out once to a folder of the user's.
-    static QTemporaryDir folder;
-    const QString copy = folder.filePath(QStringLiteral("index.html"));
-    if (folder.isValid() &&
-        (QFileInfo::exists(copy) || QFile::copy(QStringLiteral(":/tarvo/index.html"), copy)))
-        return QUrl::fromLocalFile(copy);
-    return page;
+    return PageOpener::manual(programDir);
 }
 
 void TForm1::imgOrlaLogoClick(QObject *)
