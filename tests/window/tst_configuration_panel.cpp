@@ -2,9 +2,11 @@
 #include "WindowParts.h"
 #include "WindowFixture.h"
 #include "resources/Texts.h"
+#include "ui/RolesDialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 
 using namespace WindowFixture;
 using Currency::Raw;
@@ -25,6 +27,8 @@ class ConfigurationPanelTest : public QObject
     void boxesShouldStoreThemselves();
     void stripShouldHoldEveryTextWithoutOverlap();
     void stripShouldKeepItsTabOrder();
+    void stripShouldBeWalkedByKeysAndMouse_data();
+    void stripShouldBeWalkedByKeysAndMouse();
     void hidingTheStripShouldTakeTheEntry();
     void anotherWindowActivatedShouldLeaveTheRunAlone();
     void aFileThatTakesNoWriteShouldBeReportedOncePerEntry();
@@ -280,6 +284,71 @@ void ConfigurationPanelTest::stripShouldKeepItsTabOrder()
     QCOMPARE(parts(f).AlarmPlus->buddy(), parts(f).edMinuten);
     QCOMPARE(parts(f).lbTeilnehmer->buddy(), parts(f).edTeilnehmer);
     QCOMPARE(parts(f).lbVorwarnung->buddy(), parts(f).edVorwarnung);
+}
+
+void ConfigurationPanelTest::stripShouldBeWalkedByKeysAndMouse_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("order"); // every control the focus stops at, the disabled passed over
+    const QString rate = QStringLiteral("edStunde"), attendees = QStringLiteral("edTeilnehmer"),
+                  timer = QStringLiteral("ckTimer"), down = QStringLiteral("cbCountDown"),
+                  warning = QStringLiteral("edVorwarnung"), closer = QStringLiteral("cbCloser"),
+                  click = QStringLiteral("cbClickstart"), roles = QStringLiteral("btRollen");
+    QTest::newRow("budget mode: the time limit passed over")
+        << QByteArray("[Default]\n")
+        << QStringList{rate, QStringLiteral("edBudget"), attendees, timer, down, warning, closer, click, roles};
+    QTest::newRow("time-limit mode: the budget passed over")
+        << QByteArray("[Default]\nTimestop=1\n")
+        << QStringList{rate,      attendees, timer,   QStringLiteral("ckTimeReset"), QStringLiteral("edStunden"),
+                       QStringLiteral("edMinuten"), down, warning, closer, click, roles};
+}
+
+void ConfigurationPanelTest::stripShouldBeWalkedByKeysAndMouse()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, order);
+    Window w(file, true);
+    TForm1 &f = *w.form;
+    f.Konfiguration1Click(nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    parts(f).edStunde->setFocus();
+    QTRY_VERIFY(parts(f).edStunde->hasFocus());
+    // By Tab through every control and back by Shift+Tab, each stop once.
+    const auto [forth, back] = walkByTab(order.size(), [] { return QApplication::focusWidget()->objectName(); });
+    QCOMPARE(forth, order);
+    QCOMPARE(back, order);
+
+    // By mouse: a click puts the focus on the control; a box clicked runs its own handler (the
+    // choice it stands for follows it) and clicked again goes back.
+    const QHash<QString, std::function<bool()>> choice{
+        {QStringLiteral("ckTimer"), [&f] { return f.Meter.choices().timeLimit; }},
+        {QStringLiteral("ckTimeReset"), [&f] { return f.Meter.choices().timeReset; }},
+        {QStringLiteral("cbCountDown"), [&f] { return f.Meter.choices().countDown; }},
+        {QStringLiteral("cbCloser"), [&f] { return f.preferences().trayClose(); }},
+        {QStringLiteral("cbClickstart"), [&f] { return f.preferences().clickstart(); }}};
+    for (const QString &name : order) {
+        auto *control = f.findChild<QWidget *>(name);
+        QVERIFY2(control && control->isEnabled(), qPrintable(name));
+        if (auto *box = qobject_cast<QCheckBox *>(control)) {
+            const bool was = box->isChecked();
+            QVERIFY2(choice.value(name)() == was, qPrintable(name));
+            for (const bool now : {!was, was}) {
+                QTest::mouseClick(box, Qt::LeftButton);
+                QTRY_COMPARE(QApplication::focusWidget(), control);
+                QCOMPARE(box->isChecked(), now);
+                QVERIFY2(choice.value(name)() == now, qPrintable(name));
+            }
+        } else if (qobject_cast<QPushButton *>(control)) {
+            QTest::mouseClick(control, Qt::LeftButton);
+            QTRY_VERIFY(f.rolesDialog() && f.rolesDialog()->isVisible());
+            f.rolesDialog()->close();
+            QTRY_VERIFY(QApplication::activeWindow() == &f);
+        } else {
+            QTest::mouseClick(control, Qt::LeftButton);
+            QTRY_COMPARE(QApplication::focusWidget(), control);
+        }
+    }
+    QVERIFY(takeMessages().isEmpty());
 }
 
 void ConfigurationPanelTest::hidingTheStripShouldTakeTheEntry()
