@@ -75,7 +75,7 @@ ConfigurationStrip::ConfigurationStrip(const MeterRun &meter, const WindowPrefer
     // Named by their labels; the alarm's two boxes share one, and "+" names nothing.
     edStunden->setAccessibleName(Texts::accessibleHours);
     edMinuten->setAccessibleName(Texts::accessibleMinutes);
-    QWidget *const order[] = {edStunde,  edBudget,    edTeilnehmer, ckTimer,  ckTimeReset, edStunden,
+    QWidget *const order[] = {edStunde,  edBudget,    edTeilnehmer, ckTimer,  ckTimeReset,  edStunden,
                               edMinuten, cbCountDown, edVorwarnung, cbCloser, cbClickstart, btRollen};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -215,10 +215,11 @@ void ConfigurationStrip::arrange()
     const QRect click =
         place(cbClickstart, std::max(137, closer.right() + 1 + 6), yBottom, need(cbClickstart, 136, 17));
     const QSize rolesSize = btRollen->sizeHint();
-    const QRect roles = place(btRollen, click.right() + 1 + 12, click.top() + (click.height() - rolesSize.height()) / 2,
-                              rolesSize);
+    const QRect roles = place(btRollen, click.right() + 1 + 12,
+                              click.top() + (click.height() - rolesSize.height()) / 2, rolesSize);
 
-    const int setupHeight = std::max(SetupHeight, std::max({closer.bottom(), click.bottom(), roles.bottom()}) + 1 + 3);
+    const int setupHeight =
+        std::max(SetupHeight, std::max({closer.bottom(), click.bottom(), roles.bottom()}) + 1 + 3);
     m_height = setupHeight + 2 * SetupMargin + 2;
     // Wide enough for the rightmost control and a margin as wide as the left one.
     const int right = std::max({minutesEdit.right(), click.right(), roles.right(), downBox.right(),

@@ -21,8 +21,20 @@ class ConfigurationStrip : public TPanel
     Q_OBJECT
   public:
     // In the order of numberEdits() first, then the boxes, then the roles' button.
-    enum Control { Rate, Budget, Attendees, Hours, Minutes, Warning, TimeLimit, TimeReset, CountDown, TrayClose,
-                   Clickstart, Roles };
+    enum Control {
+        Rate,
+        Budget,
+        Attendees,
+        Hours,
+        Minutes,
+        Warning,
+        TimeLimit,
+        TimeReset,
+        CountDown,
+        TrayClose,
+        Clickstart,
+        Roles
+    };
     Q_ENUM(Control)
 
     // The height it is designed with, before its font asks for more.

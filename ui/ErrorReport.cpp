@@ -37,7 +37,8 @@ void showLater(QWidget *parent, const QString &message)
         [parent, message] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
-                    QObject::connect(box, &QDialog::finished, parent, [parent, message] { showLater(parent, message); });
+                    QObject::connect(box, &QDialog::finished, parent,
+                                     [parent, message] { showLater(parent, message); });
                     return;
                 }
             }

@@ -3,14 +3,14 @@
 
 #include "live/LiveServer.h"
 #include "resources/Texts.h"
-#include "ui/QrCode.h"
 #include "ui/LiveSharing.h"
+#include "ui/QrCode.h"
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -106,14 +106,17 @@ class AddressLabel : public QLabel
     bool m_live = false;
 };
 
-LiveViewDialog::LiveViewDialog(const LivePreferences &preferences, const LiveSharing &sharing, QWidget *parent)
-    : QDialog(parent), m_preferences(preferences), m_sharing(sharing), m_on(new QCheckBox(Texts::liveOn, this)),
-      m_local(new QRadioButton(Texts::liveLocal, this)), m_lan(new QRadioButton(Texts::liveLan, this)),
-      m_port(new QSpinBox(this)), m_status(new QLabel(this)),
+LiveViewDialog::LiveViewDialog(const LivePreferences &preferences, const LiveSharing &sharing,
+                               QWidget *parent)
+    : QDialog(parent), m_preferences(preferences), m_sharing(sharing),
+      m_on(new QCheckBox(Texts::liveOn, this)), m_local(new QRadioButton(Texts::liveLocal, this)),
+      m_lan(new QRadioButton(Texts::liveLan, this)), m_port(new QSpinBox(this)), m_status(new QLabel(this)),
       m_lanWarning(new QLabel(Texts::liveLanWarning, this)), m_viewAddress(new AddressLabel(this)),
       m_viewCode(new QLabel(this)), m_remoteAddress(new AddressLabel(this)), m_remoteCode(new QLabel(this)),
-      m_codes(new QWidget(this)), m_noCodes(new QLabel(this)), m_copyView(copyButton(Texts::liveCopyView, this)),
-      m_copyRemote(copyButton(Texts::liveCopyRemote, this)), m_newKey(new QPushButton(Texts::liveNewKey, this))
+      m_codes(new QWidget(this)), m_noCodes(new QLabel(this)),
+      m_copyView(copyButton(Texts::liveCopyView, this)),
+      m_copyRemote(copyButton(Texts::liveCopyRemote, this)),
+      m_newKey(new QPushButton(Texts::liveNewKey, this))
 {
     setObjectName(QStringLiteral("LiveViewDialog"));
     setWindowTitle(Texts::liveTitle);

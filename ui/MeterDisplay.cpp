@@ -190,8 +190,8 @@ void MeterDisplay::layOut()
         // While the strip is shown the money area gives way first, down to its least height, so the
         // time readout keeps the height it is fitted at as long as the window has it (one the screen
         // keeps small: less, down to its least); the minimum size keeps both.
-        const int readouts =
-            h - 2 * StatusBarMargin - StatusBarHeight - m_strip->neededHeight() - m_splitterHeight - 2 * HeaderHeight;
+        const int readouts = h - 2 * StatusBarMargin - StatusBarHeight - m_strip->neededHeight() -
+                             m_splitterHeight - 2 * HeaderHeight;
         const int time = std::clamp(readouts - MinReadoutHeight, MinReadoutHeight, FitLeastHeight);
         const int room = readouts + HeaderHeight - time;
         sizerHeight = std::max(HeaderHeight + MinReadoutHeight, std::min(sizerHeight, room));
@@ -313,8 +313,9 @@ void MeterDisplay::showAccessibleState()
     }
     // The state a screen reader announces as it changes: once, never the seconds.
     const bool over = m_meter.state().alarmState != AlarmNone;
-    const QString state = !m_meter.running() ? (over ? Texts::accessibleOverrunWaiting : Texts::accessibleWaiting)
-                          : over             ? Texts::accessibleOverrun
+    const QString state = !m_meter.running()
+                              ? (over ? Texts::accessibleOverrunWaiting : Texts::accessibleWaiting)
+                          : over                ? Texts::accessibleOverrun
                           : m_meter.inWarning() ? Texts::accessibleWarning
                                                 : Texts::accessibleRunning;
     if (SysBar->accessibleName() != state)

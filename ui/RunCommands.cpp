@@ -34,10 +34,11 @@ void TForm1::Neustart1Click(QObject *)
 
 void TForm1::Beenden1Click(QObject *)
 {
+    // What was typed counts.
     m_guard.within([this] {
         if (Settings)
             Settings->takePendingEntry();
-    }); // what was typed counts
+    });
     SaveMeter(true); // a failed save stops it, and the meter counts on
     QCoreApplication::exit(0);
 }

@@ -85,18 +85,20 @@ void TForm1::ensureStrip()
         return;
     Settings = new ConfigurationStrip(Meter, m_preferences, this);
     m_display->setStrip(Settings);
-    connect(Settings, &ConfigurationStrip::changed, this, [this](ConfigurationStrip::Control control, QObject *sender) {
-        // In the order of the strip's controls.
-        static constexpr void (TForm1::*handlers[])(QObject *) = {
-            &TForm1::edStundeExit,  &TForm1::edBudgetExit,     &TForm1::edTeilnehmerExit, &TForm1::edStundenExit,
-            &TForm1::edMinutenExit, &TForm1::edVorwarnungExit, &TForm1::ckTimerClick,     &TForm1::ckTimeResetClick,
-            &TForm1::cbCountDownClick, &TForm1::cbCloserClick, &TForm1::cbClickstartClick, &TForm1::btRollenClick};
-        const auto handler = handlers[control];
-        if (control == ConfigurationStrip::Roles)
-            guarded([=, this] { (this->*handler)(sender); });
-        else
-            fromStrip([=, this] { (this->*handler)(sender); });
-    });
+    connect(Settings, &ConfigurationStrip::changed, this,
+            [this](ConfigurationStrip::Control control, QObject *sender) {
+                // In the order of the strip's controls.
+                static constexpr void (TForm1::*handlers[])(QObject *) = {
+                    &TForm1::edStundeExit,  &TForm1::edBudgetExit,      &TForm1::edTeilnehmerExit,
+                    &TForm1::edStundenExit, &TForm1::edMinutenExit,     &TForm1::edVorwarnungExit,
+                    &TForm1::ckTimerClick,  &TForm1::ckTimeResetClick,  &TForm1::cbCountDownClick,
+                    &TForm1::cbCloserClick, &TForm1::cbClickstartClick, &TForm1::btRollenClick};
+                const auto handler = handlers[control];
+                if (control == ConfigurationStrip::Roles)
+                    guarded([=, this] { (this->*handler)(sender); });
+                else
+                    fromStrip([=, this] { (this->*handler)(sender); });
+            });
     Settings->showInputs();
     Settings->showBoxes();
     Settings->showLimitInputs();
@@ -113,9 +115,9 @@ void TForm1::createMenus()
     connect(m_menu, &WindowMenu::chosen, this, [this](WindowMenu::Item item, QObject *sender) {
         // In the order of the menu's items, then its keys.
         static constexpr void (TForm1::*handlers[])(QObject *) = {
-            &TForm1::Start1Click,     &TForm1::Stop1Click,          &TForm1::Konfiguration1Click,
-            &TForm1::Neustart1Click,  &TForm1::Verlauf1Click,       &TForm1::Termin1Click,
-            &TForm1::Vollbild1Click,  &TForm1::Vordergrund1Click,   &TForm1::ZweiteAnzeige1Click,
+            &TForm1::Start1Click,       &TForm1::Stop1Click,        &TForm1::Konfiguration1Click,
+            &TForm1::Neustart1Click,    &TForm1::Verlauf1Click,     &TForm1::Termin1Click,
+            &TForm1::Vollbild1Click,    &TForm1::Vordergrund1Click, &TForm1::ZweiteAnzeige1Click,
             &TForm1::LiveAnsicht1Click, &TForm1::Beenden1Click,     &TForm1::imgOrlaLogoClick,
             &TForm1::Vollbild1Click};
         if (item != WindowMenu::LeaveFullScreen || isFullScreen())
@@ -125,8 +127,8 @@ void TForm1::createMenus()
     m_tray = new TrayPresence(Meter, m_locale, this);
     connect(m_tray, &TrayPresence::chosen, this, [this](TrayPresence::Item item, QObject *sender) {
         // In the order of the tray's items.
-        static constexpr void (TForm1::*handlers[])(QObject *) = {&TForm1::Beenden1Click, &TForm1::Start1Click,
-                                                                   &TForm1::Stop1Click, &TForm1::Verlauf1Click};
+        static constexpr void (TForm1::*handlers[])(QObject *) = {
+            &TForm1::Beenden1Click, &TForm1::Start1Click, &TForm1::Stop1Click, &TForm1::Verlauf1Click};
         guarded([this, handler = handlers[item], sender] { (this->*handler)(sender); });
     });
     connect(m_tray, &TrayPresence::clicked, this, [this] { guarded([this] { TrayClick(m_tray); }); });
@@ -154,9 +156,9 @@ void TForm1::closeEvent(QCloseEvent *event)
     // typed into an input counts.
     try {
         m_guard.within([this] {
-        if (Settings)
-            Settings->takePendingEntry();
-    });
+            if (Settings)
+                Settings->takePendingEntry();
+        });
         SaveMeter();
     } catch (const UserError &error) {
         ErrorReport::showAndWait(this, error.message());
@@ -191,7 +193,8 @@ void TForm1::connectMeter()
     // Seen also where nothing is heard: in the notification area and on the desktop.
     connect(&Meter, &MeterRun::overrun, this, [this] { announceOverrun(); });
     connect(&Meter, &MeterRun::warningReached, this, [this] { announceWarning(); });
-    connect(&Meter, &MeterRun::historyProblem, this, [this](const QString &message) { ErrorReport::showLater(this, message); });
+    connect(&Meter, &MeterRun::historyProblem, this,
+            [this](const QString &message) { ErrorReport::showLater(this, message); });
     // The readouts after the placement and the look they are fitted and painted in: the feed
     // listens after the window's own handlers.
     m_readouts = new MeterReadoutsFeed(Meter, m_locale, this);
@@ -212,7 +215,8 @@ void TForm1::connectViews()
         if (!m_liveDialog)
             ErrorReport::showLater(this, message);
     });
-    m_secondScreenView = new SecondScreenView(*m_readouts, Meter.livePreferences(), m_display->readoutFont(), this);
+    m_secondScreenView =
+        new SecondScreenView(*m_readouts, Meter.livePreferences(), m_display->readoutFont(), this);
     connect(m_secondScreenView, &SecondScreenView::closeAsked, this,
             [this] { guarded([this] { openSecondScreen(false); }); });
     m_calendarOpening = new CalendarOpening(Meter, m_guard, m_locale, this);
@@ -297,8 +301,9 @@ void TForm1::LiveAnsicht1Click(QObject *)
 {
     if (!m_liveDialog) {
         m_liveDialog = new LiveViewDialog(Meter.livePreferences(), *m_liveSharing, this);
-        connect(m_liveDialog, &LiveViewDialog::choicesWanted, this,
-                [this](const LivePreferences::Choices &choices) { guarded([&] { setLiveChoices(choices); }); });
+        connect(
+            m_liveDialog, &LiveViewDialog::choicesWanted, this,
+            [this](const LivePreferences::Choices &choices) { guarded([&] { setLiveChoices(choices); }); });
     }
     m_liveDialog->refresh();
     m_liveDialog->show();

@@ -228,7 +228,7 @@ class TForm1 : public QWidget
     class HistoryWindow *m_historyWindow = nullptr;
     class TrayPresence *m_tray = nullptr; // the notification area and the notices
     class WindowPlacer *m_placer = nullptr;
-    class WindowMenu *m_menu = nullptr; // the context menu and the keys
+    class WindowMenu *m_menu = nullptr;      // the context menu and the keys
     class MeterDisplay *m_display = nullptr; // the readouts, the splitter, the status bar
     class LiveSharing *m_liveSharing = nullptr;
     LiveViewDialog *m_liveDialog = nullptr;

@@ -119,8 +119,8 @@ void TrayPresence::sendOverrunNotice()
                                                                 m_meter.remainingTimeText(m_locale))
                                 : Texts::noticeExceededNow;
     const bool sent = notifyAway(
-        noticeSummary(m_meter.timeLimitMode() ? Texts::noticeTimeExceeded : Texts::noticeBudgetExceeded), body,
-        m_overrunNotice, [this](unsigned id) {
+        noticeSummary(m_meter.timeLimitMode() ? Texts::noticeTimeExceeded : Texts::noticeBudgetExceeded),
+        body, m_overrunNotice, [this](unsigned id) {
             // Withdrawn before the service named it: withdrawn now.
             if (!m_overrunNoticeOut)
                 DesktopNotice::withdraw(id);

@@ -22,13 +22,15 @@ WindowMenu::WindowMenu(QWidget *window) : QObject(window), m_window(window)
         connect(a, &QAction::triggered, this, [this, chosenItem, a] { Q_EMIT chosen(chosenItem, a); });
         return a;
     };
-    auto item = [this, key](const QString &caption, const char *name, QKeySequence shortcut, Item chosenItem) {
+    auto item = [this, key](const QString &caption, const char *name, QKeySequence shortcut,
+                            Item chosenItem) {
         return key(Menu->addAction(caption), name, {shortcut}, chosenItem);
     };
     item(Texts::menuStart, "Start1", QKeySequence(Qt::CTRL | Qt::Key_A), Start);
     item(Texts::menuWait, "Stop1", QKeySequence(Qt::CTRL | Qt::Key_W), Stop);
     Menu->addSeparator()->setObjectName(QStringLiteral("N1"));
-    Konfiguration1 = item(Texts::menuConfiguration, "Konfiguration1", QKeySequence(Qt::CTRL | Qt::Key_K), Configuration);
+    Konfiguration1 =
+        item(Texts::menuConfiguration, "Konfiguration1", QKeySequence(Qt::CTRL | Qt::Key_K), Configuration);
     Konfiguration1->installEventFilter(this); // to tell its key from a click
     item(Texts::menuRestart, "Neustart1", QKeySequence(Qt::CTRL | Qt::Key_N), Restart);
     item(Texts::menuHistory, "Verlauf1", QKeySequence(Qt::CTRL | Qt::Key_H), History);

@@ -17,8 +17,21 @@ class WindowMenu : public QObject
     Q_OBJECT
   public:
     // In the menu's order, then the keys without an item.
-    enum Item { Start, Stop, Configuration, Restart, History, Calendar, FullScreen, OnTop, SecondScreen,
-                LiveView, Quit, Help, LeaveFullScreen };
+    enum Item {
+        Start,
+        Stop,
+        Configuration,
+        Restart,
+        History,
+        Calendar,
+        FullScreen,
+        OnTop,
+        SecondScreen,
+        LiveView,
+        Quit,
+        Help,
+        LeaveFullScreen
+    };
     Q_ENUM(Item)
 
     explicit WindowMenu(QWidget *window);

@@ -21,15 +21,17 @@ void WindowPlacer::shown()
         w->installEventFilter(this);
     if (!m_frameWatch) {
         // Placed after Qt has taken in the frame stated.
-        m_frameWatch = std::make_unique<FrameExtentsWatch>(
-            m_window->winId(), [this] { QMetaObject::invokeMethod(this, &WindowPlacer::place, Qt::QueuedConnection); });
+        m_frameWatch = std::make_unique<FrameExtentsWatch>(m_window->winId(), [this] {
+            QMetaObject::invokeMethod(this, &WindowPlacer::place, Qt::QueuedConnection);
+        });
     }
     place();
 }
 
 bool WindowPlacer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window->windowHandle() && (event->type() == QEvent::Expose || event->type() == QEvent::Move))
+    if (watched == m_window->windowHandle() &&
+        (event->type() == QEvent::Expose || event->type() == QEvent::Move))
         place();
     return QObject::eventFilter(watched, event);
 }
@@ -69,7 +71,8 @@ void WindowPlacer::place()
         return;
     if (const QScreen *s = m_window->screen()) {
         const QRect area = s->availableGeometry();
-        const QSize outer = m_window->size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+        const QSize outer =
+            m_window->size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
         // Centred; a window larger than the screen keeps its title bar on it.
         m_placedAt = QPoint(std::max(area.x(), area.x() + (area.width() - outer.width()) / 2),
                             std::max(area.y(), area.y() + (area.height() - outer.height()) / 2));
