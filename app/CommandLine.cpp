@@ -5,6 +5,7 @@
 #include "bus/BusNames.h"
 #include "history/ExportFile.h"
 #include "history/HistoryStore.h"
+#include "meter/LanguagePreferences.h"
 #include "settings/SettingsPath.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,26 @@ namespace CommandLine {
 
 namespace {
 
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CommandLine", text);
+}
+
+// The messages in the language the settings file beside the program chose, as the window's; the
+// application object is there.
+void speakChosenLanguage()
+{
+    LanguagePreferences::install(
+        LanguagePreferences::readFrom(SettingsPath::forProgram(QCoreApplication::applicationFilePath())));
+}
+
+// One line on the error output, in the chosen language where an application object is there to
+// read the choice; otherwise (while the window's connects to the display) in German.
+void say(const QString &line)
+{
+    std::fprintf(stderr, "tarvo: %s\n", qPrintable(line));
+}
+
 const char *env(const char *name)
 {
     const char *value = std::getenv(name);
@@ -44,7 +65,7 @@ bool displayNamed(const char **why)
     if (env("WAYLAND_DISPLAY") && (!platform || std::strncmp(platform, "wayland", 7) == 0))
         return true;
     if (!env("DISPLAY")) {
-        *why = "keine Anzeige gefunden (DISPLAY ist nicht gesetzt)";
+        *why = QT_TRANSLATE_NOOP("CommandLine", "keine Anzeige gefunden (DISPLAY ist nicht gesetzt)");
         return false;
     }
     return true;
@@ -53,8 +74,9 @@ bool displayNamed(const char **why)
 void sayNoDisplay(const char *why)
 {
     const char *display = env("DISPLAY");
-    std::fprintf(stderr, "tarvo: %s%s%s%s; Tarvo braucht eine grafische Oberfläche.\n", why,
-                 display ? " (DISPLAY=" : "", display ? display : "", display ? ")" : "");
+    say(tr("%1; Tarvo braucht eine grafische Oberfläche.")
+            .arg(tr(why) + (display ? QStringLiteral(" (DISPLAY=%1)").arg(QString::fromLocal8Bit(display))
+                                    : QString())));
 }
 
 QtMessageHandler qtHandler = nullptr;
@@ -64,7 +86,7 @@ QtMessageHandler qtHandler = nullptr;
 void onConnectingMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtFatalMsg) {
-        sayNoDisplay("die Anzeige ist nicht erreichbar");
+        sayNoDisplay(QT_TRANSLATE_NOOP("CommandLine", "die Anzeige ist nicht erreichbar"));
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -85,6 +107,7 @@ QString calendar;
 std::optional<int> drive(int argc, char *argv[], const char *option, const QString &path = {})
 {
     QCoreApplication app(argc, argv);
+    speakChosenLanguage();
     const bool status = std::strcmp(option, "--status") == 0;
     // A connection of its own, closed before a window's program may go on in this process with the
     // session bus of its own.
@@ -121,12 +144,11 @@ std::optional<int> drive(int argc, char *argv[], const char *option, const QStri
             calendar = QFileInfo(path).absoluteFilePath();
             return std::nullopt;
         }
-        std::fprintf(stderr, "tarvo: %s\n",
-                     !bus.isConnected() ? "der Sitzungsbus ist nicht erreichbar; Tarvo läuft hier nicht"
-                     : reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
-                             reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")
-                         ? "Tarvo läuft nicht"
-                         : qPrintable(reply.errorMessage()));
+        say(!bus.isConnected() ? tr("der Sitzungsbus ist nicht erreichbar; Tarvo läuft hier nicht")
+            : reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+                    reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")
+                ? tr("Tarvo läuft nicht")
+                : reply.errorMessage());
         return 1;
     }
     if (status) {
@@ -150,11 +172,22 @@ QString calendarAsked()
     return calendar;
 }
 
-const char *const usage =
-    "Aufruf: tarvo [--help] [--version] [--export-csv DATEI [--from JJJJ-MM-TT] [--to "
-    "JJJJ-MM-TT] [--separator ';'|','|tab]]\n"
-    "       tarvo --start | --pause | --restart | --status\n"
-    "       tarvo [--ics] DATEI.ics\n";
+const char *const usage = QT_TRANSLATE_NOOP(
+    "CommandLine", "Aufruf: tarvo [--help] [--version] [--export-csv DATEI [--from JJJJ-MM-TT] [--to "
+                   "JJJJ-MM-TT] [--separator ';'|','|tab]]\n"
+                   "       tarvo --start | --pause | --restart | --status\n"
+                   "       tarvo [--ics] DATEI.ics\n");
+const char *const help = QT_TRANSLATE_NOOP(
+    "CommandLine", "Tarvo misst die laufenden Kosten von allem, was nach Stunden abgerechnet wird.\n"
+                   "Bedienung: Rechtsklick ins Fenster; Anleitung: F1 oder Klick auf das Logo.\n"
+                   "--export-csv schreibt den Verlauf als CSV (\"-\": auf die Standardausgabe); eine\n"
+                   "vorhandene Datei wird ersetzt, in eine Pipe oder ein Terminal wird geschrieben;\n"
+                   "Dateien von Tarvo selbst, Ordner und Verknüpfungen werden abgelehnt.\n"
+                   "Trennzeichen: ohne --separator ';' bei deutschem Dezimalkomma, sonst ','.\n"
+                   "--start, --pause, --restart steuern das laufende Tarvo (--start startet es, wenn\n"
+                   "keines läuft); --status zeigt Aussehen, Geld und Zeit (Ende mit 1: keines läuft).\n"
+                   "--ics DATEI oder DATEI.ics übernimmt einen Termin aus einer Kalenderdatei: ins\n"
+                   "laufende Tarvo, oder es startet damit.\n");
 
 std::optional<int> handle(int argc, char *argv[])
 {
@@ -165,19 +198,9 @@ std::optional<int> handle(int argc, char *argv[])
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf(
-                "%s"
-                "Tarvo misst die laufenden Kosten von allem, was nach Stunden abgerechnet wird.\n"
-                "Bedienung: Rechtsklick ins Fenster; Anleitung: F1 oder Klick auf das Logo.\n"
-                "--export-csv schreibt den Verlauf als CSV (\"-\": auf die Standardausgabe); eine\n"
-                "vorhandene Datei wird ersetzt, in eine Pipe oder ein Terminal wird geschrieben;\n"
-                "Dateien von Tarvo selbst, Ordner und Verknüpfungen werden abgelehnt.\n"
-                "Trennzeichen: ohne --separator ';' bei deutschem Dezimalkomma, sonst ','.\n"
-                "--start, --pause, --restart steuern das laufende Tarvo (--start startet es, wenn\n"
-                "keines läuft); --status zeigt Aussehen, Geld und Zeit (Ende mit 1: keines läuft).\n"
-                "--ics DATEI oder DATEI.ics übernimmt einen Termin aus einer Kalenderdatei: ins\n"
-                "laufende Tarvo, oder es startet damit.\n",
-                usage);
+            QCoreApplication app(argc, argv);
+            speakChosenLanguage();
+            std::printf("%s%s", qPrintable(tr(usage)), qPrintable(tr(help)));
             return 0;
         }
     }
@@ -185,6 +208,7 @@ std::optional<int> handle(int argc, char *argv[])
         if (std::strcmp(argv[i], "--export-csv") == 0) {
             // No display: the core alone, with an application object for Qt SQL's driver.
             QCoreApplication app(argc, argv);
+            speakChosenLanguage();
             const QString program = QCoreApplication::applicationFilePath();
             const QString settings = SettingsPath::forProgram(program);
             const QString history = HistoryStore::besideSettings(settings);
@@ -201,7 +225,9 @@ std::optional<int> handle(int argc, char *argv[])
         const QString argument = QString::fromLocal8Bit(argv[i]);
         if (std::strcmp(argv[i], "--ics") == 0) {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "tarvo: --ics braucht eine Datei\n");
+                QCoreApplication app(argc, argv);
+                speakChosenLanguage();
+                say(tr("--ics braucht eine Datei"));
                 return 2;
             }
             return drive(argc, argv, "--ics", QString::fromLocal8Bit(argv[i + 1]));
@@ -212,12 +238,16 @@ std::optional<int> handle(int argc, char *argv[])
         // An option this program does not know is a mistake to say, not to pass over: the user
         // would otherwise wait for an effect that never comes.
         if (argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-")) {
-            std::fprintf(stderr, "tarvo: unbekannte Option „%s“ (tarvo --help zeigt alle)\n", argv[i]);
+            QCoreApplication app(argc, argv);
+            speakChosenLanguage();
+            say(tr("unbekannte Option „%1“ (tarvo --help zeigt alle)").arg(argument));
             return 2;
         }
     }
     const char *why = nullptr;
     if (!displayNamed(&why)) {
+        QCoreApplication app(argc, argv);
+        speakChosenLanguage();
         sayNoDisplay(why);
         return 1;
     }

@@ -5,6 +5,7 @@
 #include "history/HistoryCsv.h"
 #include "history/HistoryStore.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QLocale>
@@ -15,6 +16,11 @@
 namespace HistoryExport {
 
 namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("HistoryExport", text);
+}
 
 int wrong(const QString &message)
 {
@@ -34,7 +40,7 @@ int run(const QStringList &arguments, const QString &historyPath, const QStringL
         if (a == QStringLiteral("--export-csv") || a == QStringLiteral("--from") ||
             a == QStringLiteral("--to") || a == QStringLiteral("--separator")) {
             if (i + 1 >= arguments.size())
-                return wrong(QStringLiteral("%1 braucht einen Wert").arg(a));
+                return wrong(tr("%1 braucht einen Wert").arg(a));
             const QString value = arguments[++i];
             if (a == QStringLiteral("--export-csv")) {
                 file = value;
@@ -44,18 +50,17 @@ int run(const QStringList &arguments, const QString &historyPath, const QStringL
                 separator = HistoryCsv::separatorNamed(value);
                 if (!separator)
                     return wrong(
-                        QStringLiteral("ungültiges Trennzeichen: %1 (erwartet: \";\", \",\" oder tab)")
-                            .arg(value));
+                        tr("ungültiges Trennzeichen: %1 (erwartet: \";\", \",\" oder tab)").arg(value));
                 continue;
             }
             const QDate date = QDate::fromString(value, Qt::ISODate);
             if (!date.isValid())
-                return wrong(QStringLiteral("ungültiges Datum: %1 (erwartet: JJJJ-MM-TT)").arg(value));
+                return wrong(tr("ungültiges Datum: %1 (erwartet: JJJJ-MM-TT)").arg(value));
             (a == QStringLiteral("--from") ? from : to) = date;
         }
     }
     if (file.isEmpty())
-        return wrong(QStringLiteral("--export-csv braucht eine Datei"));
+        return wrong(tr("--export-csv braucht eine Datei"));
 
     // No history yet: an export of no rows, and no history file made for it. One that is there is
     // read as it is and never changed; one that cannot be read is no export of nothing.
@@ -89,8 +94,7 @@ int run(const QStringList &arguments, const QString &historyPath, const QStringL
         std::fprintf(stderr, "tarvo: %s\n", qPrintable(*refused));
         return 1;
     }
-    std::fprintf(stderr, "tarvo: %lld Einträge nach %s exportiert\n", static_cast<long long>(rows),
-                 qPrintable(file));
+    std::fprintf(stderr, "tarvo: %s\n", qPrintable(tr("%1 Einträge nach %2 exportiert").arg(rows).arg(file)));
     return 0;
 }
 

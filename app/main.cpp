@@ -7,6 +7,7 @@
 #include "app/QtTranslations.h"
 #include "bus/BusNames.h"
 #include "meter/AlarmSound.h"
+#include "meter/LanguagePreferences.h"
 #include "meter/MeterStore.h"
 #include "resources/Texts.h"
 #include "settings/IniFile.h"
@@ -71,7 +72,11 @@ int main(int argc, char *argv[])
     CommandLine::reportUnreachableDisplay(true);
     QApplication app(qtArgc, argv);
     CommandLine::reportUnreachableDisplay(false);
-    QtTranslations::load(QLocale::system());
+    // The texts in the chosen language from the first one shown, Qt's own too ("Strg+A", the
+    // dialogs' buttons).
+    const QString settingsPath = SettingsPath::forProgram(QCoreApplication::applicationFilePath());
+    QtTranslations::load(LanguagePreferences::locale(
+        LanguagePreferences::install(LanguagePreferences::readFrom(settingsPath))));
     // The name panels show for the notification-area icon; the desktop file names the launcher and,
     // on Wayland, the window's application.
     QApplication::setApplicationName(QStringLiteral("Tarvo"));
@@ -83,7 +88,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(Texts::applicationTitle);
 
     catchEndSignals();
-    const QString settingsPath = SettingsPath::forProgram(QCoreApplication::applicationFilePath());
     TIniFile::removeStaleTemporaries(settingsPath);
     TIniFile::removeStaleTemporaries(MeterStore::sidePath(settingsPath));
     TForm1 form(settingsPath);

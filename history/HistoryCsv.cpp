@@ -3,6 +3,7 @@
 
 #include "meter/Currency.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
 #include <QTimeZone>
@@ -15,6 +16,12 @@ namespace HistoryCsv {
 
 namespace {
 
+// The header row in the chosen language; the rows' words stay as they are read back.
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("HistoryCsv", text);
+}
+
 QString quoted(const QString &field, QChar separator)
 {
     const bool plain = !field.contains(separator) && !field.contains(QLatin1Char('"')) &&
@@ -24,6 +31,19 @@ QString quoted(const QString &field, QChar separator)
     QString escaped = field;
     escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+// The names of the columns, in the chosen language.
+QStringList headerRow(bool people)
+{
+    QStringList header{tr("Datum"), tr("Beginn"), tr("Ende"), tr("Dauer"), tr("Sekunden"), tr("Modus"),
+                       tr("Richtung"), tr("Stundensatz"), tr("Teilnehmer"), tr("Betrag"),
+                       tr("Überschreitung"), tr("Notiz"),
+                       // Last, so that every earlier column stays where readers of older exports look for it.
+                       tr("Stundensatz gesamt")};
+    if (people)
+        header << tr("Person");
+    return header;
 }
 
 } // namespace
@@ -165,15 +185,7 @@ Writer::Writer(const QLocale &locale, std::optional<QChar> chosen, bool people, 
     const bool comma = locale.decimalPoint() == QStringLiteral(",");
     m_mark = comma && separator != QLatin1Char(',') ? ',' : '.';
     m_sep = QString(separator).toStdString();
-    QStringList header{
-        QStringLiteral("Datum"),    QStringLiteral("Beginn"),         QStringLiteral("Ende"),
-        QStringLiteral("Dauer"),    QStringLiteral("Sekunden"),       QStringLiteral("Modus"),
-        QStringLiteral("Richtung"), QStringLiteral("Stundensatz"),    QStringLiteral("Teilnehmer"),
-        QStringLiteral("Betrag"),   QStringLiteral("Überschreitung"), QStringLiteral("Notiz"),
-        // Last, so that every earlier column stays where readers of older exports look for it.
-        QStringLiteral("Stundensatz gesamt")};
-    if (people)
-        header << QStringLiteral("Person");
+    const QStringList header = headerRow(people);
     m_out.reserve(Spill + 4096);
     m_out += "\xEF\xBB\xBF";
     for (qsizetype i = 0; i < header.size(); ++i) {

@@ -5,6 +5,7 @@
 #include "resources/Texts.h"
 
 #include <QAbstractHttpServer>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QHostInfo>
@@ -277,7 +278,27 @@ QByteArray LiveWorker::page() const
 {
     static const QByteArray page = [] {
         QFile file(QStringLiteral(":/tarvo/live.html"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        QByteArray html = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        // The page's own words in the program's language, each with what stands around it in the
+        // page, so that no other part of it changes.
+        static const struct
+        {
+            const char *before, *text, *after;
+        } words[] = {
+            {"<html lang=\"", QT_TRANSLATE_NOOP("LivePage", "de"), "\">"},
+            {">", QT_TRANSLATE_NOOP("LivePage", "Start"), "</button>"},
+            {">", QT_TRANSLATE_NOOP("LivePage", "Warten"), "</button>"},
+            {">", QT_TRANSLATE_NOOP("LivePage", "Neustart"), "</button>"},
+            {"\"", QT_TRANSLATE_NOOP("LivePage", "Verbindung unterbrochen – neuer Versuch …"), "\""},
+            {"\"", QT_TRANSLATE_NOOP("LivePage", "Dieser Schlüssel gilt nicht (mehr): nur Ansicht."), "\""},
+            {"\"", QT_TRANSLATE_NOOP("LivePage", "Dieser Schlüssel gilt nicht (mehr)."), "\""},
+            {"\"", QT_TRANSLATE_NOOP("LivePage", "Keine Verbindung"), "\""},
+        };
+        for (const auto &w : words) {
+            const QByteArray translated = QCoreApplication::translate("LivePage", w.text).toUtf8();
+            html.replace(w.before + QByteArray(w.text) + w.after, w.before + translated + w.after);
+        }
+        return html;
     }();
     // The readouts of now are in the page itself: its first picture is already the meter's.
     QByteArray readouts = m_readouts;
@@ -301,7 +322,7 @@ bool LiveWorker::handle(const QHttpServerRequest &request, QTcpSocket *socket)
     if (request.value("Upgrade").toLower() == "websocket")
         return known && request.url().path().toUtf8() == WebSocketPath;
     if (!known) {
-        responder().write(QByteArrayLiteral("Unbekannte Adresse\n"), "text/plain; charset=utf-8",
+        responder().write(QCoreApplication::translate("LivePage", "Unbekannte Adresse\n").toUtf8(), "text/plain; charset=utf-8",
                           Status::Forbidden);
         return true;
     }

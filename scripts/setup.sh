@@ -11,7 +11,7 @@ set -euo pipefail
 run=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-httpserver-dev qt6-websockets-dev libqrencode-dev libical-dev libqt6sql6-sqlite libsqlite3-dev libasound2-dev libx11-dev libxdamage-dev
-  libqt6sql6-psql qtkeychain-qt6-dev qt6-wayland qt6-translations-l10n
+  libqt6sql6-psql qtkeychain-qt6-dev qt6-wayland qt6-translations-l10n qt6-l10n-tools
   fontconfig fonts-dejavu-core
   xdg-utils xvfb xauth openbox trayer xdotool imagemagick
 )

@@ -3,4 +3,4 @@
 
 #include <iterator>
 
-static_assert(std::size(Keys::All) == 28, "the settings file has twenty-eight keys");
+static_assert(std::size(Keys::All) == 29, "the settings file has twenty-nine keys");

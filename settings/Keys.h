@@ -52,6 +52,8 @@ inline constexpr Key TeamServer{u"TeamServer", 0};
 inline constexpr Key TeamName{u"TeamName", 0};
 inline constexpr Key TeamSource{u"TeamSource", 0};
 inline constexpr Key TeamMachine{u"TeamMachine", 0};
+// The language of the texts: de, en or system.
+inline constexpr Key Language{u"Language", 0};
 
 inline constexpr Key All[] = {Split,       HourlyRate,   Budget,           TrayClose,   Clickstart,
                               Hour,        Min,          Timestop,         Remain,      BAlarm,
@@ -59,6 +61,6 @@ inline constexpr Key All[] = {Split,       HourlyRate,   Budget,           TrayC
                               Warning,     OnTop,        LiveView,         LiveViewLan, LiveViewPort,
                               LiveViewKey, SecondScreen, SecondScreenName, Note,
                               TeamServer,  TeamName,     TeamSource,
-                              TeamMachine};
+                              TeamMachine, Language};
 
 } // namespace Keys
