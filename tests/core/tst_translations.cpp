@@ -72,6 +72,16 @@ int shortcutMarks(QString text)
 
 const QString TsFile = QStringLiteral("translations/tarvo_en.ts");
 
+// The texts that are English as they are: a translation that repeats its source is one of these,
+// or a text nobody translated.
+const QStringList SameInEnglish = {
+    QStringLiteral("Person"), QStringLiteral("Start"), QStringLiteral("&Start"), QStringLiteral("Stop"),
+    QStringLiteral("Budget:"), QStringLiteral("&Port:"), QStringLiteral("Port:"), QStringLiteral("Server:"),
+    QStringLiteral("TLS (sslmode):"), QStringLiteral("Team"), QStringLiteral("Name"),
+    QStringLiteral("Team: %1"),
+    // The languages in the menu, each by its own name.
+    QStringLiteral("&Deutsch"), QStringLiteral("&English")};
+
 } // namespace
 
 class TranslationsTest : public QObject
@@ -97,11 +107,15 @@ void TranslationsTest::everyTextShouldHaveAFinishedTranslation()
     for (const Message &m : messages) {
         const QString where = m.context + QStringLiteral(": ") + m.source;
         QVERIFY2(m.type.isEmpty(), qPrintable(where + QStringLiteral(" is ") + m.type));
-        QVERIFY2(!m.translation.trimmed().isEmpty(), qPrintable(where + QStringLiteral(" has no translation")));
+        QVERIFY2(!m.translation.trimmed().isEmpty(),
+                 qPrintable(where + QStringLiteral(" has no translation")));
+        QVERIFY2(m.translation != m.source || SameInEnglish.contains(m.source),
+                 qPrintable(where + QStringLiteral(" is left German")));
         QVERIFY2(placeholders(m.translation) == placeholders(m.source),
                  qPrintable(where + QStringLiteral(" has other placeholders: ") + m.translation));
-        QVERIFY2(shortcutMarks(m.translation) == shortcutMarks(m.source),
-                 qPrintable(where + QStringLiteral(" marks another number of shortcut keys: ") + m.translation));
+        QVERIFY2(
+            shortcutMarks(m.translation) == shortcutMarks(m.source),
+            qPrintable(where + QStringLiteral(" marks another number of shortcut keys: ") + m.translation));
     }
 }
 
@@ -114,7 +128,8 @@ void TranslationsTest::theTranslationFileShouldBeInStepWithTheSources()
     QVERIFY(QFile::copy(TestPaths::source(TsFile), copy));
     QProcess lupdate;
     lupdate.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    lupdate.start(QStringLiteral("bash"), {TestPaths::source(QStringLiteral("scripts/translations.sh")), copy});
+    lupdate.start(QStringLiteral("bash"),
+                  {TestPaths::source(QStringLiteral("scripts/translations.sh")), copy});
     QVERIFY(lupdate.waitForFinished(120000));
     QCOMPARE(lupdate.exitCode(), 0);
     QFile original(TestPaths::source(TsFile)), updated(copy);
@@ -133,7 +148,8 @@ void TranslationsTest::theTranslationFileShouldBeInStepWithTheSources()
 
 void TranslationsTest::theCatalogShouldTranslateAsTheFileSays()
 {
-    QCOMPARE(LanguagePreferences::install(LanguagePreferences::Choice::English), LanguagePreferences::Shown::English);
+    QCOMPARE(LanguagePreferences::install(LanguagePreferences::Choice::English),
+             LanguagePreferences::Shown::English);
     for (const Message &m : readTs(TestPaths::source(TsFile)))
         QCOMPARE(QCoreApplication::translate(m.context.toUtf8().constData(), m.source.toUtf8().constData()),
                  m.translation);
@@ -146,10 +162,13 @@ void TranslationsTest::theCatalogShouldTranslateAsTheFileSays()
         csv.append(data, size);
         return true;
     }).finish();
-    QVERIFY2(csv.startsWith("\xEF\xBB\xBF" "Date,Start,End,Duration,Seconds,Mode,Direction,Hourly rate,"), csv.constData());
+    QVERIFY2(csv.startsWith("\xEF\xBB\xBF"
+                            "Date,Start,End,Duration,Seconds,Mode,Direction,Hourly rate,"),
+             csv.constData());
 
     // German again: the sources' own texts, byte for byte.
-    QCOMPARE(LanguagePreferences::install(LanguagePreferences::Choice::German), LanguagePreferences::Shown::German);
+    QCOMPARE(LanguagePreferences::install(LanguagePreferences::Choice::German),
+             LanguagePreferences::Shown::German);
     QCOMPARE(QString(Texts::headerCost), QStringLiteral("Kosten:"));
     QCOMPARE(Texts::teamWaitingRows(3), QStringLiteral("3 Einträge warten"));
 }
@@ -193,8 +212,10 @@ void TranslationsTest::theDesktopsLanguageShouldBeTakenWhereThereIsATranslation_
     QTest::newRow("English") << QStringList{QStringLiteral("en-GB")} << S::English;
     QTest::newRow("English with underscore") << QStringList{QStringLiteral("en_US")} << S::English;
     QTest::newRow("German") << QStringList{QStringLiteral("de-AT"), QStringLiteral("en-US")} << S::German;
-    QTest::newRow("French, then English") << QStringList{QStringLiteral("fr-FR"), QStringLiteral("en")} << S::English;
-    QTest::newRow("no translation") << QStringList{QStringLiteral("fr-FR"), QStringLiteral("ja")} << S::German;
+    QTest::newRow("French, then English")
+        << QStringList{QStringLiteral("fr-FR"), QStringLiteral("en")} << S::English;
+    QTest::newRow("no translation") << QStringList{QStringLiteral("fr-FR"), QStringLiteral("ja")}
+                                    << S::German;
     QTest::newRow("none said") << QStringList{} << S::German;
 }
 
@@ -215,7 +236,8 @@ void TranslationsTest::aChoiceShouldBeWrittenOnlyWhenItChanges()
     QTemporaryDir dir;
     TIniFile file(dir.filePath(QStringLiteral("tarvo.ini")));
     QStringList writes;
-    TIniFile::setWriteHook([&writes](const QString &key, const QString &value) { writes << key + QLatin1Char('=') + value; });
+    TIniFile::setWriteHook(
+        [&writes](const QString &key, const QString &value) { writes << key + QLatin1Char('=') + value; });
     const auto unhooked = qScopeGuard([] { TIniFile::setWriteHook({}); });
     LanguagePreferences language(file);
     using C = LanguagePreferences::Choice;

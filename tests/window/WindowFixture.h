@@ -5,6 +5,7 @@
 // the window opens (they do not block, so a test reads and closes them).
 #include "WindowParts.h"
 #include "SettingsFixture.h"
+#include "meter/LanguagePreferences.h"
 #include "meter/MeterTexts.h"
 #include "meter/StoredMoney.h"
 #include "settings/IniFile.h"
@@ -64,6 +65,11 @@ struct Window
         path = dir.filePath(QStringLiteral("tarvo.ini"));
         if (!content.isNull())
             writeFile(path, content);
+        // As the program starts: the texts in the language the file chooses, or, for a whole test
+        // run in one language, the one TARVO_TEST_LANGUAGE names.
+        const QString language = qEnvironmentVariable("TARVO_TEST_LANGUAGE");
+        LanguagePreferences::install(language.isEmpty() ? LanguagePreferences::readFrom(path)
+                                                        : LanguagePreferences::fromText(language));
         form = std::make_unique<TForm1>(path);
         form->startAlarm = [this] {
             ++alarms;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
+#include "resources/Texts.h"
 #include "platform/MemoryStatus.h"
 #include "settings/DateFormat.h"
 #include "statusbar/SMBar.h"
@@ -406,7 +407,7 @@ void StatusBarTest::theWindowsFreeTextShouldStayWholeAsTheDateGivesWay()
     bar.repaint();
 
     const QString text = bar.SimpleText();
-    QVERIFY2(text.endsWith(QStringLiteral("| WARTE")), qPrintable(text));
+    QVERIFY2(text.endsWith(Texts::statusWaitingSuffix), qPrintable(text));
     const QFontMetrics metrics(bar.font());
     const auto [from, to] = bar.simpleTextRange();
     QVERIFY2(to - from >= metrics.horizontalAdvance(text),

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowFixture.h"
+#include "resources/Texts.h"
 #include "WindowParts.h"
 #include "statusbar/SMBar.h"
 #include "ui/SplitterBar.h"
@@ -181,7 +182,7 @@ void WindowLayoutTest::configurationStripShouldTakeItsHeightFromTheTimeReadout()
     const QRect countDown = parts(w.form).cbCountDown->geometry();
     QVERIFY(countDown.x() >= 168 && countDown.y() >= 50 && countDown.width() >= 81 &&
             countDown.height() >= 17);
-    QCOMPARE(parts(w.form).cbCountDown->text(), QStringLiteral("Count Down"));
+    QCOMPARE(parts(w.form).cbCountDown->text(), QString(Texts::boxCountDown));
     parts(w.form).Konfiguration1->trigger();
     QVERIFY(parts(w.form).Settings->isHidden());
     QCOMPARE(w.form->size(), QSize(410, 410)); // back to the size it had
@@ -349,7 +350,7 @@ void WindowLayoutTest::logoShouldKeepToTheRightEdgeAtEverySize()
     QCOMPARE(version->pos(), QPoint(5, 5));
     QVERIFY(header->rect().contains(version->geometry()));
     // Neither covers the header's caption, the long one of the overrun.
-    QVERIFY(header->Caption().endsWith(QStringLiteral("überschritten um:")));
+    QVERIFY(header->Caption() == Texts::headerBudgetExceeded || header->Caption() == Texts::headerTimeExceeded);
     const QFontMetrics metrics(header->font());
     const QRect caption =
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
