@@ -2,6 +2,7 @@
 #pragma once
 
 #include "history/RunRecord.h"
+#include "meter/LanguagePreferences.h"
 #include "meter/MeterState.h"
 #include "meter/MeterStore.h"
 #include "meter/Tick.h"
@@ -39,11 +40,12 @@ class MeterRun : public QObject
     // The history beside the settings file, opened when first needed.
     HistoryStore &history() { return m_store.history(); }
     // The choices of the views, kept beside the run but no part of it: the window's, the live
-    // view's and the second screen's, the team's. Written through these alone.
+    // view's and the second screen's, the team's, the texts' language. Written through these alone.
     WindowPreferences &windowPreferences() { return m_windowPreferences; }
     LivePreferences &livePreferences() { return m_livePreferences; }
     const LivePreferences &livePreferences() const { return m_livePreferences; }
     TeamPreferences &teamPreferences() { return m_teamPreferences; }
+    LanguagePreferences &languagePreferences() { return m_languagePreferences; }
     TIniFile &settingsFile() { return m_store.settingsFile(); }
     const TIniFile &settingsFile() const { return m_store.settingsFile(); }
     // Whether the clock runs; there is no other flag. Its timeout is the caller's to connect to
@@ -296,6 +298,7 @@ class MeterRun : public QObject
     WindowPreferences m_windowPreferences{m_store};
     LivePreferences m_livePreferences{m_store};
     TeamPreferences m_teamPreferences{m_store};
+    LanguagePreferences m_languagePreferences{m_store.settingsFile()};
     QTimer m_clock;
     Run m_run;
     Shown m_shown;

@@ -386,4 +386,12 @@ inline constexpr Text rateByRolesHint{
 inline constexpr Text calendarAskRunning{
     QT_TRANSLATE_NOOP("Texts", "Der Zähler läuft. Den Termin „%1“ übernehmen und den Lauf neu beginnen?")};
 
+// The language of the texts, chosen in the menu. The languages' names are their own.
+inline constexpr Text menuLanguage{QT_TRANSLATE_NOOP("Texts", "S&prache")};
+inline constexpr Text languageGerman{QT_TRANSLATE_NOOP("Texts", "&Deutsch")};
+inline constexpr Text languageEnglish{QT_TRANSLATE_NOOP("Texts", "&English")};
+inline constexpr Text languageSystem{QT_TRANSLATE_NOOP("Texts", "Wie das &System")};
+inline constexpr Text languageNextStart{
+    QT_TRANSLATE_NOOP("Texts", "Die Sprache gilt ab dem nächsten Start von Tarvo.")};
+
 } // namespace Texts

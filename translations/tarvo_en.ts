@@ -977,5 +977,25 @@ running Tarvo, or it starts with it.
         <source>Der Zähler läuft. Den Termin „%1“ übernehmen und den Lauf neu beginnen?</source>
         <translation>The meter is running. Take the meeting &quot;%1&quot; and begin the run anew?</translation>
     </message>
+    <message>
+        <source>S&amp;prache</source>
+        <translation>Lan&amp;guage</translation>
+    </message>
+    <message>
+        <source>&amp;Deutsch</source>
+        <translation>&amp;Deutsch</translation>
+    </message>
+    <message>
+        <source>&amp;English</source>
+        <translation>&amp;English</translation>
+    </message>
+    <message>
+        <source>Wie das &amp;System</source>
+        <translation>As the &amp;system</translation>
+    </message>
+    <message>
+        <source>Die Sprache gilt ab dem nächsten Start von Tarvo.</source>
+        <translation>The language applies from the next start of Tarvo.</translation>
+    </message>
 </context>
 </TS>

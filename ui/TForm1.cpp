@@ -14,6 +14,7 @@
 #include "ui/ErrorReport.h"
 #include "ui/FileDialogs.h"
 #include "ui/HistoryWindow.h"
+#include "ui/LanguageMenu.h"
 #include "ui/LiveSharing.h"
 #include "ui/LiveViewDialog.h"
 #include "ui/MeterDisplay.h"
@@ -24,11 +25,13 @@
 #include "ui/WindowMenu.h"
 #include "ui/WindowPlacer.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QUrl>
 
 TForm1::TForm1(const QString &settingsPath, QWidget *parent)
@@ -112,14 +115,15 @@ bool TForm1::stripShown() const
 void TForm1::createMenus()
 {
     m_menu = new WindowMenu(this);
+    m_menu->showLanguage(LanguagePreferences::toText(Meter.languagePreferences().choice()));
     connect(m_menu, &WindowMenu::chosen, this, [this](WindowMenu::Item item, QObject *sender) {
         // In the order of the menu's items, then its keys.
         static constexpr void (TForm1::*handlers[])(QObject *) = {
             &TForm1::Start1Click,       &TForm1::Stop1Click,        &TForm1::Konfiguration1Click,
             &TForm1::Neustart1Click,    &TForm1::Verlauf1Click,     &TForm1::Termin1Click,
             &TForm1::Vollbild1Click,    &TForm1::Vordergrund1Click, &TForm1::ZweiteAnzeige1Click,
-            &TForm1::LiveAnsicht1Click, &TForm1::Beenden1Click,     &TForm1::imgOrlaLogoClick,
-            &TForm1::Vollbild1Click};
+            &TForm1::LiveAnsicht1Click, &TForm1::SpracheClick,      &TForm1::Beenden1Click,
+            &TForm1::imgOrlaLogoClick,  &TForm1::Vollbild1Click};
         if (item != WindowMenu::LeaveFullScreen || isFullScreen())
             guarded([this, handler = handlers[item], sender] { (this->*handler)(sender); });
     });
@@ -387,4 +391,19 @@ void TForm1::dropEvent(QDropEvent *event)
     // After the drop is done: the questions a calendar may ask are not asked inside it.
     QMetaObject::invokeMethod(
         this, [this, path] { openCalendar(path); }, Qt::QueuedConnection);
+}
+
+void TForm1::SpracheClick(QObject *Sender)
+{
+    const auto *item = qobject_cast<QAction *>(Sender);
+    LanguagePreferences &language = Meter.languagePreferences();
+    const LanguagePreferences::Choice was = language.choice();
+    // Checked as stored, also when the write failed.
+    const auto showStored = qScopeGuard(
+        [this, &language] { m_menu->showLanguage(LanguagePreferences::toText(language.choice())); });
+    if (!item)
+        return;
+    language.set(LanguagePreferences::fromText(item->data().toString()));
+    if (language.choice() != was)
+        LanguageMenu::tellFromNextStart(language.choice(), this);
 }

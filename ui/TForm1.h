@@ -136,6 +136,8 @@ class TForm1 : public QWidget
     // The live view in a browser and the second screen: what they show is what the readouts show.
     void LiveAnsicht1Click(QObject *Sender);
     void ZweiteAnzeige1Click(QObject *Sender);
+    // The language of the texts: stored, in force from the next start.
+    void SpracheClick(QObject *Sender);
     const MeterStore::LiveViewChoices &liveChoices() const { return Meter.livePreferences().choices(); }
     // Stores the choices and puts them in force: the server started, moved or stopped, a new key
     // handed to it. A write error leaves them as they were.

@@ -2,8 +2,10 @@
 #include "ui/WindowMenu.h"
 
 #include "resources/Texts.h"
+#include "ui/LanguageMenu.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QEvent>
 #include <QMenu>
 #include <QWidget>
@@ -43,6 +45,18 @@ WindowMenu::WindowMenu(QWidget *window) : QObject(window), m_window(window)
     ZweiteAnzeige1 = item(Texts::menuSecondScreen, "ZweiteAnzeige1", QKeySequence(Qt::Key_F12), SecondScreen);
     ZweiteAnzeige1->setCheckable(true);
     item(Texts::menuLiveView, "LiveAnsicht1", QKeySequence(), LiveView);
+    Sprache1 = Menu->addMenu(Texts::menuLanguage);
+    Sprache1->setObjectName(QStringLiteral("Sprache1"));
+    Sprache1->menuAction()->setObjectName(QStringLiteral("Sprache1Item"));
+    auto *languages = new QActionGroup(Sprache1);
+    for (const auto &[code, name, caption] : LanguageMenu::items) {
+        QAction *a = Sprache1->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(true);
+        a->setData(QString::fromLatin1(code));
+        languages->addAction(a);
+        connect(a, &QAction::triggered, this, [this, a] { Q_EMIT chosen(Language, a); });
+    }
     Menu->addSeparator()->setObjectName(QStringLiteral("N2"));
     item(Texts::menuQuit, "Beenden1", QKeySequence(Qt::CTRL | Qt::Key_Q), Quit);
 
@@ -98,4 +112,10 @@ void WindowMenu::showSecondScreen(bool open)
 bool WindowMenu::takeByKey()
 {
     return std::exchange(m_byKey, false);
+}
+
+void WindowMenu::showLanguage(const QString &code)
+{
+    for (QAction *a : Sprache1->actions())
+        a->setChecked(a->data().toString() == code);
 }

@@ -28,6 +28,7 @@ class WindowMenu : public QObject
         OnTop,
         SecondScreen,
         LiveView,
+        Language,
         Quit,
         Help,
         LeaveFullScreen
@@ -41,6 +42,8 @@ class WindowMenu : public QObject
     void showOnTop(bool on);
     bool onTopChecked() const;
     void showSecondScreen(bool open);
+    // The texts' language checked as stored; the item chosen carries its code (de, en, system).
+    void showLanguage(const QString &code);
     // Whether the strip's item was reached by its key rather than a click; asked once per choice.
     bool takeByKey();
 
@@ -61,4 +64,5 @@ class WindowMenu : public QObject
     QAction *Vordergrund1 = nullptr;
     QAction *ZweiteAnzeige1 = nullptr;
     QAction *VollbildAus1 = nullptr;
+    QMenu *Sprache1 = nullptr;
 };
