@@ -276,34 +276,35 @@ bool LiveWorker::keyMatches(const QByteArray &authorization) const
 
 QByteArray LiveWorker::page() const
 {
-    static const QByteArray page = [] {
+    static const QByteArray source = [] {
         QFile file(QStringLiteral(":/tarvo/live.html"));
-        QByteArray html = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        // The page's own words in the program's language, each with what stands around it in the
-        // page, so that no other part of it changes.
-        static const struct
-        {
-            const char *before, *text, *after;
-        } words[] = {
-            {"<html lang=\"", QT_TRANSLATE_NOOP("LivePage", "de"), "\">"},
-            {">", QT_TRANSLATE_NOOP("LivePage", "Start"), "</button>"},
-            {">", QT_TRANSLATE_NOOP("LivePage", "Warten"), "</button>"},
-            {">", QT_TRANSLATE_NOOP("LivePage", "Neustart"), "</button>"},
-            {"\"", QT_TRANSLATE_NOOP("LivePage", "Verbindung unterbrochen – neuer Versuch …"), "\""},
-            {"\"", QT_TRANSLATE_NOOP("LivePage", "Dieser Schlüssel gilt nicht (mehr): nur Ansicht."), "\""},
-            {"\"", QT_TRANSLATE_NOOP("LivePage", "Dieser Schlüssel gilt nicht (mehr)."), "\""},
-            {"\"", QT_TRANSLATE_NOOP("LivePage", "Keine Verbindung"), "\""},
-        };
-        for (const auto &w : words) {
-            const QByteArray translated = QCoreApplication::translate("LivePage", w.text).toUtf8();
-            html.replace(w.before + QByteArray(w.text) + w.after, w.before + translated + w.after);
-        }
-        return html;
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
+    // The page's own words in the program's language, each with what stands around it in the
+    // page, so that no other part of it changes.
+    static const struct
+    {
+        const char *before, *text, *after;
+    } words[] = {
+        {"<html lang=\"", QT_TRANSLATE_NOOP("LivePage", "de"), "\">"},
+        {">", QT_TRANSLATE_NOOP("LivePage", "Start"), "</button>"},
+        {">", QT_TRANSLATE_NOOP("LivePage", "Warten"), "</button>"},
+        {">", QT_TRANSLATE_NOOP("LivePage", "Neustart"), "</button>"},
+        {"\"", QT_TRANSLATE_NOOP("LivePage", "Verbindung unterbrochen – neuer Versuch …"), "\""},
+        {"\"", QT_TRANSLATE_NOOP("LivePage", "Dieser Schlüssel gilt nicht (mehr): nur Ansicht."), "\""},
+        {"\"", QT_TRANSLATE_NOOP("LivePage", "Dieser Schlüssel gilt nicht (mehr)."), "\""},
+        {"\"", QT_TRANSLATE_NOOP("LivePage", "Keine Verbindung"), "\""},
+    };
+    QByteArray page = source;
+    for (const auto &w : words) {
+        const QByteArray translated = QCoreApplication::translate("LivePage", w.text).toUtf8();
+        if (translated != w.text)
+            page.replace(w.before + QByteArray(w.text) + w.after, w.before + translated + w.after);
+    }
     // The readouts of now are in the page itself: its first picture is already the meter's.
     QByteArray readouts = m_readouts;
     readouts.replace('<', "\\u003c");
-    return QByteArray(page).replace("/*READOUTS*/null", readouts);
+    return page.replace("/*READOUTS*/null", readouts);
 }
 
 bool LiveWorker::handle(const QHttpServerRequest &request, QTcpSocket *socket)

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -168,6 +169,8 @@ class LanguageTest : public QObject
     void theMenuShouldKeepTheLanguageForTheNextStart_data();
     void theMenuShouldKeepTheLanguageForTheNextStart();
     void aRefusedWriteShouldLeaveTheLanguageAsStored();
+    void theCommandLineShouldSpeakTheChosenLanguage_data();
+    void theCommandLineShouldSpeakTheChosenLanguage();
 };
 
 void LanguageTest::everyTextShouldBeEnglishWhenEnglishIsChosen()
@@ -288,6 +291,63 @@ void LanguageTest::aRefusedWriteShouldLeaveTheLanguageAsStored()
     const QStringList messages = takeMessages();
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().contains(QStringLiteral("cannot be written")), qPrintable(messages.first()));
+}
+
+void LanguageTest::theCommandLineShouldSpeakTheChosenLanguage_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // the file beside the program; null: none
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // how standard output begins (past a byte-order mark)
+    QTest::addColumn<QString>("err"); // how the error output begins
+    const QStringList help{QStringLiteral("--help")};
+    const QStringList unknown{QStringLiteral("--lautlos")};
+    const QStringList csv{QStringLiteral("--export-csv"), QStringLiteral("-")};
+    QTest::newRow("help, no file") << QByteArray() << help << 0 << QStringLiteral("Aufruf: tarvo")
+                                   << QString();
+    QTest::newRow("help, German") << QByteArray("[Default]\nLanguage=de\n") << help << 0
+                                  << QStringLiteral("Aufruf: tarvo") << QString();
+    QTest::newRow("help, English") << QByteArray("[Default]\nLanguage=en\n") << help << 0
+                                   << QStringLiteral("Usage: tarvo") << QString();
+    QTest::newRow("help, unknown language") << QByteArray("[Default]\nLanguage=xx\n") << help << 0
+                                            << QStringLiteral("Aufruf: tarvo") << QString();
+    QTest::newRow("unknown option, German")
+        << QByteArray("[Default]\nLanguage=de\n") << unknown << 2 << QString()
+        << QStringLiteral("tarvo: unbekannte Option „--lautlos“ (tarvo --help zeigt alle)");
+    QTest::newRow("unknown option, English")
+        << QByteArray("[Default]\nLanguage=en\n") << unknown << 2 << QString()
+        << QStringLiteral("tarvo: unknown option \"--lautlos\" (tarvo --help shows all)");
+    QTest::newRow("CSV header, German")
+        << QByteArray("[Default]\nLanguage=de\n") << csv << 0
+        << QStringLiteral("Datum,Beginn,Ende,Dauer,Sekunden,Modus,Richtung,") << QString();
+    QTest::newRow("CSV header, English")
+        << QByteArray("[Default]\nLanguage=en\n") << csv << 0
+        << QStringLiteral("Date,Start,End,Duration,Seconds,Mode,Direction,") << QString();
+}
+
+void LanguageTest::theCommandLineShouldSpeakTheChosenLanguage()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("tarvo"));
+    QVERIFY(QFile::copy(TestPaths::program(), program));
+    if (!settings.isNull())
+        writeFile(dir.filePath(QStringLiteral("tarvo.ini")), settings);
+    QProcess p;
+    p.start(program, arguments);
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), exitCode);
+    const QString stdOut = QString::fromUtf8(p.readAllStandardOutput());
+    const QString stdErr = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(stdOut.startsWith(out), qPrintable(stdOut));
+    QVERIFY2(err.isEmpty() ? !stdErr.contains(QStringLiteral("tarvo:")) : stdErr.startsWith(err),
+             qPrintable(stdErr));
+    // Read, never written: a file that was not there is still not there.
+    QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("tarvo.ini"))), !settings.isNull());
 }
 
 QTEST_MAIN(LanguageTest)

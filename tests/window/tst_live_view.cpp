@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTextDocumentFragment>
 #include <QWebSocket>
 
@@ -266,6 +267,36 @@ class LiveViewTest : public QObject
         QVERIFY(!dialog->isVisible());
         QTRY_COMPARE(w.value(QStringLiteral("LiveViewPort")), QString::number(other));
         QTRY_VERIFY_WITH_TIMEOUT(w.form->liveServer()->isListening() && w.form->liveServer()->port() == other, 5000);
+    }
+
+    // The page speaks the window's language: its own words and the readouts' headers in it.
+    void thePageShouldSpeakTheWindowsLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QByteArrayList>("words");
+        QTest::newRow("German") << QByteArray("de")
+                                << QByteArrayList{"<html lang=\"de\">", ">Warten</button>", ">Neustart</button>",
+                                                  "\"Keine Verbindung\"", "Kosten:"};
+        QTest::newRow("English") << QByteArray("en")
+                                 << QByteArrayList{"<html lang=\"en\">", ">Pause</button>", ">Restart</button>",
+                                                   "\"No connection\"", "Cost:"};
+    }
+    void thePageShouldSpeakTheWindowsLanguage()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QByteArrayList, words);
+        const quint16 port = freePort();
+        Window w(settings(port, "LiveView=1\nLanguage=" + language + "\n"), true);
+        w.form->startLiveViews();
+        QTRY_VERIFY_WITH_TIMEOUT(w.form->liveServer() && w.form->liveServer()->isListening(), 5000);
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write("GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\nConnection: close\r\n\r\n");
+        QByteArray answer;
+        QTRY_VERIFY_WITH_TIMEOUT((answer += socket.readAll(), answer.contains("</html>")), 5000);
+        for (const QByteArray &word : words)
+            QVERIFY2(answer.contains(word), word.constData());
     }
 
     // A page connected to the running program follows the meter: the start by the remote (the
