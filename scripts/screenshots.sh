@@ -3,7 +3,8 @@
 # Screenshots of the real program for the README: budget mode, time-limit mode and an overrun,
 # each from a stored run; waiting at the start size; time-limit mode 800 pixels wide; the three
 # looks (normal, early warning, overrun) running and waiting; the settings strip at 410 x 410 and
-# at twice the scale; a meeting from a calendar file running with its name. Under Xvfb with a
+# at twice the scale; a meeting from a calendar file running with its name; the window, the strip
+# and the history in English. Under Xvfb with a
 # window manager. Writes
 # docs/screenshots/*.png.
 set -euo pipefail
@@ -114,3 +115,25 @@ import -window "$hid" "$out/history.png"
 keys "$wid" ctrl+q
 wait_exit "$TARVO_PID" 10
 echo "$out/history.png"
+
+# The same window in English: counting down at 410 x 410, the strip opened, and the history.
+# The history first: its filling leaves settings of its own, which the window's then replace.
+install_copy "$WORK/en"
+"$here/build/bench/fill_history" "$WORK/en" 30 >/dev/null
+printf '[Default]\nLanguage=en\nHourlyRate=90\nAttendees=5\nBudget=150\nRemain=87,5\nWarning=5\nCountDown=1\n' >"$WORK/en/tarvo.ini"
+start_tarvo "$WORK/en"
+wid=$(wait_window '^Tarvo$') || fail "English: no window"
+sleep 1
+import -window "$wid" "$out/english.png"
+keys "$wid" ctrl+k
+sleep 0.5
+xdotool key shift+Tab # out of the rate, so no selection shows
+sleep 0.5
+import -window "$wid" "$out/english-strip.png"
+keys "$wid" ctrl+h
+hid=$(wait_window '^History') || fail "English: no history window"
+sleep 1
+import -window "$hid" "$out/english-history.png"
+keys "$wid" ctrl+q
+wait_exit "$TARVO_PID" 10
+echo "$out/english.png" "$out/english-strip.png" "$out/english-history.png"
