@@ -391,6 +391,8 @@ inline constexpr Text menuLanguage{QT_TRANSLATE_NOOP("Texts", "S&prache")};
 inline constexpr Text languageGerman{QT_TRANSLATE_NOOP("Texts", "&Deutsch")};
 inline constexpr Text languageEnglish{QT_TRANSLATE_NOOP("Texts", "&English")};
 inline constexpr Text languageSystem{QT_TRANSLATE_NOOP("Texts", "Wie das &System")};
+// The manual in the language of the texts, by its path among the manuals.
+inline constexpr Text manualFile{QT_TRANSLATE_NOOP("Texts", "index.html")};
 inline constexpr Text languageNextStart{
     QT_TRANSLATE_NOOP("Texts", "Die Sprache gilt ab dem nächsten Start von Tarvo.")};
 

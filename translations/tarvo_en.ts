@@ -997,5 +997,9 @@ running Tarvo, or it starts with it.
         <source>Die Sprache gilt ab dem nächsten Start von Tarvo.</source>
         <translation>The language applies from the next start of Tarvo.</translation>
     </message>
+    <message>
+        <source>index.html</source>
+        <translation>en/index.html</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/PageOpener.h"
 
+#include "resources/Texts.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -54,8 +56,9 @@ QUrl PageOpener::manual(const QString &programDir)
     // This program's own manual first: beside it in its build folder, or where its package or an
     // unpacked tree put it relative to it.
     const QDir program(programDir);
+    const QString manual = Texts::manualFile;
     for (const QString &candidate :
-         {QStringLiteral("doc/index.html"), QStringLiteral("../share/doc/tarvo/index.html")}) {
+         {QStringLiteral("doc/") + manual, QStringLiteral("../share/doc/tarvo/") + manual}) {
         if (QFileInfo::exists(program.filePath(candidate)))
             return QUrl::fromLocalFile(QFileInfo(program.filePath(candidate)).canonicalFilePath());
     }
@@ -65,9 +68,9 @@ QUrl PageOpener::manual(const QString &programDir)
         return page;
     // A program on its own: the copy built into it, written out once to a folder of the user's.
     static QTemporaryDir folder;
-    const QString copy = folder.filePath(QStringLiteral("index.html"));
-    if (folder.isValid() &&
-        (QFileInfo::exists(copy) || QFile::copy(QStringLiteral(":/tarvo/index.html"), copy)))
+    const QString copy = folder.filePath(manual);
+    if (folder.isValid() && QDir().mkpath(QFileInfo(copy).path()) &&
+        (QFileInfo::exists(copy) || QFile::copy(QStringLiteral(":/tarvo/") + manual, copy)))
         return QUrl::fromLocalFile(copy);
     return page;
 }

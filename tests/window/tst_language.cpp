@@ -171,6 +171,8 @@ class LanguageTest : public QObject
     void aRefusedWriteShouldLeaveTheLanguageAsStored();
     void theCommandLineShouldSpeakTheChosenLanguage_data();
     void theCommandLineShouldSpeakTheChosenLanguage();
+    void theManualShouldBeInTheChosenLanguage_data();
+    void theManualShouldBeInTheChosenLanguage();
 };
 
 void LanguageTest::everyTextShouldBeEnglishWhenEnglishIsChosen()
@@ -348,6 +350,47 @@ void LanguageTest::theCommandLineShouldSpeakTheChosenLanguage()
              qPrintable(stdErr));
     // Read, never written: a file that was not there is still not there.
     QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("tarvo.ini"))), !settings.isNull());
+}
+
+void LanguageTest::theManualShouldBeInTheChosenLanguage_data()
+{
+    QTest::addColumn<Choice>("language");
+    QTest::addColumn<QString>("program"); // the program's folder, within the test's
+    QTest::addColumn<QString>("manual");  // where its manual stands; none: the program alone
+    QTest::addColumn<QString>("source");  // the manual of the sources the program alone writes out
+    const QString german = QStringLiteral("docs/index.html"), english = QStringLiteral("docs/en/index.html");
+    QTest::newRow("German, built") << Choice::German << QStringLiteral("build") << QStringLiteral("build/doc/index.html")
+                                   << german;
+    QTest::newRow("English, built") << Choice::English << QStringLiteral("build")
+                                    << QStringLiteral("build/doc/en/index.html") << english;
+    QTest::newRow("English, installed") << Choice::English << QStringLiteral("opt/bin")
+                                        << QStringLiteral("opt/share/doc/tarvo/en/index.html") << english;
+    // Both alone in one process: each language's copy of its own.
+    QTest::newRow("German, alone") << Choice::German << QStringLiteral("elsewhere") << QString() << german;
+    QTest::newRow("English, alone") << Choice::English << QStringLiteral("elsewhere") << QString() << english;
+}
+
+void LanguageTest::theManualShouldBeInTheChosenLanguage()
+{
+    QFETCH(Choice, language);
+    QFETCH(QString, program);
+    QFETCH(QString, manual);
+    QFETCH(QString, source);
+    LanguagePreferences::install(language);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(program));
+    if (!manual.isEmpty()) {
+        QVERIFY(QDir(dir.path()).mkpath(QFileInfo(manual).path()));
+        writeFile(dir.filePath(manual), "<html>this program's own</html>");
+        // The other language's manual beside it is not the one opened.
+        writeFile(dir.filePath(program + QStringLiteral("/../share/doc/tarvo/index.html")), "<html>other</html>");
+    }
+    const QUrl opened = TForm1::webPage(dir.filePath(program));
+    QVERIFY2(opened.isLocalFile() && QFileInfo::exists(opened.toLocalFile()), qPrintable(opened.toString()));
+    if (!manual.isEmpty())
+        QCOMPARE(opened.toLocalFile(), QFileInfo(dir.filePath(manual)).canonicalFilePath());
+    else if (!opened.toLocalFile().startsWith(QStringLiteral("/usr/")))
+        QCOMPARE(readFile(opened.toLocalFile()), readFile(TestPaths::source(source)));
 }
 
 QTEST_MAIN(LanguageTest)
