@@ -19,7 +19,7 @@ test=(
   clang libclang-rt-14-dev llvm
   postgresql-15 sqlite3
   x11-utils x11-xserver-utils wmctrl tesseract-ocr dbus-daemon libglib2.0-bin
-  weston at-spi2-core python3-pyatspi chromium zbar-tools iproute2 curl
+  weston at-spi2-core python3-pyatspi chromium zbar-tools iproute2 curl radicale
   build-essential desktop-file-utils appstream dpkg-dev debhelper lintian man-db file
 )
 case "${1:-test}" in

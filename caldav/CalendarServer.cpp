@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The calendar server from the program's side: the module with the client found and loaded on the
+// first call (a plugin of Qt's, through QPluginLoader), its events turned into signals.
+#include "caldav/CalendarServer.h"
+
+#include "caldav/CalendarServerTexts.h"
+#include "resources/Texts.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QPointer>
+#include <QThread>
+
+#include <link.h>
+
+namespace {
+
+struct Module
+{
+    CalDavModuleInterface *module = nullptr;
+    QString problem;
+};
+
+QString linkedModule()
+{
+    QString found;
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            const QString name = QFile::decodeName(info->dlpi_name);
+            if (!name.endsWith(QLatin1Char('/') + QLatin1String(CalDavModule::File)))
+                return 0;
+            *static_cast<QString *>(data) = name;
+            return 1;
+        },
+        &found);
+    return found;
+}
+
+bool tried = false;
+
+// Linked in already (a test), else beside the program, else where it is installed. Loaded once,
+// kept for the program's life.
+const Module &module()
+{
+    static const Module m = [] {
+        tried = true;
+        Module m;
+        const QString here = QCoreApplication::applicationDirPath();
+        const QString file = QLatin1String(CalDavModule::File);
+        for (const QString &path : {linkedModule(), here + QLatin1Char('/') + file,
+                                    here + QStringLiteral("/" TARVO_CALDAV_MODULE_DIR "/") + file}) {
+            if (path.isEmpty() || !QFile::exists(path))
+                continue;
+            auto *loader = new QPluginLoader(path, qApp);
+            const QJsonObject meta = loader->metaData();
+            if (meta.isEmpty()) {
+                m.problem = loader->errorString();
+                delete loader;
+                continue;
+            }
+            if (meta.value(QStringLiteral("IID")).toString() != QLatin1String(TARVO_CALDAV_MODULE_IID)) {
+                m.problem = Texts::liveModuleOther.arg(file);
+                delete loader;
+                break;
+            }
+            m.module = qobject_cast<CalDavModuleInterface *>(loader->instance());
+            if (m.module)
+                break;
+            m.problem = loader->errorString();
+            delete loader;
+        }
+        if (!m.module && m.problem.isEmpty())
+            m.problem = Texts::liveModuleMissing.arg(file);
+        return m;
+    }();
+    return m;
+}
+
+} // namespace
+
+CalendarServer::CalendarServer(QObject *parent) : QObject(parent) {}
+
+CalendarServer::~CalendarServer() = default;
+
+QString CalendarServer::moduleProblem()
+{
+    return tried ? module().problem : QString();
+}
+
+bool CalendarServer::ready()
+{
+    if (m_backend)
+        return true;
+    if (!module().module) {
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT failed(Problem::Status, Texts::calendarServerNoModule.arg(module().problem)); },
+            Qt::QueuedConnection);
+        return false;
+    }
+    m_backend.reset(module().module->make({
+        [this](const QList<CalDavCalendarInfo> &calendars) { Q_EMIT found(calendars); },
+        [this](const QByteArray &text, int events, const QString &sync) {
+            m_away = false;
+            m_calendar = text;
+            Q_EMIT fetched(events, sync);
+            refresh(); // only when the day changed meanwhile
+        },
+        [this](std::int64_t sent, std::int64_t received) {
+            m_away = false;
+            Q_EMIT unchanged(sent, received);
+            refresh();
+        },
+        [this](CalDavBackend::Problem problem, const QString &detail) {
+            m_away = problem == Problem::Away;
+            Q_EMIT failed(problem, message(problem, detail, m_address));
+        },
+    }));
+    return true;
+}
+
+void CalendarServer::discover(const QUrl &address, const QString &user, const QString &password, Limits limits)
+{
+    m_address = address;
+    if (ready())
+        m_backend->discover(address, user, password, limits);
+}
+
+void CalendarServer::watch(const QUrl &calendar, const QString &user, const QString &password, int refreshMs,
+                           Limits limits)
+{
+    m_address = calendar;
+    if (!ready())
+        return;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    m_day = now.toLocalTime().date();
+    const auto [from, to] = days(now);
+    m_watching = true;
+    m_backend->watch(calendar, user, password, from, to, refreshMs, limits);
+}
+
+void CalendarServer::refresh()
+{
+    // The days move on at midnight; within a day the module's own refreshes do.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (!m_backend || !m_watching || now.toLocalTime().date() == m_day)
+        return;
+    m_day = now.toLocalTime().date();
+    const auto [from, to] = days(now);
+    m_backend->refresh(from, to);
+}
+
+void CalendarServer::stop()
+{
+    m_watching = false;
+    m_calendar.clear();
+    if (m_backend)
+        m_backend->stop();
+}
+
+void CalendarServer::readAt(const QDateTime &now, std::function<void(const CalendarReading &)> read, int deadlineMs)
+{
+    auto result = std::make_shared<CalendarReading>();
+    const QByteArray text = m_calendar;
+    const QDeadlineTimer deadline(deadlineMs);
+    QThread *thread = QThread::create([result, text, now, deadline] {
+        *result = CalendarFile::read(text, now, deadline);
+    });
+    connect(thread, &QThread::finished, this, [thread, result, read] {
+        thread->deleteLater();
+        read(*result);
+    });
+    thread->start(QThread::LowPriority);
+}
+
+std::pair<QDateTime, QDateTime> CalendarServer::days(const QDateTime &now)
+{
+    const QDate today = now.toLocalTime().date();
+    return {today.startOfDay().toUTC(), today.addDays(2).startOfDay().toUTC()};
+}
+
+QString CalendarServer::message(Problem problem, const QString &detail, const QUrl &address)
+{
+    switch (problem) {
+    case Problem::Away:
+        return Texts::calendarServerAway;
+    case Problem::Refused:
+        return Texts::calendarServerRefused;
+    case Problem::Insecure:
+        return Texts::calendarServerInsecure.arg(address.host());
+    case Problem::NotCalDav:
+        return Texts::calendarServerNotCalDav;
+    case Problem::TooLarge:
+        return Texts::calendarServerTooLarge;
+    case Problem::Malformed:
+        return Texts::calendarServerMalformed;
+    case Problem::Status:
+        break;
+    }
+    return Texts::calendarServerStatus.arg(detail);
+}
