@@ -6,7 +6,7 @@
 // The calendar server's words: the dialog, the state it is in, and the meeting it arms.
 namespace Texts {
 
-inline const QString calendarServerMenu = QStringLiteral("Kalender…");
+inline const QString calendarServerMenu = QStringLiteral("Ka&lender…");
 inline const QString calendarServerTitle = QStringLiteral("Kalender");
 inline const QString calendarServerAddress = QStringLiteral("Adresse:");
 inline const QString calendarServerUser = QStringLiteral("Benutzer:");

@@ -709,6 +709,19 @@ void MeterRun::start()
     announce();
 }
 
+void MeterRun::startSince(std::int64_t secondsAgo)
+{
+    const bool waiting = !m_clock.isActive();
+    start();
+    if (!waiting || secondsAgo <= 0)
+        return;
+    // A day at most: more is no meeting that was missed.
+    secondsAgo = std::min<std::int64_t>(secondsAgo, 24 * 3600);
+    m_startedAt -= secondsAgo * 1000;
+    m_run.stretch.start = m_run.stretch.start.addSecs(-secondsAgo);
+    tick();
+}
+
 void MeterRun::stop()
 {
     Operation op(*this);

@@ -46,6 +46,7 @@ class MeterRun : public QObject
     const LivePreferences &livePreferences() const { return m_livePreferences; }
     TeamPreferences &teamPreferences() { return m_teamPreferences; }
     LanguagePreferences &languagePreferences() { return m_languagePreferences; }
+    CalendarPreferences &calendarPreferences() { return m_calendarPreferences; }
     TIniFile &settingsFile() { return m_store.settingsFile(); }
     const TIniFile &settingsFile() const { return m_store.settingsFile(); }
     // Whether the clock runs; there is no other flag. Its timeout is the caller's to connect to
@@ -136,6 +137,9 @@ class MeterRun : public QObject
     // halts the clock and saves the run; when the save fails the meter counts on as it was, and
     // the next stop that can save stores all it counted.
     void start();
+    // A start that counts the seconds since a moment gone by as the first stretch (a meeting
+    // begun before the meter was started): one stretch, from its true start, charged at once.
+    void startSince(std::int64_t secondsAgo);
     void stop();
 
     // A meeting taken from a calendar, in one write: budget mode with what the meeting costs as
@@ -299,6 +303,7 @@ class MeterRun : public QObject
     LivePreferences m_livePreferences{m_store};
     TeamPreferences m_teamPreferences{m_store};
     LanguagePreferences m_languagePreferences{m_store.settingsFile()};
+    CalendarPreferences m_calendarPreferences{m_store};
     QTimer m_clock;
     Run m_run;
     Shown m_shown;

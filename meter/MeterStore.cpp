@@ -238,6 +238,31 @@ void MeterStore::setTeam(const TeamChoices &c)
     commitWrites();
 }
 
+MeterStore::CalendarChoices MeterStore::calendarServer() const
+{
+    CalendarChoices c;
+    c.server = m_file.ReadString(Keys::Section, Keys::CalendarServer.Name(), QString()).left(MaxServer);
+    c.user = QUrl::fromPercentEncoding(m_file.ReadString(Keys::Section, Keys::CalendarUser.Name(), QString()).toLatin1())
+                 .left(MaxName);
+    c.start = Ini::readInteger(m_file, Keys::CalendarArm, 0, 1) == 1;
+    return c;
+}
+
+void MeterStore::setCalendarServer(const CalendarChoices &c)
+{
+    beginWrites();
+    try {
+        m_file.WriteString(Keys::Section, Keys::CalendarServer.Name(), cut(c.server, MaxServer));
+        m_file.WriteString(Keys::Section, Keys::CalendarUser.Name(),
+                           QString::fromLatin1(QUrl::toPercentEncoding(cut(c.user, MaxName))));
+        m_file.WriteInteger(Keys::Section, Keys::CalendarArm.Name(), c.start ? 1 : 0);
+    } catch (...) {
+        dropWrites();
+        throw;
+    }
+    commitWrites();
+}
+
 namespace {
 
 // This machine, as a digest of its machine id (the id itself is not to be shown); empty without one.

@@ -80,6 +80,17 @@ class MeterStore
     };
     TeamChoices team() const;
     void setTeam(const TeamChoices &choices);
+    // The CalDAV calendar: its address (none: off), the user, and whether a meeting's start starts
+    // the meter (else it asks).
+    struct CalendarChoices
+    {
+        QString server;
+        QString user;
+        bool start = false;
+        bool operator==(const CalendarChoices &) const = default;
+    };
+    CalendarChoices calendarServer() const;
+    void setCalendarServer(const CalendarChoices &choices);
     // This history's name among the team's, bound to this machine: a settings file copied from
     // another machine gets a name of its own here (and *madeAnew says so).
     QString teamSource(bool *madeAnew = nullptr);

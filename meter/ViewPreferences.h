@@ -50,3 +50,24 @@ class TeamPreferences
   private:
     MeterStore &m_store;
 };
+
+// The CalDAV calendar: its address and user (the password is the desktop's secret store's), and
+// what a meeting's start does.
+class CalendarPreferences
+{
+  public:
+    using Choices = MeterStore::CalendarChoices;
+
+    explicit CalendarPreferences(MeterStore &store) : m_store(store) {}
+
+    Choices choices() const { return m_store.calendarServer(); }
+    // Written only when they differ from what is stored.
+    void set(const Choices &choices)
+    {
+        if (choices != m_store.calendarServer())
+            m_store.setCalendarServer(choices);
+    }
+
+  private:
+    MeterStore &m_store;
+};

@@ -3,4 +3,4 @@
 
 #include <iterator>
 
-static_assert(std::size(Keys::All) == 29, "the settings file has twenty-nine keys");
+static_assert(std::size(Keys::All) == 32, "the settings file has thirty-two keys");

@@ -54,6 +54,11 @@ inline constexpr Key TeamSource{u"TeamSource", 0};
 inline constexpr Key TeamMachine{u"TeamMachine", 0};
 // The language of the texts: de, en or system.
 inline constexpr Key Language{u"Language", 0};
+// The CalDAV calendar: its address without a password (text), the user (text), and what a
+// meeting's start does: 0 asks, 1 starts.
+inline constexpr Key CalendarServer{u"CalendarServer", 0};
+inline constexpr Key CalendarUser{u"CalendarUser", 0};
+inline constexpr Key CalendarArm{u"CalendarArm", 0};
 
 inline constexpr Key All[] = {Split,       HourlyRate,   Budget,           TrayClose,   Clickstart,
                               Hour,        Min,          Timestop,         Remain,      BAlarm,
@@ -61,6 +66,6 @@ inline constexpr Key All[] = {Split,       HourlyRate,   Budget,           TrayC
                               Warning,     OnTop,        LiveView,         LiveViewLan, LiveViewPort,
                               LiveViewKey, SecondScreen, SecondScreenName, Note,
                               TeamServer,  TeamName,     TeamSource,
-                              TeamMachine, Language};
+                              TeamMachine, Language,     CalendarServer,   CalendarUser, CalendarArm};
 
 } // namespace Keys

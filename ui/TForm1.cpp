@@ -20,6 +20,7 @@
 #include "ui/MeterDisplay.h"
 #include "ui/SecondScreenView.h"
 #include "ui/TeamDialog.h"
+#include "ui/CalendarServerView.h"
 #include "ui/TeamSharing.h"
 #include "ui/TrayPresence.h"
 #include "ui/WindowMenu.h"
@@ -73,6 +74,9 @@ TForm1::~TForm1()
     // A calendar still being read stops at its deadline.
     delete m_calendarOpening;
     m_calendarOpening = nullptr;
+    // The calendar's client thread ends before the meter its meetings reach.
+    delete m_calendarServerView;
+    m_calendarServerView = nullptr;
     // The team's history goes while the history it reads from is still there: the history
     // window, told it is gone, reads that history once more.
     delete m_teamSharing;
@@ -121,9 +125,9 @@ void TForm1::createMenus()
         static constexpr void (TForm1::*handlers[])(QObject *) = {
             &TForm1::Start1Click,       &TForm1::Stop1Click,        &TForm1::Konfiguration1Click,
             &TForm1::Neustart1Click,    &TForm1::Verlauf1Click,     &TForm1::Termin1Click,
-            &TForm1::Vollbild1Click,    &TForm1::Vordergrund1Click, &TForm1::ZweiteAnzeige1Click,
-            &TForm1::LiveAnsicht1Click, &TForm1::SpracheClick,      &TForm1::Beenden1Click,
-            &TForm1::imgOrlaLogoClick,  &TForm1::Vollbild1Click};
+            &TForm1::Kalender1Click,    &TForm1::Vollbild1Click,    &TForm1::Vordergrund1Click,
+            &TForm1::ZweiteAnzeige1Click, &TForm1::LiveAnsicht1Click, &TForm1::SpracheClick,
+            &TForm1::Beenden1Click,     &TForm1::imgOrlaLogoClick,  &TForm1::Vollbild1Click};
         if (item != WindowMenu::LeaveFullScreen || isFullScreen())
             guarded([this, handler = handlers[item], sender] { (this->*handler)(sender); });
     });
@@ -224,6 +228,7 @@ void TForm1::connectViews()
     connect(m_secondScreenView, &SecondScreenView::closeAsked, this,
             [this] { guarded([this] { openSecondScreen(false); }); });
     m_calendarOpening = new CalendarOpening(Meter, m_guard, m_locale, this);
+    m_calendarServerView = new CalendarServerView(Meter, m_guard, this, [this] { bringToFront(); });
     // The team's history; its password's question over the history window when that is in front.
     m_teamSharing = new TeamSharing(Meter, m_guard, [this] { return questionsOver(); }, this);
     connect(m_teamSharing, &TeamSharing::teamChanged, this, [this](TeamHistory *team) {
@@ -279,6 +284,7 @@ void TForm1::startLiveViews()
     if (liveChoices().secondScreen)
         guarded([this] { openSecondScreen(true); });
     startTeam();
+    m_calendarServerView->start();
 }
 
 void TForm1::setLiveChoices(const MeterStore::LiveViewChoices &choices)
@@ -364,6 +370,11 @@ void TForm1::Termin1Click(QObject *)
     const QString path = FileDialogs::openFile(this, Texts::calendarTitle, Texts::calendarFilter);
     if (!path.isEmpty())
         openCalendar(path);
+}
+
+void TForm1::Kalender1Click(QObject *)
+{
+    m_calendarServerView->openDialog();
 }
 
 void TForm1::openCalendar(const QString &path, std::function<void(const QString &problem)> answered)

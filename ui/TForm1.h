@@ -126,6 +126,8 @@ class TForm1 : public QWidget
     // `answered` learns then whether the file gives a meeting (an empty problem; the questions
     // follow) or what was said instead.
     void Termin1Click(QObject *Sender);
+    void Kalender1Click(QObject *Sender);
+    class CalendarServerView *calendarServerView() const { return m_calendarServerView; }
     void openCalendar(const QString &path, std::function<void(const QString &problem)> answered = {});
     bool calendarReading() const;
     class CalendarOpening *calendarOpening() const { return m_calendarOpening; }
@@ -240,4 +242,5 @@ class TForm1 : public QWidget
     class PageOpener *m_pageOpener = nullptr; // the manual, from the logo or F1
     class TeamSharing *m_teamSharing = nullptr;
     class CalendarOpening *m_calendarOpening = nullptr;
+    class CalendarServerView *m_calendarServerView = nullptr;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/WindowMenu.h"
 
+#include "caldav/CalendarServerTexts.h"
 #include "resources/Texts.h"
 #include "ui/LanguageMenu.h"
 
@@ -37,6 +38,7 @@ WindowMenu::WindowMenu(QWidget *window) : QObject(window), m_window(window)
     item(Texts::menuRestart, "Neustart1", QKeySequence(Qt::CTRL | Qt::Key_N), Restart);
     item(Texts::menuHistory, "Verlauf1", QKeySequence(Qt::CTRL | Qt::Key_H), History);
     item(Texts::menuCalendar, "Termin1", QKeySequence(Qt::CTRL | Qt::Key_O), Calendar);
+    item(Texts::calendarServerMenu, "Kalender1", QKeySequence(), CalendarServer);
     Menu->addSeparator()->setObjectName(QStringLiteral("N4"));
     Vollbild1 = item(Texts::menuFullScreen, "Vollbild1", QKeySequence(Qt::Key_F11), FullScreen);
     Vollbild1->setCheckable(true);

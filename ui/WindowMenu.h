@@ -24,6 +24,7 @@ class WindowMenu : public QObject
         Restart,
         History,
         Calendar,
+        CalendarServer,
         FullScreen,
         OnTop,
         SecondScreen,

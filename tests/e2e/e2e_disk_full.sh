@@ -20,7 +20,7 @@ disk=$WORK/disk
 mkdir -p "$disk"
 # Room for the program and its live view's module beside its settings file, and 512 KiB more: with
 # room again the history is made beside it (its journal and shared memory take 52 KiB).
-mount -t tmpfs -o size=$((($(stat -c %s "$PROGRAM") + $(stat -c %s "$(dirname "$PROGRAM")/libtarvo-live.so")) / 1024 + 512))k tmpfs "$disk" || { echo "skipped: tmpfs cannot be mounted"; exit 77; }
+mount -t tmpfs -o size=$((($(stat -c %s "$PROGRAM") + $(stat -c %s "$(dirname "$PROGRAM")/libtarvo-live.so") + $(stat -c %s "$(dirname "$PROGRAM")/libtarvo-caldav.so")) / 1024 + 512))k tmpfs "$disk" || { echo "skipped: tmpfs cannot be mounted"; exit 77; }
 dir=$disk/tarvo
 install_copy "$dir" '[Default]\nHourlyRate=3600\nBudget=500\nRemain=400\nBAlarm=0\n'
 start_tarvo "$dir"

@@ -43,6 +43,7 @@ pass "the launcher and the AppStream data are valid, the man page renders and na
 module=$(cd "$prefix" && ls -d lib/tarvo/libtarvo-live.so lib/*/tarvo/libtarvo-live.so 2>/dev/null | head -n1 || true)
 [ -n "$module" ] || fail "the live view's module is not installed under $prefix/lib"
 grep -q "$prefix/$module" "$WORK/man.txt" || fail "the man page does not name the module's place $prefix/$module"
+[ -f "$prefix/$(dirname "$module")/libtarvo-caldav.so" ] || fail "the calendar server's module is not installed beside $prefix/$module"
 start_display
 # The test's network namespace starts with its loopback down.
 ip link set lo up 2>/dev/null || true

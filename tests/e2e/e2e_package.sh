@@ -22,7 +22,7 @@ dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./||' >"$WORK/contents"
 expected=(usr/bin/tarvo usr/share/applications/org.tarvo.Tarvo.desktop usr/share/metainfo/org.tarvo.Tarvo.metainfo.xml
   usr/share/doc/tarvo/index.html usr/share/doc/tarvo/copyright usr/share/doc/tarvo/changelog.gz
   usr/share/man/man1/tarvo.1.gz usr/share/icons/hicolor/scalable/apps/org.tarvo.Tarvo.svg usr/share/doc-base/tarvo.tarvo usr/share/dbus-1/interfaces/org.tarvo.Meter.xml
-  usr/lib/x86_64-linux-gnu/tarvo/libtarvo-live.so)
+  usr/lib/x86_64-linux-gnu/tarvo/libtarvo-live.so usr/lib/x86_64-linux-gnu/tarvo/libtarvo-caldav.so)
 for f in "${expected[@]}"; do grep -qx "$f" "$WORK/contents" || fail "not in the package: $f"; done
 base=${deb%_*.deb}
 [ -s "${base}_$(dpkg --print-architecture).changes" ] && [ -s "${base}_$(dpkg --print-architecture).buildinfo" ] ||

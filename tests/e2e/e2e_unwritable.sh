@@ -65,6 +65,6 @@ keys "$box" Return
 wait_exit "$TARVO_PID" 10
 [ "$EXIT_CODE" = "0" ] || fail "closing did not end the program (exit $EXIT_CODE)"
 [ "$(md5sum < "$settings/tarvo.ini")" = "$before" ] || fail "the settings file changed"
-[ -z "$(ls -A "$dir" | grep -vx -e tarvo -e libtarvo-live.so)" ] || fail "files beside the program: $(ls -A "$dir")"
+[ -z "$(ls -A "$dir" | grep -vx -e tarvo -e libtarvo-live.so -e libtarvo-caldav.so)" ] || fail "files beside the program: $(ls -A "$dir")"
 pass "closing the window reports the failed save, then ends the program with 0"
 echo "1 passed, 0 failed"

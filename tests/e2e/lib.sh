@@ -171,6 +171,8 @@ install_copy() { # folder [settings text]
   cp "$PROGRAM" "$1/tarvo"
   # The live view's module, found beside the program.
   cp "$(dirname "$PROGRAM")/libtarvo-live.so" "$1/"
+  # The calendar server's, likewise.
+  cp "$(dirname "$PROGRAM")/libtarvo-caldav.so" "$1/"
   if [ $# -ge 2 ]; then printf '%b' "$2" > "$1/tarvo.ini"; fi
 }
 

@@ -58,7 +58,7 @@ void RunCommandsTest::shouldOfferCommandsInTheirOrder()
              (QStringList{QStringLiteral("&Start|Ctrl+A"), QStringLiteral("&Warten|Ctrl+W"),
                           QStringLiteral("-"), QStringLiteral("&Konfiguration|Ctrl+K"),
                           QStringLiteral("&Neustart|Ctrl+N"), QStringLiteral("&Verlauf|Ctrl+H"),
-                          QStringLiteral("&Termin öffnen…|Ctrl+O"), QStringLiteral("-"),
+                          QStringLiteral("&Termin öffnen…|Ctrl+O"), QStringLiteral("Ka&lender…|"), QStringLiteral("-"),
                           QStringLiteral("&Vollbild|F11"), QStringLiteral("&Immer im Vordergrund|"),
                           QStringLiteral("&Zweite Anzeige|F12"), QStringLiteral("&Live-Ansicht teilen…|"),
                           QStringLiteral("S&prache|"), QStringLiteral("-"), QStringLiteral("Beenden|Ctrl+Q")}));

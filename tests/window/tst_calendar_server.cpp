@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The CalDAV calendar in a real window against a Radicale of the test's own: "Kalender…" finds the
+// calendar and stores it without the password; a meeting is armed at its start on the test's
+// clock, taken as a file's meeting is, and started or asked about as chosen; one begun minutes ago
+// asks whether to count from its start, and its stretch begins there in the history; a running
+// meter is not changed unasked.
+#include "RadicaleFixture.h"
+#include "WindowFixture.h"
+#include "caldav/CalendarServer.h"
+#include "ui/CalendarServerDialog.h"
+#include "ui/CalendarServerView.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimeZone>
+
+using namespace WindowFixture;
+
+namespace {
+
+QDateTime minute(const QDateTime &t)
+{
+    return QDateTime::fromSecsSinceEpoch(t.toSecsSinceEpoch() / 60 * 60, Qt::UTC);
+}
+
+QMessageBox *question()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible() &&
+                                                         box->objectName() == QLatin1String("calendarQuestion"))
+            return box;
+    return nullptr;
+}
+
+// A window whose calendar is anna's on the Radicale, set up through "Kalender…" as a person does:
+// the server's address, user and password, "Kalender suchen", the calendar found, and `arm`.
+struct CalendarWindow : Window
+{
+    RadicaleServer radicale;
+    QDateTime now;
+    QDateTime start;
+
+    explicit CalendarWindow(int arm) : Window("[Default]\nHourlyRate=60\nBudget=500\nCountDown=1\n", true)
+    {
+        QVERIFY2(radicale.error.isEmpty(), qPrintable(radicale.error));
+        start = minute(QDateTime::currentDateTimeUtc()).addSecs(20 * 60);
+        QVERIFY(radicale.put(QStringLiteral("planung"),
+                             RadicaleServer::event(QStringLiteral("planung"), QStringLiteral("Planung"), start, 60, 5)));
+        CalendarServerView *view = form->calendarServerView();
+        view->clock = [this] { return now; };
+        now = start.addSecs(-60);
+        view->askDialog = [this, arm](CalendarServerDialog &d) {
+            d.findChild<QLineEdit *>(QStringLiteral("edCalendarServer"))->setText(radicale.base() + QStringLiteral("/"));
+            d.findChild<QLineEdit *>(QStringLiteral("edCalendarUser"))->setText(QStringLiteral("anna"));
+            d.findChild<QLineEdit *>(QStringLiteral("edCalendarPassword"))->setText(QStringLiteral("anna-pw"));
+            d.findChild<QComboBox *>(QStringLiteral("cbCalendarArm"))->setCurrentIndex(arm);
+            d.findChild<QPushButton *>(QStringLiteral("btCalendarFind"))->click();
+            auto *calendars = d.findChild<QComboBox *>(QStringLiteral("cbCalendar"));
+            return QTest::qWaitFor([calendars] { return calendars->count() == 1; }, 10000) &&
+                   calendars->currentText() == QLatin1String("Arbeit");
+        };
+        form->Kalender1Click(nullptr);
+        QVERIFY(view->server());
+        QSignalSpy fetched(view->server(), &CalendarServer::fetched);
+        QVERIFY(fetched.wait(10000));
+    }
+    // The calendar looked at at the test's clock, and what it did done.
+    void lookAt(const QDateTime &t)
+    {
+        now = t;
+        QSignalSpy looked(form->calendarServerView(), &CalendarServerView::looked);
+        form->calendarServerView()->look();
+        QVERIFY(looked.wait(10000));
+    }
+};
+
+} // namespace
+
+class TestCalendarServer : public QObject
+{
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void shouldStoreTheCalendarFoundWithoutThePassword()
+    {
+        CalendarWindow w(1);
+        QCOMPARE(w.value(QStringLiteral("CalendarServer")), w.radicale.calendar());
+        QCOMPARE(w.value(QStringLiteral("CalendarUser")), QStringLiteral("anna"));
+        QCOMPARE(w.value(QStringLiteral("CalendarArm")), QStringLiteral("1"));
+        QVERIFY(!w.file().contains("anna-pw"));
+    }
+
+    void shouldStartTheMeetingAtItsStartWhenSoChosen()
+    {
+        CalendarWindow w(1);
+        w.lookAt(w.start.addSecs(-30));
+        QVERIFY(!w.form->Meter.running());
+        QCOMPARE(w.form->Meter.meeting(), QString());
+        w.lookAt(w.start);
+        QTRY_VERIFY(w.form->Meter.running());
+        QCOMPARE(w.form->Meter.meeting(), QStringLiteral("Planung"));
+        QCOMPARE(w.value(QStringLiteral("Attendees")), QStringLiteral("6"));
+        // An hour of six people at 60 an hour.
+        QCOMPARE(w.value(QStringLiteral("Budget")), QStringLiteral("360"));
+        QVERIFY(!question());
+        // Taken once: a look later in the meeting leaves it as it runs.
+        w.form->Stop1Click(nullptr);
+        w.lookAt(w.start.addSecs(120));
+        QVERIFY(!w.form->Meter.running());
+    }
+
+    void shouldAskAtTheMeetingsStartWhenSoChosen()
+    {
+        CalendarWindow w(0);
+        w.lookAt(w.start.addSecs(1));
+        QTRY_VERIFY(question());
+        QCOMPARE(question()->text(), QStringLiteral("Planung beginnt jetzt – 6 Personen. Starten?"));
+        QCOMPARE(w.form->Meter.meeting(), QStringLiteral("Planung"));
+        QVERIFY(!w.form->Meter.running());
+        question()->button(QMessageBox::Yes)->click();
+        QTRY_VERIFY(w.form->Meter.running());
+    }
+
+    void shouldCountALateStartFromTheMeetingsStart()
+    {
+        CalendarWindow w(1);
+        w.lookAt(w.start.addSecs(7 * 60 + 5));
+        QTRY_VERIFY(question());
+        QCOMPARE(question()->text(), QStringLiteral("Die Besprechung läuft seit 7 Minuten: ab Beginn zählen?"));
+        const QDateTime answered = QDateTime::currentDateTimeUtc();
+        question()->button(QMessageBox::Yes)->click();
+        QTRY_VERIFY(w.form->Meter.running());
+        w.form->Stop1Click(nullptr);
+        const QVector<RunRecord> rows = w.form->history().runs();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().note, QStringLiteral("Planung"));
+        // One stretch from the meeting's start: the seven minutes and the few seconds after.
+        QVERIFY2(rows.first().seconds >= 7 * 60 + 5, qPrintable(QString::number(rows.first().seconds)));
+        QVERIFY(qAbs(rows.first().start.secsTo(answered.addSecs(-(7 * 60 + 5)))) <= 2);
+    }
+
+    void shouldNotChangeARunningMeterUnasked()
+    {
+        CalendarWindow w(1);
+        w.form->Start1Click(nullptr);
+        QVERIFY(w.form->Meter.running());
+        w.lookAt(w.start);
+        QTRY_VERIFY(question());
+        QCOMPARE(w.form->Meter.meeting(), QString());
+        question()->button(QMessageBox::No)->click();
+        QTRY_VERIFY(!question());
+        QVERIFY(w.form->Meter.running());
+        QCOMPARE(w.form->Meter.meeting(), QString());
+        QCOMPARE(w.value(QStringLiteral("Budget")), QStringLiteral("500"));
+    }
+};
+
+QTEST_MAIN(TestCalendarServer)
+#include "tst_calendar_server.moc"
