@@ -5,6 +5,8 @@ MeetingArming::Step MeetingArming::look(const CalendarReading &reading, const QD
 {
     using Found = CalendarReading::Found;
     Step step;
+    if (reading.nextStart.isValid())
+        step.next = reading.nextStart;
     if (reading.events.isEmpty())
         return step;
     const CalendarEvent &e = reading.events.constFirst();
@@ -12,10 +14,9 @@ MeetingArming::Step MeetingArming::look(const CalendarReading &reading, const QD
         const qint64 late = std::max<qint64>(0, e.start.secsTo(now));
         if (!m_taken.contains(key(e)) && late <= MostLateSeconds && !e.noEnd)
             step.due = Due{e, late};
-        // The next may begin when this one ends (or before): looked at again then.
-        step.next = e.end;
-    } else if (reading.found == Found::NextToday) {
-        step.next = e.start;
+        // Looked at again when this one ends, or the next begins.
+        if (!step.next || e.end < *step.next)
+            step.next = e.end;
     }
     return step;
 }

@@ -397,6 +397,12 @@ CalendarReading CalendarFile::read(const QByteArray &bytes, const QDateTime &now
     };
     std::sort(found.begin(), found.end(), byStart);
     const QDateTime nowUtc = now.toUTC();
+    for (const CalendarEvent &e : std::as_const(found)) {
+        if (e.start > nowUtc && e.start < afterTomorrow) {
+            r.nextStart = e.start; // sorted: the first is the next
+            break;
+        }
+    }
     // In progress: of several, the one begun last.
     const CalendarEvent *running = nullptr;
     for (const CalendarEvent &e : std::as_const(found)) {

@@ -43,6 +43,9 @@ struct CalendarReading
     };
     Found found = Found::NoEvent;
     QVector<CalendarEvent> events;
+    // The next start after the moment read at, today or tomorrow, whatever was found: for whoever
+    // waits for meetings to begin.
+    QDateTime nextStart;
     QString problem; // for Unreadable: the system's reason
 };
 

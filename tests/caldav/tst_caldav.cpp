@@ -3,6 +3,7 @@
 // test's own where Radicale cannot show the case: one that keeps no sync token, and hostile ones.
 #include "RadicaleFixture.h"
 #include "caldav/CalendarServer.h"
+#include "caldav/MeetingArming.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -273,6 +274,47 @@ class TestCalDav : public QObject
         server.discover(QUrl(QStringLiteral("http://calendar.example.org/dav/")), QStringLiteral("anna"), QStringLiteral("pw"));
         QVERIFY(failed.wait(10000));
         QCOMPARE(failed.first().at(0).value<CalDavBackend::Problem>(), CalDavBackend::Problem::Insecure);
+    }
+
+    // When the arming looks again: the next start, also while a meeting runs, else the running
+    // one's end; a meeting in progress is due once.
+    void shouldLookAgainAtTheNextStartOrTheEnd_data()
+    {
+        QTest::addColumn<QList<int>>("starts"); // minutes from now, each event 30 minutes long
+        QTest::addColumn<int>("due");           // the start of the meeting due, or -1000 for none
+        QTest::addColumn<int>("next");          // minutes from now, or -1000 for none
+        QTest::newRow("none yet: the next start") << QList<int>{20, 90} << -1000 << 20;
+        QTest::newRow("one in progress, the next before its end") << QList<int>{-10, 5} << -10 << 5;
+        QTest::newRow("one in progress, the next after its end") << QList<int>{-10, 40} << -10 << 20;
+        QTest::newRow("one in progress alone") << QList<int>{-10} << -10 << 20;
+        QTest::newRow("all over") << QList<int>{-90} << -1000 << -1000;
+    }
+    void shouldLookAgainAtTheNextStartOrTheEnd()
+    {
+        QFETCH(QList<int>, starts);
+        QFETCH(int, due);
+        QFETCH(int, next);
+        // Noon, so that every event is today.
+        const QDateTime now(QDate::currentDate(), QTime(12, 0), Qt::LocalTime);
+        QByteArray calendar;
+        for (int m : starts) {
+            const QByteArray e = RadicaleServer::event(QString::number(m), QString::number(m), now.addSecs(m * 60), 30);
+            calendar += e.mid(e.indexOf("BEGIN:VEVENT"), e.indexOf("END:VCALENDAR") - e.indexOf("BEGIN:VEVENT"));
+        }
+        calendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + calendar + "END:VCALENDAR\r\n";
+        const CalendarReading reading = CalendarFile::read(calendar, now);
+        MeetingArming arming;
+        MeetingArming::Step step = arming.look(reading, now);
+        QCOMPARE(step.due.has_value(), due != -1000);
+        if (step.due) {
+            QCOMPARE(step.due->event.start, now.addSecs(due * 60).toUTC());
+            QCOMPARE(step.due->lateSeconds, -due * 60LL);
+            arming.taken(step.due->event);
+            QVERIFY(!arming.look(reading, now).due);
+        }
+        QCOMPARE(step.next.has_value(), next != -1000);
+        if (step.next)
+            QCOMPARE(*step.next, now.addSecs(next * 60).toUTC());
     }
 
     void shouldGiveUpOnHostileAnswers_data()
