@@ -200,6 +200,32 @@ std::optional<Found> prepare(const QByteArray &bytes, QByteArray &out)
     return finish();
 }
 
+CalendarRepeat repeatOf(const icalrecurrencetype &rule)
+{
+    CalendarRepeat r;
+    switch (rule.freq) {
+    case ICAL_DAILY_RECURRENCE:
+        r.every = CalendarRepeat::Every::Day;
+        break;
+    case ICAL_WEEKLY_RECURRENCE:
+        r.every = CalendarRepeat::Every::Week;
+        break;
+    case ICAL_MONTHLY_RECURRENCE:
+        r.every = CalendarRepeat::Every::Month;
+        break;
+    case ICAL_YEARLY_RECURRENCE:
+        r.every = CalendarRepeat::Every::Year;
+        break;
+    default:
+        return r; // by the hour or minute: no meeting's rule
+    }
+    r.interval = std::clamp<int>(rule.interval, 1, 1000);
+    for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        ++r.days;
+    r.days = std::min(r.days, 7);
+    return r;
+}
+
 // The instances of the file's events near today, bounded in number and by the deadline.
 struct Expansion
 {
@@ -207,6 +233,7 @@ struct Expansion
     time_t from, to;
     QDeadlineTimer deadline;
     QHash<QString, QSet<qint64>> replaced; // per UID: starts of instances that an exception replaces
+    QHash<QString, CalendarRepeat> repeats; // per UID: the series' rule, for its exceptions too
     QVector<CalendarEvent> found;
     qint64 steps = 0;
     std::optional<Found> stopped;
@@ -265,6 +292,7 @@ void Expansion::event(icalcomponent *e)
     shape.summary = summaryOf(e);
     shape.attendees = invited(e);
     shape.noEnd = noEnd;
+    shape.repeat = repeats.value(uid);
     const qint64 reach = std::max<qint64>(length, 1);
     const auto offer = [&](time_t at) {
         const auto s = static_cast<qint64>(at);
@@ -375,11 +403,15 @@ CalendarReading CalendarFile::read(const QByteArray &bytes, const QDateTime &now
                 deadline,
                 {},
                 {},
+                {},
                 0,
                 std::nullopt};
 
-    // Exceptions (RECURRENCE-ID) replace the instance of their series that starts then.
+    // Exceptions (RECURRENCE-ID) replace the instance of their series that starts then; each
+    // instance, exceptions included, carries its series' rule.
     for (icalcomponent *e : std::as_const(events)) {
+        if (icalproperty *p = icalcomponent_get_first_property(e, ICAL_RRULE_PROPERTY))
+            x.repeats.insert(text(icalcomponent_get_uid(e)), repeatOf(icalproperty_get_rrule(p)));
         if (icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY))
             x.replaced[text(icalcomponent_get_uid(e))].insert(recurrenceStart(root.get(), e));
     }
@@ -473,4 +505,72 @@ CalendarReading CalendarFile::readFile(const QString &path, const QDateTime &now
     }
     bytes.truncate(done);
     return read(bytes, now, deadline);
+}
+
+int CalendarRepeat::perYear() const
+{
+    double n = 0;
+    switch (every) {
+    case Every::None:
+        return 0;
+    case Every::Day:
+        n = days > 0 ? 52.0 * days : 365.0; // named days: those of each week
+        break;
+    case Every::Week:
+        n = 52.0 * std::max(days, 1);
+        break;
+    case Every::Month:
+        n = 12.0;
+        break;
+    case Every::Year:
+        n = 1.0;
+        break;
+    }
+    return std::max(1, qRound(n / interval));
+}
+
+QString CalendarFile::repeatCost(const CalendarRepeat &repeat, std::int64_t cost, const QLocale &locale)
+{
+    using Every = CalendarRepeat::Every;
+    if (repeat.every == Every::None || cost < 0)
+        return QString();
+    const int n = repeat.interval;
+    QString rule;
+    switch (repeat.every) {
+    case Every::None:
+        break;
+    case Every::Day:
+        rule = repeat.days == 5 && n == 1 ? QStringLiteral("jeden Werktag")
+               : n == 1                   ? QStringLiteral("jeden Tag")
+                                          : QStringLiteral("alle %1 Tage").arg(n);
+        break;
+    case Every::Week:
+        rule = n == 1 ? QStringLiteral("jede Woche") : QStringLiteral("alle %1 Wochen").arg(n);
+        if (repeat.days > 1)
+            rule = QStringLiteral("%1-mal ").arg(repeat.days) + (n == 1 ? QStringLiteral("die Woche") : rule);
+        break;
+    case Every::Month:
+        rule = n == 1 ? QStringLiteral("jeden Monat") : QStringLiteral("alle %1 Monate").arg(n);
+        break;
+    case Every::Year:
+        rule = n == 1 ? QStringLiteral("jedes Jahr") : QStringLiteral("alle %1 Jahre").arg(n);
+        break;
+    }
+    // Cents, rounded half to even as the readouts round; the year's with its thousands marked.
+    const auto money = [&locale](std::int64_t raw, bool grouped) {
+        std::int64_t cents = raw / 100;
+        const std::int64_t rest = raw % 100;
+        if (rest > 50 || (rest == 50 && cents % 2 == 1))
+            ++cents;
+        QString whole = QString::number(cents / 100);
+        const QChar mark = locale.decimalPoint() == QLatin1String(",") ? QLatin1Char('.') : QLatin1Char(',');
+        if (grouped)
+            for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+                whole.insert(i, mark);
+        return QStringLiteral("%1%2%3 €").arg(whole, locale.decimalPoint()).arg(int(cents % 100), 2, 10, QLatin1Char('0'));
+    };
+    const std::int64_t year = cost > std::numeric_limits<std::int64_t>::max() / 400 ? -1 : cost * repeat.perYear();
+    if (year < 0)
+        return QString();
+    return QStringLiteral("%1: %2 je Termin, %3 im Jahr").arg(rule, money(cost, false), money(year, true));
 }

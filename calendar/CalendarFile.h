@@ -4,8 +4,22 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QLocale>
 #include <QString>
 #include <QVector>
+
+// How a meeting recurs, by the first rule of its series: every `interval` days, weeks, months or
+// years, on `days` days of such a week (a weekly rule's BYDAY; a daily one's, as days of a week).
+struct CalendarRepeat
+{
+    enum class Every { None, Day, Week, Month, Year };
+    Every every = Every::None;
+    int interval = 1;
+    int days = 0; // 0: no days named
+    // Its instances in a year at that rule (its COUNT and UNTIL aside); 0 for a single meeting.
+    int perYear() const;
+    bool operator==(const CalendarRepeat &) const = default;
+};
 
 // A meeting taken from an iCalendar file (RFC 5545, read by libical): its summary, when it runs
 // (recurrences, exceptions and time zones expanded), and how many people are invited.
@@ -19,6 +33,7 @@ struct CalendarEvent
     int attendees = 1;
     // Written with a start alone (no DTEND, no DURATION): end is its start, the length is asked.
     bool noEnd = false;
+    CalendarRepeat repeat;
 
     qint64 seconds() const { return start.secsTo(end); }
     bool operator==(const CalendarEvent &) const = default;
@@ -76,5 +91,9 @@ CalendarReading read(const QByteArray &text, const QDateTime &now,
 // A regular file only: anything else is refused before it is opened to be read.
 CalendarReading readFile(const QString &path, const QDateTime &now,
                          QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+
+// What a recurring meeting costs at its rule: "jede Woche: 480,00 € je Termin, 24.960,00 € im
+// Jahr"; empty for a single one.
+QString repeatCost(const CalendarRepeat &repeat, std::int64_t costPerOccurrence, const QLocale &locale);
 
 } // namespace CalendarFile

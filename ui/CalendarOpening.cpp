@@ -161,8 +161,10 @@ void CalendarOpening::take(const QString &shown, const CalendarReading &r,
         QMessageBox::question(m_window, Texts::calendarTitle, Texts::calendarAskRunning.arg(chosen.summary),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    m_guard.run([&] {
+    const bool taken = m_guard.run([&] {
         m_meter.takeMeeting(static_cast<double>(minutes / 60), static_cast<double>(minutes % 60),
                           std::min<std::int32_t>(chosen.attendees, MeterRun::MaxAttendees), chosen.summary);
     });
+    if (taken)
+        Q_EMIT meetingRepeats(chosen.summary, CalendarFile::repeatCost(chosen.repeat, Currency::fromUnits(m_meter.choices().budget).value_or(-1), m_locale));
 }

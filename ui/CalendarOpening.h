@@ -29,6 +29,10 @@ class CalendarOpening : public QObject
     bool reading() const { return m_thread != nullptr; }
     int deadlineMs = 5000;
 
+  Q_SIGNALS:
+    // A recurring meeting taken: what it costs at its rule.
+    void meetingRepeats(const QString &meeting, const QString &cost);
+
   private:
     void take(const QString &shown, const CalendarReading &r, const std::function<void(const QString &problem)> &answered);
 

@@ -27,9 +27,9 @@ QString keychainKey(const QString &server)
 
 } // namespace
 
-CalendarServerView::CalendarServerView(MeterRun &meter, HandlerGuard &guard, QWidget *window,
+CalendarServerView::CalendarServerView(MeterRun &meter, HandlerGuard &guard, const QLocale &locale, QWidget *window,
                                        std::function<void()> toFront)
-    : QObject(window), m_meter(meter), m_guard(guard), m_window(window), m_toFront(std::move(toFront))
+    : QObject(window), m_meter(meter), m_guard(guard), m_locale(locale), m_window(window), m_toFront(std::move(toFront))
 {
     m_next.setSingleShot(true);
     connect(&m_next, &QTimer::timeout, this, &CalendarServerView::look);
@@ -163,14 +163,20 @@ void CalendarServerView::look()
     });
 }
 
-void CalendarServerView::takeMeeting(const CalendarEvent &e)
+QString CalendarServerView::takeMeeting(const CalendarEvent &e)
 {
     const qint64 minutes = std::clamp<qint64>((e.seconds() + 30) / 60, 1, 24 * 60);
-    m_guard.run([&] {
-        m_meter.takeMeeting(static_cast<double>(minutes / 60), static_cast<double>(minutes % 60),
-                            std::min<std::int32_t>(e.attendees, MeterRun::MaxAttendees), e.summary);
-    });
+    if (!m_guard.run([&] {
+            m_meter.takeMeeting(static_cast<double>(minutes / 60), static_cast<double>(minutes % 60),
+                                std::min<std::int32_t>(e.attendees, MeterRun::MaxAttendees), e.summary);
+        }))
+        return QString();
+    const QString cost = CalendarFile::repeatCost(e.repeat, Currency::fromUnits(m_meter.choices().budget).value_or(-1), m_locale);
     Q_EMIT meetingTaken(e.summary);
+    Q_EMIT meetingRepeats(e.summary, cost);
+    if (!cost.isEmpty())
+        setState(m_state + QLatin1Char('\n') + e.summary + QStringLiteral(" – ") + cost);
+    return cost;
 }
 
 void CalendarServerView::take(const MeetingArming::Due &due)
@@ -189,11 +195,12 @@ void CalendarServerView::take(const MeetingArming::Due &due)
         });
         return;
     }
-    takeMeeting(e);
+    const QString cost = takeMeeting(e);
+    const QString costLine = cost.isEmpty() ? QString() : QStringLiteral("\n\n") + cost;
     const auto since = [this, e] { return std::max<qint64>(0, e.start.secsTo(clock())); };
     // Begun more than a minute ago: counted from its start only when the user says so.
     if (due.lateSeconds >= 60) {
-        ask(Texts::calendarServerLate(due.lateSeconds / 60), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        ask(Texts::calendarServerLate(due.lateSeconds / 60) + costLine, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
             [this, since](int button) {
                 if (button == QMessageBox::Yes)
                     m_guard.run([&] { m_meter.startSince(since()); });
@@ -206,7 +213,7 @@ void CalendarServerView::take(const MeetingArming::Due &due)
         m_guard.run([&] { m_meter.startSince(since()); });
         return;
     }
-    ask(Texts::calendarServerStartsNow(e.summary, e.attendees), QMessageBox::Yes | QMessageBox::No,
+    ask(Texts::calendarServerStartsNow(e.summary, e.attendees) + costLine, QMessageBox::Yes | QMessageBox::No,
         [this, since](int button) {
             if (button == QMessageBox::Yes)
                 m_guard.run([&] { m_meter.startSince(since()); });

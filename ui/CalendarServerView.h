@@ -28,7 +28,8 @@ class CalendarServerView : public QObject
 {
     Q_OBJECT
   public:
-    CalendarServerView(MeterRun &meter, HandlerGuard &guard, QWidget *window, std::function<void()> toFront);
+    CalendarServerView(MeterRun &meter, HandlerGuard &guard, const QLocale &locale, QWidget *window,
+                       std::function<void()> toFront);
     ~CalendarServerView() override;
 
     // The stored calendar, if there is one, watched.
@@ -54,18 +55,22 @@ class CalendarServerView : public QObject
     void meetingTaken(const QString &name);
     // A look at the calendar is done (what it took, taken; what it asks, asked).
     void looked();
+    // A recurring meeting taken: what it costs at its rule.
+    void meetingRepeats(const QString &meeting, const QString &cost);
 
   private:
     CalendarServer &ensureServer();
     void watch(const CalendarPreferences::Choices &choices, const QString &password);
     void setState(const QString &state);
     void take(const MeetingArming::Due &due);
-    void takeMeeting(const CalendarEvent &e);
+    // The meeting taken; what it costs at its rule, if it recurs (for the question).
+    QString takeMeeting(const CalendarEvent &e);
     // A question over the window that leaves the meter counting; `answer` hears the button.
     void ask(const QString &text, int buttons, std::function<void(int button)> answer);
 
     MeterRun &m_meter;
     HandlerGuard &m_guard;
+    QLocale m_locale;
     QWidget *m_window;
     std::function<void()> m_toFront;
     CalendarServer *m_server = nullptr;

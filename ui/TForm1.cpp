@@ -228,7 +228,9 @@ void TForm1::connectViews()
     connect(m_secondScreenView, &SecondScreenView::closeAsked, this,
             [this] { guarded([this] { openSecondScreen(false); }); });
     m_calendarOpening = new CalendarOpening(Meter, m_guard, m_locale, this);
-    m_calendarServerView = new CalendarServerView(Meter, m_guard, this, [this] { bringToFront(); });
+    m_calendarServerView = new CalendarServerView(Meter, m_guard, m_locale, this, [this] { bringToFront(); });
+    connect(m_calendarOpening, &CalendarOpening::meetingRepeats, m_tray, &TrayPresence::showMeetingRepeat);
+    connect(m_calendarServerView, &CalendarServerView::meetingRepeats, m_tray, &TrayPresence::showMeetingRepeat);
     // The team's history; its password's question over the history window when that is in front.
     m_teamSharing = new TeamSharing(Meter, m_guard, [this] { return questionsOver(); }, this);
     connect(m_teamSharing, &TeamSharing::teamChanged, this, [this](TeamHistory *team) {

@@ -62,7 +62,16 @@ void TrayPresence::showRun()
     QString tip = Texts::trayToolTip.arg(money, time.isEmpty() ? MeterTexts::NoTime : time);
     if (!m_meter.meeting().isEmpty())
         tip += Texts::trayToolTipMeeting.arg(m_meter.meeting(), Texts::calendarPeople(m_meter.people()));
+    if (!m_repeatCost.isEmpty() && m_meter.meeting() == m_repeatingMeeting)
+        tip += QLatin1Char('\n') + m_repeatCost;
     Tray->setToolTip(tip);
+}
+
+void TrayPresence::showMeetingRepeat(const QString &meeting, const QString &cost)
+{
+    m_repeatingMeeting = meeting;
+    m_repeatCost = cost;
+    showRun();
 }
 
 void TrayPresence::hideWindow(std::optional<Qt::WindowStates> cameFrom)

@@ -33,6 +33,9 @@ class TrayPresence : public QObject
     void setAnimate(bool running);
     // The icon's picture and tooltip, while it is shown.
     void showRun();
+    // What a recurring meeting taken costs at its rule: in the tooltip while the run counts that
+    // meeting.
+    void showMeetingRepeat(const QString &meeting, const QString &cost);
     // Shows the icon, then hides the window; without a notification area it raises TrayError.
     // `cameFrom`: the state the window had before it was minimised on the way.
     void hideWindow(std::optional<Qt::WindowStates> cameFrom = std::nullopt);
@@ -65,6 +68,8 @@ class TrayPresence : public QObject
     const MeterRun &m_meter;
     const QLocale &m_locale;
     QWidget *m_window;
+    QString m_repeatingMeeting;
+    QString m_repeatCost;
     QMenu *pmTray = nullptr;
     TTrayIcon *Tray = nullptr;
     // The window as it went into the notification area, to come back so.

@@ -429,6 +429,56 @@ class CalendarTest : public QObject
         QCOMPARE(r.events[0].summary, QStringLiteral("Jetzt"));
         QCOMPARE(r.events[0].attendees, 7);
     }
+
+    // A recurring meeting's cost at its rule, an exception's at its series' rule; a single one has
+    // none. An hour of 480,00 € each time.
+    void aRecurringMeetingShouldSayWhatItCostsAYear_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QString>("cost");
+        const QByteArray hour = "SUMMARY:Jour fixe\nDTSTART:20261210T090000Z\nDTEND:20261210T100000Z\n";
+        QTest::newRow("weekly") << hour + "RRULE:FREQ=WEEKLY\n"
+                                << QStringLiteral("jede Woche: 480,00 € je Termin, 24.960,00 € im Jahr");
+        QTest::newRow("every other week, with a count")
+            << QByteArray("SUMMARY:Jour fixe\nDTSTART:20261203T090000Z\nDTEND:20261203T100000Z\n"
+                          "RRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=20\n")
+            << QStringLiteral("alle 2 Wochen: 480,00 € je Termin, 12.480,00 € im Jahr");
+        QTest::newRow("twice a week") << hour + "RRULE:FREQ=WEEKLY;BYDAY=TH,FR\n"
+                                      << QStringLiteral("2-mal die Woche: 480,00 € je Termin, 49.920,00 € im Jahr");
+        QTest::newRow("every working day") << hour + "RRULE:FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR\n"
+                                           << QStringLiteral("jeden Werktag: 480,00 € je Termin, 124.800,00 € im Jahr");
+        QTest::newRow("daily") << hour + "RRULE:FREQ=DAILY\n"
+                               << QStringLiteral("jeden Tag: 480,00 € je Termin, 175.200,00 € im Jahr");
+        QTest::newRow("monthly") << hour + "RRULE:FREQ=MONTHLY;BYMONTHDAY=17\n"
+                                 << QStringLiteral("jeden Monat: 480,00 € je Termin, 5.760,00 € im Jahr");
+        QTest::newRow("every third month") << QByteArray("SUMMARY:Jour fixe\nDTSTART:20260917T090000Z\n"
+                                                         "DTEND:20260917T100000Z\nRRULE:FREQ=MONTHLY;INTERVAL=3\n")
+                                           << QStringLiteral("alle 3 Monate: 480,00 € je Termin, 1.920,00 € im Jahr");
+        QTest::newRow("yearly") << hour + "RRULE:FREQ=YEARLY;BYMONTH=12;BYMONTHDAY=17\n"
+                                << QStringLiteral("jedes Jahr: 480,00 € je Termin, 480,00 € im Jahr");
+        QTest::newRow("once") << QByteArray("SUMMARY:Jour fixe\nDTSTART:20261217T090000Z\nDTEND:20261217T100000Z\n")
+                              << QString();
+    }
+    void aRecurringMeetingShouldSayWhatItCostsAYear()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QString, cost);
+        const CalendarReading r = CalendarFile::read(calendar(vevent("j", lines)), utc("2026-12-17T09:10:00"));
+        QCOMPARE(r.found, Found::InProgress);
+        QCOMPARE(CalendarFile::repeatCost(r.events[0].repeat, 480 * 10000, QLocale(QLocale::German)), cost);
+    }
+    void aMovedOccurrenceShouldCostWhatItsSeriesDoes()
+    {
+        const QByteArray file =
+            calendar(vevent("j", "SUMMARY:Jour fixe\nDTSTART:20261210T090000Z\nDTEND:20261210T100000Z\n"
+                                 "RRULE:FREQ=WEEKLY\n") +
+                     vevent("j", "SUMMARY:Jour fixe\nRECURRENCE-ID:20261217T090000Z\n"
+                                 "DTSTART:20261217T130000Z\nDTEND:20261217T140000Z\n"));
+        const CalendarReading r = CalendarFile::read(file, utc("2026-12-17T13:10:00"));
+        QCOMPARE(r.found, Found::InProgress);
+        QCOMPARE(CalendarFile::repeatCost(r.events[0].repeat, 480 * 10000, QLocale(QLocale::German)),
+                 QStringLiteral("jede Woche: 480,00 € je Termin, 24.960,00 € im Jahr"));
+    }
 };
 
 QTEST_GUILESS_MAIN(CalendarTest)

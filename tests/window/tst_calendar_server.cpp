@@ -9,6 +9,7 @@
 #include "caldav/CalendarServer.h"
 #include "ui/CalendarServerDialog.h"
 #include "ui/CalendarServerView.h"
+#include "ui/CalendarOpening.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -44,12 +45,13 @@ struct CalendarWindow : Window
     QDateTime now;
     QDateTime start;
 
-    explicit CalendarWindow(int arm) : Window("[Default]\nHourlyRate=60\nBudget=500\nCountDown=1\n", true)
+    explicit CalendarWindow(int arm, const QByteArray &rule = QByteArray())
+        : Window("[Default]\nHourlyRate=60\nBudget=500\nCountDown=1\n", true)
     {
         QVERIFY2(radicale.error.isEmpty(), qPrintable(radicale.error));
         start = minute(QDateTime::currentDateTimeUtc()).addSecs(20 * 60);
         QVERIFY(radicale.put(QStringLiteral("planung"),
-                             RadicaleServer::event(QStringLiteral("planung"), QStringLiteral("Planung"), start, 60, 5)));
+                             RadicaleServer::event(QStringLiteral("planung"), QStringLiteral("Planung"), start, 60, 5, rule)));
         CalendarServerView *view = form->calendarServerView();
         view->clock = [this] { return now; };
         now = start.addSecs(-60);
@@ -85,6 +87,9 @@ class TestCalendarServer : public QObject
     Q_OBJECT
 
   private Q_SLOTS:
+    // The program's money as a German desktop shows it.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+
     void shouldStoreTheCalendarFoundWithoutThePassword()
     {
         CalendarWindow w(1);
@@ -141,6 +146,33 @@ class TestCalendarServer : public QObject
         // One stretch from the meeting's start: the seven minutes and the few seconds after.
         QVERIFY2(rows.first().seconds >= 7 * 60 + 5, qPrintable(QString::number(rows.first().seconds)));
         QVERIFY(qAbs(rows.first().start.secsTo(answered.addSecs(-(7 * 60 + 5)))) <= 2);
+    }
+
+    // A weekly meeting says at its start, and for the tooltip, what it costs each time and a year.
+    void shouldSayWhatARecurringMeetingCosts()
+    {
+        CalendarWindow w(0, "RRULE:FREQ=WEEKLY\r\n");
+        QSignalSpy repeats(w.form->calendarServerView(), &CalendarServerView::meetingRepeats);
+        w.lookAt(w.start.addSecs(1));
+        QTRY_VERIFY(question());
+        QCOMPARE(question()->text(), QStringLiteral("Planung beginnt jetzt – 6 Personen. Starten?\n\n"
+                                                    "jede Woche: 360,00 € je Termin, 18.720,00 € im Jahr"));
+        QCOMPARE(repeats.size(), 1);
+        QCOMPARE(repeats.first().at(1).toString(), QStringLiteral("jede Woche: 360,00 € je Termin, 18.720,00 € im Jahr"));
+        question()->button(QMessageBox::No)->click();
+    }
+    void shouldSayWhatARecurringMeetingOfAFileCosts()
+    {
+        Window w("[Default]\nHourlyRate=60\nBudget=500\nCountDown=1\n", true);
+        const QDateTime start = minute(QDateTime::currentDateTimeUtc()).addSecs(-60);
+        const QString path = w.dir.filePath(QStringLiteral("jour.ics"));
+        writeFile(path, RadicaleServer::event(QStringLiteral("j"), QStringLiteral("Jour fixe"), start.addDays(-14), 30, 3,
+                                              "RRULE:FREQ=WEEKLY;INTERVAL=2\r\n"));
+        QSignalSpy repeats(w.form->calendarOpening(), &CalendarOpening::meetingRepeats);
+        w.form->openCalendar(path);
+        QVERIFY(repeats.wait(10000));
+        QCOMPARE(repeats.first().at(0).toString(), QStringLiteral("Jour fixe"));
+        QCOMPARE(repeats.first().at(1).toString(), QStringLiteral("alle 2 Wochen: 120,00 € je Termin, 3.120,00 € im Jahr"));
     }
 
     void shouldNotChangeARunningMeterUnasked()
