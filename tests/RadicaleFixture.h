@@ -102,7 +102,7 @@ struct RadicaleServer
 
     // A request as anna; true for a 2xx answer.
     bool curl(const QString &method, const QString &path, const QByteArray &body,
-              const QString &type = QStringLiteral("application/xml")) const
+              const QString &type = QStringLiteral("application/xml"), int timeoutMs = 30000) const
     {
         QProcess p;
         p.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
@@ -112,7 +112,11 @@ struct RadicaleServer
                                          QStringLiteral("--data-binary"), QStringLiteral("@-"), base() + path});
         p.write(body);
         p.closeWriteChannel();
-        p.waitForFinished(30000);
+        if (!p.waitForFinished(timeoutMs)) {
+            p.kill();
+            p.waitForFinished();
+            return false;
+        }
         return p.readAllStandardOutput().startsWith('2');
     }
     bool put(const QString &uid, const QByteArray &ics) const
