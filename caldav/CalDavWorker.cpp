@@ -231,8 +231,9 @@ CalDavWorker::CalDavWorker() = default;
 
 CalDavWorker::~CalDavWorker()
 {
+    // Its answer is no one's now.
     if (m_reply)
-        m_reply->abort();
+        std::exchange(m_reply, nullptr)->abort();
 }
 
 void CalDavWorker::fail(CalDavBackend::Problem problem, const QString &detail)
@@ -275,12 +276,15 @@ void CalDavWorker::send(const QByteArray &method, const QUrl &url, int depth, co
         reply->abort();
     });
     deadline->start(m_limits.answerMs);
-    // A redirect stays as safe as the address given: TLS, unless to this machine.
-    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &to) {
-        if (allowed(to))
+    // A redirect stays as safe as the address given (TLS, unless to this machine), and on its host:
+    // the password goes nowhere else.
+    connect(reply, &QNetworkReply::redirected, reply, [reply, url, over](const QUrl &to) {
+        if (allowed(to) && to.host().compare(url.host(), Qt::CaseInsensitive) == 0) {
             Q_EMIT reply->redirectAllowed();
-        else
+        } else {
+            *over = Problem::Insecure;
             reply->abort();
+        }
     });
     connect(reply, &QNetworkReply::readyRead, reply, [this, reply, received, over] {
         if (received->size() + reply->bytesAvailable() > m_limits.answerBytes) {
@@ -301,6 +305,8 @@ void CalDavWorker::send(const QByteArray &method, const QUrl &url, int depth, co
         if (reply->error() == QNetworkReply::OperationCanceledError) {
             if (*over == Problem::TooLarge)
                 fail(Problem::TooLarge, QStringLiteral("> %1 bytes").arg(m_limits.answerBytes));
+            else if (*over == Problem::Insecure)
+                fail(Problem::Insecure, QStringLiteral("redirected away"));
             else
                 fail(Problem::Away, QStringLiteral("no answer in %1 ms").arg(m_limits.answerMs));
             return;

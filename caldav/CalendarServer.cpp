@@ -83,7 +83,14 @@ const Module &module()
 
 CalendarServer::CalendarServer(QObject *parent) : QObject(parent) {}
 
-CalendarServer::~CalendarServer() = default;
+CalendarServer::~CalendarServer()
+{
+    // A reading still going ends at its deadline.
+    for (QThread *t : std::as_const(m_readers)) {
+        t->wait();
+        delete t;
+    }
+}
 
 QString CalendarServer::moduleProblem()
 {
@@ -116,6 +123,7 @@ bool CalendarServer::ready()
         [this](CalDavBackend::Problem problem, const QString &detail) {
             m_away = problem == Problem::Away;
             Q_EMIT failed(problem, message(problem, detail, m_address));
+            refresh();
         },
     }));
     return true;
@@ -168,7 +176,9 @@ void CalendarServer::readAt(const QDateTime &now, std::function<void(const Calen
     QThread *thread = QThread::create([result, text, now, deadline] {
         *result = CalendarFile::read(text, now, deadline);
     });
-    connect(thread, &QThread::finished, this, [thread, result, read] {
+    m_readers.insert(thread);
+    connect(thread, &QThread::finished, this, [this, thread, result, read] {
+        m_readers.remove(thread);
         thread->deleteLater();
         read(*result);
     });

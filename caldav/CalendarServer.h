@@ -8,11 +8,14 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
 #include <memory>
+
+class QThread;
 
 // A CalDAV calendar, read-only: the calendars an address offers, and the events of today and
 // tomorrow of the one watched, refreshed every refreshMs. The client runs on a thread of its own
@@ -63,6 +66,7 @@ class CalendarServer : public QObject
     bool ready();
 
     std::unique_ptr<CalDavBackend> m_backend;
+    QSet<QThread *> m_readers;
     QByteArray m_calendar;
     QUrl m_address;
     QDate m_day;

@@ -328,6 +328,7 @@ class TestCalDav : public QObject
         QTest::newRow("nested deeper than an answer") << QStringLiteral("deep") << CalDavBackend::Problem::Malformed;
         QTest::newRow("entities that multiply") << QStringLiteral("entities") << CalDavBackend::Problem::Malformed;
         QTest::newRow("too many events") << QStringLiteral("many") << CalDavBackend::Problem::TooLarge;
+        QTest::newRow("sent on to another host") << QStringLiteral("redirect") << CalDavBackend::Problem::Insecure;
     }
     void shouldGiveUpOnHostileAnswers()
     {
@@ -337,6 +338,11 @@ class TestCalDav : public QObject
         OwnServer own([&](QTcpSocket *s, const QByteArray &request) {
             if (kind == QLatin1String("silent"))
                 return;
+            if (kind == QLatin1String("redirect")) {
+                // Another host of this machine: allowed without TLS, but not given the password.
+                s->write("HTTP/1.1 301 Moved Permanently\r\nLocation: http://127.0.0.2:9/cal/\r\nContent-Length: 0\r\n\r\n");
+                return;
+            }
             const bool first = request.startsWith("PROPFIND");
             if (first && kind != QLatin1String("deep") && kind != QLatin1String("entities")) {
                 reply(s, multistatus("<d:response><d:href>/cal/</d:href><d:propstat><d:prop><d:resourcetype>"
