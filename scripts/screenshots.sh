@@ -4,7 +4,7 @@
 # each from a stored run; waiting at the start size; time-limit mode 800 pixels wide; the three
 # looks (normal, early warning, overrun) running and waiting; the settings strip at 410 x 410 and
 # at twice the scale; a meeting from a calendar file running with its name; the window, the strip
-# and the history in English. Under Xvfb with a
+# and the history in English; a CalDAV meeting's question at its start. Under Xvfb with a
 # window manager. Writes
 # docs/screenshots/*.png.
 set -euo pipefail
@@ -101,6 +101,36 @@ import -window "$wid" "$out/meeting.png"
 keys "$wid" ctrl+q
 wait_exit "$TARVO_PID" 10
 echo "$out/meeting.png"
+
+# A weekly meeting from a CalDAV calendar (a Radicale on this machine) at its start, the program
+# set to ask: the question with what the meeting costs each time and a year.
+port=$((20000 + RANDOM % 20000))
+ip link set lo up 2>/dev/null || true
+radicale --config= --storage-filesystem-folder="$WORK/collections" --server-hosts="127.0.0.1:$port" \
+  --auth-type=none --logging-level=warning >/dev/null 2>&1 &
+PIDS+=($!)
+radicale_up() { curl -s -o /dev/null --max-time 1 "http://127.0.0.1:$port/"; }
+wait_for 15 radicale_up || fail "caldav: radicale does not start"
+curl -sf -o /dev/null -u anna: -X MKCALENDAR "http://127.0.0.1:$port/anna/cal/" || fail "caldav: no calendar"
+begins=$(($(date +%s) + 6))
+{
+  printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tarvo//Screenshot//DE\r\nBEGIN:VEVENT\r\nUID:jour\r\n'
+  printf 'DTSTAMP:%s\r\nSUMMARY:Planung\r\nDTSTART:%s\r\nDTEND:%s\r\nRRULE:FREQ=WEEKLY\r\n' "$(stamp "$begins")" "$(stamp "$begins")" "$(stamp $((begins + 3600)))"
+  printf 'ORGANIZER:mailto:anna@example.org\r\n'
+  for who in ben cem dana emil finn; do printf 'ATTENDEE:mailto:%s@example.org\r\n' "$who"; done
+  printf 'END:VEVENT\r\nEND:VCALENDAR\r\n'
+} | curl -sf -o /dev/null -u anna: -X PUT -H 'Content-Type: text/calendar' --data-binary @- "http://127.0.0.1:$port/anna/cal/jour.ics" ||
+  fail "caldav: the event was not put"
+install_copy "$WORK/caldav" "[Default]\nHourlyRate=80\nCountDown=1\nCalendarServer=http://127.0.0.1:$port/anna/cal/\nCalendarArm=0\n"
+start_tarvo "$WORK/caldav"
+wid=$(wait_window '^Tarvo$') || fail "caldav: no window"
+qid=$(wait_window '^Kalender$' 30) || fail "caldav: no question at the meeting's start"
+sleep 1
+import -window "$qid" "$out/caldav-start.png"
+keys "$qid" Escape
+keys "$wid" ctrl+q
+wait_exit "$TARVO_PID" 10
+echo "$out/caldav-start.png"
 
 # The history window over a month of meetings the meter's own code counted.
 cmake --build "$here/build" --target fill_history >/dev/null
