@@ -28,7 +28,7 @@ QString keychainKey(const QString &server)
 } // namespace
 
 CalendarServerView::CalendarServerView(MeterRun &meter, HandlerGuard &guard, const QLocale &locale, QWidget *window,
-                                       std::function<void()> toFront)
+                                       std::function<void(const QString &asked)> toFront)
     : QObject(window), m_meter(meter), m_guard(guard), m_locale(locale), m_window(window), m_toFront(std::move(toFront))
 {
     m_next.setSingleShot(true);
@@ -186,8 +186,6 @@ void CalendarServerView::take(const MeetingArming::Due &due)
     // Longer than a working day: no meeting to arm unasked.
     if (e.seconds() > CalendarFile::WorkingDaySeconds || m_question)
         return;
-    if (m_toFront)
-        m_toFront();
     if (m_meter.running()) {
         ask(Texts::calendarAskRunning.arg(e.summary), QMessageBox::Yes | QMessageBox::No, [this, e](int button) {
             if (button == QMessageBox::Yes)
@@ -211,6 +209,8 @@ void CalendarServerView::take(const MeetingArming::Due &due)
     }
     if (m_meter.calendarPreferences().choices().start) {
         m_guard.run([&] { m_meter.startSince(since()); });
+        if (m_toFront)
+            m_toFront(QString());
         return;
     }
     ask(Texts::calendarServerStartsNow(e.summary, e.attendees) + costLine, QMessageBox::Yes | QMessageBox::No,
@@ -222,6 +222,8 @@ void CalendarServerView::take(const MeetingArming::Due &due)
 
 void CalendarServerView::ask(const QString &text, int buttons, std::function<void(int button)> answer)
 {
+    if (m_toFront)
+        m_toFront(text);
     // Open, not exec: the meter counts on, and the window answers, while the question waits.
     auto *box = new QMessageBox(QMessageBox::Question, Texts::calendarServerTitle, text,
                                 QMessageBox::StandardButtons(buttons), m_window);

@@ -28,8 +28,10 @@ class CalendarServerView : public QObject
 {
     Q_OBJECT
   public:
+    // `toFront` brings the window to the front, with a desktop notice of what is asked where it was
+    // away.
     CalendarServerView(MeterRun &meter, HandlerGuard &guard, const QLocale &locale, QWidget *window,
-                       std::function<void()> toFront);
+                       std::function<void(const QString &asked)> toFront);
     ~CalendarServerView() override;
 
     // The stored calendar, if there is one, watched.
@@ -72,7 +74,7 @@ class CalendarServerView : public QObject
     HandlerGuard &m_guard;
     QLocale m_locale;
     QWidget *m_window;
-    std::function<void()> m_toFront;
+    std::function<void(const QString &asked)> m_toFront;
     CalendarServer *m_server = nullptr;
     MeetingArming m_arming;
     QTimer m_next;

@@ -20,6 +20,7 @@
 #include "ui/MeterDisplay.h"
 #include "ui/SecondScreenView.h"
 #include "ui/TeamDialog.h"
+#include "caldav/CalendarServerTexts.h"
 #include "ui/CalendarServerView.h"
 #include "ui/TeamSharing.h"
 #include "ui/TrayPresence.h"
@@ -228,7 +229,11 @@ void TForm1::connectViews()
     connect(m_secondScreenView, &SecondScreenView::closeAsked, this,
             [this] { guarded([this] { openSecondScreen(false); }); });
     m_calendarOpening = new CalendarOpening(Meter, m_guard, m_locale, this);
-    m_calendarServerView = new CalendarServerView(Meter, m_guard, m_locale, this, [this] { bringToFront(); });
+    m_calendarServerView = new CalendarServerView(Meter, m_guard, m_locale, this, [this](const QString &asked) {
+        if (!asked.isEmpty())
+            m_tray->notifyAway(Texts::calendarServerTitle, asked);
+        bringToFront();
+    });
     connect(m_calendarOpening, &CalendarOpening::meetingRepeats, m_tray, &TrayPresence::showMeetingRepeat);
     connect(m_calendarServerView, &CalendarServerView::meetingRepeats, m_tray, &TrayPresence::showMeetingRepeat);
     // The team's history; its password's question over the history window when that is in front.

@@ -36,6 +36,11 @@ class TrayPresence : public QObject
     // What a recurring meeting taken costs at its rule: in the tooltip while the run counts that
     // meeting.
     void showMeetingRepeat(const QString &meeting, const QString &cost);
+    // A desktop notification, when the window is hidden or another one is active. A normal one
+    // that times out; `replaces` and `shown` as DesktopNotice::send has them. False when the
+    // window is in front and nothing was sent.
+    bool notifyAway(const QString &summary, const QString &body, unsigned replaces = 0,
+                    const std::function<void(unsigned id)> &shown = {});
     // Shows the icon, then hides the window; without a notification area it raises TrayError.
     // `cameFrom`: the state the window had before it was minimised on the way.
     void hideWindow(std::optional<Qt::WindowStates> cameFrom = std::nullopt);
@@ -59,11 +64,6 @@ class TrayPresence : public QObject
   private:
     // A notice's summary, naming the meeting the run counts.
     QString noticeSummary(const QString &summary) const;
-    // A desktop notification, when the window is hidden or another one is active. A normal one
-    // that times out; `replaces` and `shown` as DesktopNotice::send has them. False when the
-    // window is in front and nothing was sent.
-    bool notifyAway(const QString &summary, const QString &body, unsigned replaces = 0,
-                    const std::function<void(unsigned id)> &shown = {});
 
     const MeterRun &m_meter;
     const QLocale &m_locale;
