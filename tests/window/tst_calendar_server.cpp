@@ -6,6 +6,7 @@
 // meter is not changed unasked.
 #include "RadicaleFixture.h"
 #include "WindowFixture.h"
+#include "WindowParts.h"
 #include "caldav/CalendarServer.h"
 #include "ui/CalendarServerDialog.h"
 #include "ui/CalendarServerView.h"
@@ -152,14 +153,18 @@ class TestCalendarServer : public QObject
     void shouldSayWhatARecurringMeetingCosts()
     {
         CalendarWindow w(0, "RRULE:FREQ=WEEKLY\r\n");
-        QSignalSpy repeats(w.form->calendarServerView(), &CalendarServerView::meetingRepeats);
         w.lookAt(w.start.addSecs(1));
         QTRY_VERIFY(question());
         QCOMPARE(question()->text(), QStringLiteral("Planung beginnt jetzt – 6 Personen. Starten?\n\n"
                                                     "jede Woche: 360,00 € je Termin, 18.720,00 € im Jahr"));
-        QCOMPARE(repeats.size(), 1);
-        QCOMPARE(repeats.first().at(1).toString(), QStringLiteral("jede Woche: 360,00 € je Termin, 18.720,00 € im Jahr"));
         question()->button(QMessageBox::No)->click();
+        const WindowParts &p = parts(*w.form);
+        p.Tray->setVisible(true);
+        w.form->timerTimer(nullptr);
+        QVERIFY2(p.Tray->toolTip().endsWith(QStringLiteral("\nPlanung · 6 Personen\n"
+                                                           "jede Woche: 360,00 € je Termin, 18.720,00 € im Jahr")),
+                 qPrintable(p.Tray->toolTip().replace(QLatin1Char(0x0a), QLatin1Char(0x7c))));
+        p.Tray->setVisible(false);
     }
     void shouldSayWhatARecurringMeetingOfAFileCosts()
     {
@@ -171,8 +176,17 @@ class TestCalendarServer : public QObject
         QSignalSpy repeats(w.form->calendarOpening(), &CalendarOpening::meetingRepeats);
         w.form->openCalendar(path);
         QVERIFY(repeats.wait(10000));
-        QCOMPARE(repeats.first().at(0).toString(), QStringLiteral("Jour fixe"));
-        QCOMPARE(repeats.first().at(1).toString(), QStringLiteral("alle 2 Wochen: 120,00 € je Termin, 3.120,00 € im Jahr"));
+        const WindowParts &p = parts(*w.form);
+        p.Tray->setVisible(true);
+        w.form->timerTimer(nullptr);
+        QVERIFY2(p.Tray->toolTip().endsWith(QStringLiteral("\nJour fixe · 4 Personen\n"
+                                                           "alle 2 Wochen: 120,00 € je Termin, 3.120,00 € im Jahr")),
+                 qPrintable(p.Tray->toolTip().replace(QLatin1Char(0x0a), QLatin1Char(0x7c))));
+        // Another meeting's run names no rule of this one.
+        w.form->Neustart1Click(nullptr);
+        w.form->timerTimer(nullptr);
+        QVERIFY2(!p.Tray->toolTip().contains(QStringLiteral("im Jahr")), qPrintable(p.Tray->toolTip().replace(QLatin1Char(0x0a), QLatin1Char(0x7c))));
+        p.Tray->setVisible(false);
     }
 
     void shouldNotChangeARunningMeterUnasked()
