@@ -2,6 +2,7 @@
 #pragma once
 
 #include "meter/Currency.h"
+#include "meter/CurrencyCodes.h"
 
 #include <QLocale>
 #include <QString>
@@ -15,6 +16,13 @@ namespace MeterTexts {
 // "%.2f €" with the locale's decimal separator: cents rounded from the raw value, ties to the even
 // cent, the sign only when the rounded cents are not zero.
 QString moneyText(Currency::Raw amount, const QLocale &locale);
+// The same in a currency (an ISO 4217 code; one not known is EUR): rounded to the currency's minor
+// digits, ties to the even one, and written as the locale writes that currency, with its decimal
+// separator but no thousands separator. EUR keeps the form above in every locale.
+QString moneyText(Currency::Raw amount, const QString &currency, const QLocale &locale);
+// The currency's symbol as the locale writes it: the locale's own where it is the locale's
+// currency.
+QString currencySymbol(const QString &currency, const QLocale &locale);
 
 // The time the amount lasts at the rate, as a signed duration with hours of at least two digits
 // (40:00:00, -00:00:20). Empty when both are zero; "--:--:--" when no time can be derived.

@@ -14,6 +14,10 @@ class MeterTextsTest : public QObject
   private Q_SLOTS:
     void moneyText_data();
     void moneyText();
+    void moneyTextInACurrency_data();
+    void moneyTextInACurrency();
+    void shouldReadAnyOtherCodeAsEuro_data();
+    void shouldReadAnyOtherCodeAsEuro();
     void timeText_data();
     void timeText();
     void conversions_data();
@@ -57,6 +61,81 @@ void MeterTextsTest::moneyText()
     QFETCH(QLocale, locale);
     QFETCH(QString, text);
     QCOMPARE(MeterTexts::moneyText(raw, locale), text);
+}
+
+void MeterTextsTest::moneyTextInACurrency_data()
+{
+    QTest::addColumn<Raw>("raw");
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    const QLocale Swiss(QLocale::German, QLocale::Switzerland);
+    const QLocale British(QLocale::English, QLocale::UnitedKingdom);
+    const QString nbsp(QChar(0x00A0));
+    QTest::newRow("EUR as ever") << Raw(123450) << QStringLiteral("EUR") << German << QStringLiteral("12,34 €");
+    QTest::newRow("EUR as ever in English") << Raw(123450) << QStringLiteral("EUR") << English
+                                            << QStringLiteral("12.34 €");
+    QTest::newRow("USD in German after the number")
+        << Raw(123450) << QStringLiteral("USD") << German << QStringLiteral("12,34") + nbsp + QStringLiteral("$");
+    QTest::newRow("USD in English before it") << Raw(123450) << QStringLiteral("USD") << English
+                                              << QStringLiteral("$12.34");
+    QTest::newRow("USD negative excess in English")
+        << Raw(-1234567) << QStringLiteral("USD") << English << QStringLiteral("-$123.46");
+    QTest::newRow("USD no thousands separator")
+        << Raw(10000000000) << QStringLiteral("USD") << English << QStringLiteral("$1000000.00");
+    QTest::newRow("JPY has no minor digits")
+        << Raw(1234567) << QStringLiteral("JPY") << German << QStringLiteral("123") + nbsp + QStringLiteral("¥");
+    QTest::newRow("JPY tie goes to the even yen")
+        << Raw(25000) << QStringLiteral("JPY") << German << QStringLiteral("2") + nbsp + QStringLiteral("¥");
+    QTest::newRow("JPY negative")
+        << Raw(-35000) << QStringLiteral("JPY") << German << QStringLiteral("-4") + nbsp + QStringLiteral("¥");
+    QTest::newRow("JPY below half a yen has no sign")
+        << Raw(-4999) << QStringLiteral("JPY") << German << QStringLiteral("0") + nbsp + QStringLiteral("¥");
+    QTest::newRow("KWD has three")
+        << Raw(123456) << QStringLiteral("KWD") << German << QStringLiteral("12,346") + nbsp + QStringLiteral("KWD");
+    QTest::newRow("KWD tie goes to the even fils")
+        << Raw(123455) << QStringLiteral("KWD") << German << QStringLiteral("12,346") + nbsp + QStringLiteral("KWD");
+    QTest::newRow("KWD negative")
+        << Raw(-5) << QStringLiteral("KWD") << German << QStringLiteral("0,000") + nbsp + QStringLiteral("KWD");
+    QTest::newRow("KWD smallest") << std::numeric_limits<Raw>::min() << QStringLiteral("KWD") << German
+                                  << QStringLiteral("-922337203685477,581") + nbsp + QStringLiteral("KWD");
+    QTest::newRow("GBP in Britain") << Raw(-123450) << QStringLiteral("GBP") << British
+                                    << QStringLiteral("-£12.34");
+    QTest::newRow("GBP in German")
+        << Raw(99999) << QStringLiteral("GBP") << German << QStringLiteral("10,00") + nbsp + QStringLiteral("£");
+    QTest::newRow("CHF in Switzerland") << Raw(123450) << QStringLiteral("CHF") << Swiss
+                                        << QStringLiteral("12.34") + nbsp + QStringLiteral("CHF");
+    QTest::newRow("CHF in Germany")
+        << Raw(123450) << QStringLiteral("CHF") << German << QStringLiteral("12,34") + nbsp + QStringLiteral("CHF");
+}
+
+void MeterTextsTest::moneyTextInACurrency()
+{
+    QFETCH(Raw, raw);
+    QFETCH(QString, currency);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QCOMPARE(MeterTexts::moneyText(raw, currency, locale), text);
+}
+
+void MeterTextsTest::shouldReadAnyOtherCodeAsEuro_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("unknown") << QStringLiteral("XYZ");
+    QTest::newRow("small letters") << QStringLiteral("usd");
+    QTest::newRow("too long") << QStringLiteral("USDX");
+    QTest::newRow("too short") << QStringLiteral("US");
+    QTest::newRow("spaces") << QStringLiteral(" USD");
+    QTest::newRow("a number") << QStringLiteral("840");
+}
+
+void MeterTextsTest::shouldReadAnyOtherCodeAsEuro()
+{
+    QFETCH(QString, code);
+    QCOMPARE(CurrencyCodes::normalized(code), QStringLiteral("EUR"));
+    QCOMPARE(CurrencyCodes::info(code).minorDigits, 2);
+    QCOMPARE(MeterTexts::moneyText(123450, code, German), QStringLiteral("12,34 €"));
 }
 
 void MeterTextsTest::timeText_data()
