@@ -5,6 +5,7 @@
 
 #include "history/HistoryCsv.h"
 
+#include "meter/CurrencyCodes.h"
 #include "resources/Texts.h"
 
 #include <QSqlDatabase>
@@ -97,14 +98,23 @@ std::optional<HistoryStore::Sums> HistoryStore::sums(const std::optional<QDateTi
         }
     }
     Sums sums;
-    sums.barMoney.assign(barStarts.size(), 0);
+    // Each currency's money apart; an older file's rows are all in euros.
+    const auto moneyOf = [&](const QString &code) -> Money & {
+        for (Money &m : sums.money) {
+            if (m.currency == code)
+                return m;
+        }
+        sums.money.push_back({code, 0, 0, std::vector<std::int64_t>(barStarts.size(), 0)});
+        return sums.money.back();
+    };
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
     // One range of the index a stretch and a side of the limit: no row is read, none twice.
     const bool indexed = m_access == Access::ReadWrite || m_version >= 5;
-    q.prepare(QStringLiteral("SELECT count(*), sum(seconds), sum(money) FROM runs %1"
-                             "WHERE excess = ? AND start_utc >= ? AND start_utc < ?")
-                  .arg(indexed ? QStringLiteral("INDEXED BY runs_for_sums ") : QString()));
+    q.prepare(QStringLiteral("SELECT count(*), sum(seconds), sum(money), %1 FROM runs %2"
+                             "WHERE excess = ? AND start_utc >= ? AND start_utc < ? GROUP BY 4")
+                  .arg(m_version >= 7 ? QStringLiteral("currency") : QStringLiteral("'EUR'"),
+                       indexed ? QStringLiteral("INDEXED BY runs_for_sums ") : QString()));
     for (const Stretch &s : stretches) {
         if (s.from >= s.to)
             continue;
@@ -112,21 +122,39 @@ std::optional<HistoryStore::Sums> HistoryStore::sums(const std::optional<QDateTi
             q.addBindValue(int(excess));
             q.addBindValue(s.from);
             q.addBindValue(s.to);
-            if (!q.exec() || !q.next()) {
+            if (!q.exec()) {
                 report(Texts::historyCannotRead.arg(m_path, q.lastError().text()));
                 return std::nullopt;
             }
             Totals &t = excess ? sums.excess : sums.counted;
-            const std::int64_t money = q.value(2).toLongLong();
-            t.rows += q.value(0).toLongLong();
-            t.seconds += q.value(1).toLongLong();
-            t.money += money;
-            if (s.bar >= 0)
-                sums.barMoney[std::size_t(s.bar)] += money;
+            // A row a currency; codes this program does not know are the euro's, as a row reads.
+            while (q.next()) {
+                const std::int64_t money = q.value(2).toLongLong();
+                t.rows += q.value(0).toLongLong();
+                t.seconds += q.value(1).toLongLong();
+                Money &m = moneyOf(CurrencyCodes::normalized(q.value(3).toString()));
+                (excess ? m.excess : m.counted) += money;
+                if (s.bar >= 0)
+                    m.bars[std::size_t(s.bar)] += money;
+            }
             q.finish();
         }
     }
+    orderMoney(sums, barStarts.size());
     return sums;
+}
+
+void HistoryStore::orderMoney(Sums &sums, std::size_t bars)
+{
+    if (sums.money.empty())
+        sums.money.push_back({CurrencyCodes::Default, 0, 0, std::vector<std::int64_t>(bars, 0)});
+    std::sort(sums.money.begin(), sums.money.end(), [](const Money &a, const Money &b) {
+        const bool euroA = a.currency == CurrencyCodes::Default, euroB = b.currency == CurrencyCodes::Default;
+        return euroA != euroB ? euroA : a.currency < b.currency;
+    });
+    sums.counted.money = sums.money.front().counted;
+    sums.excess.money = sums.money.front().excess;
+    sums.barMoney = sums.money.front().bars;
 }
 
 std::optional<std::optional<std::pair<QDateTime, QDateTime>>>
@@ -393,6 +421,16 @@ bool HistoryStore::forEach(const std::optional<QDateTime> &from, const std::opti
         r.rolesRate = sqlite3_column_type(statement, 12) == SQLITE_NULL
                           ? std::nullopt
                           : std::optional<std::int64_t>(sqlite3_column_int64(statement, 12));
+        // A code this program does not know reads as the euro, as everywhere.
+        const auto *code = reinterpret_cast<const char *>(sqlite3_column_text(statement, 13));
+        const std::string_view currency =
+            code ? std::string_view(code, std::size_t(sqlite3_column_bytes(statement, 13))) : std::string_view();
+        r.currency = std::string_view("EUR");
+        if (currency.size() == 3 && currency != r.currency) {
+            const QString read = QString::fromLatin1(currency.data(), 3);
+            if (CurrencyCodes::normalized(read) == read)
+                r.currency = currency;
+        }
         if (!each(r)) {
             step = SQLITE_DONE;
             break;

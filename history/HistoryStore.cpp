@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/HistoryStore.h"
 
+#include "meter/CurrencyCodes.h"
 #include "resources/Texts.h"
 
 #include <QAtomicInt>
@@ -80,6 +81,14 @@ const char *const version6[] = {
     "ALTER TABLE runs ADD COLUMN team_sent TEXT",
     "CREATE INDEX runs_by_team_sent ON runs(team_sent, id)",
     "PRAGMA user_version = 6",
+};
+// Version 7: the currency of each row (an ISO 4217 code; the rows before it were counted in euros),
+// and the sums' index with it, so that each currency is summed off the index alone.
+const char *const version7[] = {
+    "ALTER TABLE runs ADD COLUMN currency TEXT NOT NULL DEFAULT 'EUR'",
+    "DROP INDEX IF EXISTS runs_for_sums",
+    "CREATE INDEX runs_for_sums ON runs(excess, start_utc, seconds, money, currency)",
+    "PRAGMA user_version = 7",
 };
 
 // SQLite's "busy" and "locked", with their extended codes: another connection holds the file.
@@ -231,6 +240,8 @@ QStringList neededColumns(int version)
         needed << QStringLiteral("roles_rate");
     if (version >= 6)
         needed << QStringLiteral("team_sent");
+    if (version >= 7)
+        needed << QStringLiteral("currency");
     return needed;
 }
 
@@ -575,6 +586,8 @@ bool HistoryStore::migrate()
         ok = apply(db, version5);
     if (ok && version < 6)
         ok = apply(db, version6);
+    if (ok && version < 7)
+        ok = apply(db, version7);
     if (!ok)
         report(Texts::historyCannotWrite.arg(m_path, db.lastError().text()));
     return ok;
@@ -674,8 +687,8 @@ bool HistoryStore::writeRows(const QVector<RunRecord> &rows)
     QSqlQuery q(db);
     q.prepare(
         QStringLiteral("INSERT OR IGNORE INTO runs(start_utc, end_utc, seconds, time_limit, count_down, "
-                       "rate, attendees, money, excess, note, uid, roles_rate) "
-                       "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                       "rate, attendees, money, excess, note, uid, roles_rate, currency) "
+                       "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const RunRecord &r : rows) {
         q.addBindValue(epochMs(r.start));
         q.addBindValue(epochMs(r.end));
@@ -689,6 +702,7 @@ bool HistoryStore::writeRows(const QVector<RunRecord> &rows)
         q.addBindValue(r.note.isNull() ? QStringLiteral("") : r.note);
         q.addBindValue(r.uid.isEmpty() ? QVariant() : QVariant(r.uid));
         q.addBindValue(r.rolesRate ? QVariant(qint64(*r.rolesRate)) : QVariant(QMetaType(QMetaType::LongLong)));
+        q.addBindValue(CurrencyCodes::normalized(r.currency));
         if (!q.exec()) {
             m_error = q.lastError().text();
             db.rollback();
@@ -711,13 +725,15 @@ QVector<RunRecord> HistoryStore::runs(const std::optional<QDateTime> &from,
 
 QString HistoryStore::rowColumns(const QString &table) const
 {
-    // An older file read as it is has no attendees (version 1), no names of rows (2) or no roles (3).
+    // An older file read as it is has no attendees (version 1), no names of rows (2), no roles (3)
+    // or no currency (6: its rows are in euros).
     const QString t = table.isEmpty() ? QString() : table + QLatin1Char('.');
     return QStringLiteral("%1id, %1start_utc, %1end_utc, %1seconds, %1time_limit, %1count_down, %1rate, %2, "
-                          "%1money, %1excess, %1note, %3, %4")
+                          "%1money, %1excess, %1note, %3, %4, %5")
         .arg(t, m_version >= 2 ? t + QStringLiteral("attendees") : QStringLiteral("1"),
              m_version >= 3 ? t + QStringLiteral("uid") : QStringLiteral("NULL"),
-             m_version >= 4 ? t + QStringLiteral("roles_rate") : QStringLiteral("NULL"));
+             m_version >= 4 ? t + QStringLiteral("roles_rate") : QStringLiteral("NULL"),
+             m_version >= 7 ? t + QStringLiteral("currency") : QStringLiteral("'EUR'"));
 }
 
 RunRecord HistoryStore::rowFrom(const QSqlQuery &q)
@@ -737,6 +753,7 @@ RunRecord HistoryStore::rowFrom(const QSqlQuery &q)
     r.uid = q.value(11).toString();
     if (!q.isNull(12))
         r.rolesRate = q.value(12).toLongLong();
+    r.currency = CurrencyCodes::normalized(q.value(13).toString());
     return r;
 }
 

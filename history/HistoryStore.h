@@ -27,7 +27,7 @@ class QSqlQuery;
 class HistoryStore
 {
   public:
-    static constexpr int SchemaVersion = 6;
+    static constexpr int SchemaVersion = 7;
 
     // Read-only, the file is never changed: no migration, nothing moved aside, nothing written.
     enum class Access { ReadWrite, ReadOnly };
@@ -75,15 +75,31 @@ class HistoryStore
         std::int64_t money = 0;
         bool operator==(const Totals &) const = default;
     };
+    // The money of one currency in a period: never added to another's.
+    struct Money
+    {
+        QString currency;
+        std::int64_t counted = 0;
+        std::int64_t excess = 0;
+        // Of each bar: from one start (UTC milliseconds) to the next, the last to `to`.
+        std::vector<std::int64_t> bars;
+        bool operator==(const Money &) const = default;
+    };
     struct Sums
     {
+        // The rows and seconds of every currency; the money of the first currency of `money` alone.
         Totals counted; // before the limit
         Totals excess;  // beyond it
-        // The money of each bar: from one start (UTC milliseconds) to the next, the last to `to`.
         std::vector<std::int64_t> barMoney;
+        // Each currency of the period, the euro first and then by code; the euro alone when the
+        // period has no rows.
+        std::vector<Money> money;
     };
     std::optional<Sums> sums(const std::optional<QDateTime> &from, const std::optional<QDateTime> &to,
                              const std::vector<qint64> &barStarts = {});
+    // Puts the currencies of sums in their order (the euro alone for none) and the first one's
+    // money in the totals and bars: for every reader of sums, the team's too.
+    static void orderMoney(Sums &sums, std::size_t bars);
     // The first and the last start in the period; none without rows.
     std::optional<std::optional<std::pair<QDateTime, QDateTime>>> span(const std::optional<QDateTime> &from,
                                                                        const std::optional<QDateTime> &to);

@@ -28,6 +28,7 @@ struct RunRecord
     std::int64_t money = 0; // ten-thousandths counted in the stretch
     bool excess = false;    // counted past the limit
     QString note;
+    QString currency = QStringLiteral("EUR"); // the ISO 4217 code every amount of the row is in
 
     // What an hour cost with all its people (the largest amount where that leaves the range).
     std::int64_t perHour() const { return perHourOf(hourlyRate, attendees, rolesRate); }
@@ -61,4 +62,5 @@ struct StoredRun
     std::int64_t money = 0;
     bool excess = false;
     std::string_view note;
+    std::string_view currency = "EUR";
 };

@@ -265,7 +265,28 @@ bool MeterRun::timeLimitFits(double hours, double minutes) const
 
 QString MeterRun::moneyText(const QLocale &locale) const
 {
-    return MeterTexts::moneyText(m_run.state.amount, locale);
+    return MeterTexts::moneyText(m_run.state.amount, m_run.state.currency, locale);
+}
+
+QString MeterRun::moneyText(Currency::Raw amount, const QLocale &locale) const
+{
+    return MeterTexts::moneyText(amount, m_run.state.currency, locale);
+}
+
+void MeterRun::currencyChosen(const QString &code)
+{
+    Operation op(*this);
+    const QString chosen = CurrencyCodes::normalized(code);
+    m_store.setCurrency(chosen);
+    m_run.choices.currency = chosen;
+    const bool fresh = !running() && m_run.state.alarmState == AlarmNone &&
+                       m_run.state.amount == static_cast<Currency::Raw>(
+                                                 m_run.choices.countDown ? m_run.state.limit : 0);
+    if (fresh && m_run.state.currency != chosen) {
+        m_run.state.currency = chosen;
+        storeRun(m_run.choices.timeLimit);
+    }
+    op.commit();
 }
 
 QString MeterRun::remainingTimeText(const QLocale &locale) const
@@ -284,7 +305,8 @@ void MeterRun::setRate(Currency::Raw hourlyRate)
 
 void MeterRun::announce()
 {
-    const Shown now{m_run.state, m_run.choices, m_run.modeInForce, running(), inWarning(), budgetWaits()};
+    const Shown now{m_run.state,   m_run.choices, m_run.modeInForce, running(),
+                    inWarning(),   budgetWaits(), currencyWaits()};
     const Shown was = std::exchange(m_shown, now);
     const bool all = !std::exchange(m_announced, true);
     const MeterState &s = now.state, &w = was.state;
@@ -295,12 +317,14 @@ void MeterRun::announce()
         Q_EMIT choicesChanged();
     if (all || s.hourlyRate != w.hourlyRate || s.attendees != w.attendees || s.roles != w.roles ||
         s.alarmHours != w.alarmHours || s.alarmMinutes != w.alarmMinutes || c.budget != v.budget ||
-        c.warningMinutes != v.warningMinutes || c.note != v.note || now.budgetWaits != was.budgetWaits)
+        c.warningMinutes != v.warningMinutes || c.note != v.note || now.budgetWaits != was.budgetWaits ||
+        s.currency != w.currency || now.currencyWaits != was.currencyWaits)
         Q_EMIT inputsChanged();
     if (all || (s.alarmState != AlarmNone) != (w.alarmState != AlarmNone) || now.warning != was.warning ||
         now.running != was.running || c.countDown != v.countDown || c.timeLimit != v.timeLimit)
         Q_EMIT lookChanged();
     if (all || s.amount != w.amount || s.costPerSecond != w.costPerSecond || c.timeLimit != v.timeLimit ||
+        s.currency != w.currency ||
         now.modeInForce != was.modeInForce)
         Q_EMIT readoutsChanged();
     if (all || now.running != was.running)
@@ -325,11 +349,12 @@ void MeterRun::readRun(bool timeLimit)
 {
     m_run.state.amount = storedAmount(timeLimit);
     m_run.state.alarmState = m_store.runAlarm(timeLimit);
+    m_run.state.currency = m_store.runCurrency(timeLimit, m_run.choices.currency);
 }
 
 void MeterRun::storeRun(bool timeLimit)
 {
-    m_store.setRun(timeLimit, m_run.state.amount, m_run.state.alarmState);
+    m_store.setRun(timeLimit, m_run.state.amount, m_run.state.alarmState, m_run.state.currency);
     // What the file now says was counted, the stretch being counted included.
     if (timeLimit == m_run.choices.timeLimit)
         m_run.storedStretch = m_run.stretch;
@@ -373,6 +398,7 @@ void MeterRun::startUp(const std::function<void()> &windowSettings)
     s.roles = m_store.roles(MaxRoles, MaxAttendees);
     c.warningMinutes = m_store.warningMinutes(MaxWarningMinutes);
     c.note = m_store.note();
+    c.currency = m_store.currency();
     s.limit = m_store.budget();
     c.budget = Currency::toUnits(s.limit);
 
@@ -417,6 +443,7 @@ void MeterRun::reload()
 {
     const bool timeLimit = m_run.choices.timeLimit;
     m_run.state.amount = storedAmount(timeLimit);
+    m_run.state.currency = m_store.runCurrency(timeLimit, m_run.choices.currency);
     if (timeLimit)
         m_run.state.limit = timeLimitValue();
     else
@@ -479,6 +506,7 @@ void MeterRun::reset()
         m_run.runBudget = m_run.state.limit;
     m_run.state.alarmState = AlarmNone;
     m_run.state.countdownRanOut = 0;
+    m_run.state.currency = m_run.choices.currency;
     if (counting)
         openStretch(false);
     save();
@@ -594,6 +622,7 @@ RunRecord MeterRun::Stretch::row() const
     r.money = money;
     r.excess = excess;
     r.note = note;
+    r.currency = currency;
     return r;
 }
 
@@ -612,6 +641,7 @@ void MeterRun::openStretch(bool excess)
     if (chargedByRoles())
         st.rolesRate = chargedRate();
     st.note = m_run.choices.note;
+    st.currency = m_run.state.currency;
 }
 
 void MeterRun::closeStretch()
@@ -749,7 +779,8 @@ void MeterRun::applyLimitMode(bool timeLimit)
             // A lasting fresh run: stored at once, so the next reload does not undo it.
             m_run.state.amount = m_run.choices.countDown ? timeLimitValue() : 0;
             m_run.state.alarmState = AlarmNone;
-            m_store.setRun(true, m_run.state.amount, AlarmNone);
+            m_run.state.currency = m_run.choices.currency;
+            m_store.setRun(true, m_run.state.amount, AlarmNone, m_run.state.currency);
         } else {
             readRun(timeLimit);
         }

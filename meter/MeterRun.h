@@ -105,6 +105,15 @@ class MeterRun : public QObject
     bool timeLimitFits(double hours, double minutes) const;
 
     QString moneyText(const QLocale &locale) const;
+    // Money of this run (a rate, a budget) as text, in the run's currency.
+    QString moneyText(Currency::Raw amount, const QLocale &locale) const;
+    // The currency the run counts in, and whether the one chosen differs: it applies from the
+    // next run on (Neustart), and the stored run keeps its own.
+    const QString &currency() const { return m_run.state.currency; }
+    bool currencyWaits() const { return m_run.choices.currency != m_run.state.currency; }
+    // "Währung": the currency of the next run, stored. A run that has counted nothing yet takes it
+    // at once; one that has keeps its own until it is restarted.
+    void currencyChosen(const QString &code);
     QString remainingTimeText(const QLocale &locale) const;
 
     // Every setting and the stored run of the stored mode, read as a start does: a box read as
@@ -240,6 +249,7 @@ class MeterRun : public QObject
         std::int32_t attendees = 1;
         std::optional<Currency::Raw> rolesRate;
         QString note;
+        QString currency;
 
         RunRecord row() const;
     };
@@ -266,6 +276,7 @@ class MeterRun : public QObject
         bool running = false;
         bool warning = false;
         bool budgetWaits = false;
+        bool currencyWaits = false;
     };
 
     // The amount a mode's run starts from when none is stored: the limit counting down, else 0.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "meter/Currency.h"
+#include "meter/CurrencyCodes.h"
 
 #include <QString>
 #include <QVector>
@@ -39,6 +40,9 @@ struct MeterState
     std::int32_t attendees = 1;
     QVector<MeterRole> roles;
     std::int32_t alarmState = AlarmNone;
+    // The currency the run counts in (an ISO 4217 code): the one chosen when it began. Every amount
+    // of the run and its rates are in it; nothing converts.
+    QString currency = CurrencyCodes::Default;
     // Set by the tick that found a count-down at zero; never stored.
     std::int32_t countdownRanOut = 0;
 
@@ -55,6 +59,7 @@ struct MeterChoices
     double budget = 0;               // the budget as entered, in currency units
     std::int32_t warningMinutes = 0; // "Vorwarnung": minutes before the limit; 0 is none
     QString note;                    // the meeting the run counts (from a calendar): its rows' note
+    QString currency = CurrencyCodes::Default; // "Währung": the currency the next run counts in
 
     bool operator==(const MeterChoices &) const = default;
 };

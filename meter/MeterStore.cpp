@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "meter/MeterStore.h"
 
+#include "meter/CurrencyCodes.h"
 #include "meter/StoredMoney.h"
 #include "settings/KeyAccess.h"
 #include "settings/ValueForms.h"
@@ -135,6 +136,16 @@ QString MeterStore::note() const
     // Percent-encoded: whatever the calendar named, it stays one value on one line.
     return boundedNote(QUrl::fromPercentEncoding(
         m_file.ReadString(Keys::Section, Keys::Note.Name(), QString()).toLatin1()));
+}
+
+QString MeterStore::currency() const
+{
+    return CurrencyCodes::normalized(m_file.ReadString(Keys::Section, Keys::CurrencyCode.Name(), QString()));
+}
+
+void MeterStore::setCurrency(const QString &code)
+{
+    m_file.WriteString(Keys::Section, Keys::CurrencyCode.Name(), CurrencyCodes::normalized(code));
 }
 
 void MeterStore::setNote(const QString &note)
@@ -400,10 +411,26 @@ std::int32_t MeterStore::runAlarm(bool timeLimit) const
     return Ini::readInteger(m_file, timeLimit ? Keys::TAlarm : Keys::BAlarm, 0);
 }
 
-void MeterStore::setRun(bool timeLimit, Currency::Raw amount, std::int32_t alarmState)
+QString MeterStore::runCurrency(bool timeLimit, const QString &fallback) const
+{
+    const QString code =
+        m_file.ReadString(Keys::Section, (timeLimit ? Keys::TCurrency : Keys::BCurrency).Name(), QString());
+    if (!code.isEmpty())
+        return CurrencyCodes::normalized(code);
+    const bool stored =
+        !m_file.ReadString(Keys::Section, (timeLimit ? Keys::RTime : Keys::Remain).Name(), QString()).isEmpty();
+    return stored ? CurrencyCodes::Default : CurrencyCodes::normalized(fallback);
+}
+
+void MeterStore::setRun(bool timeLimit, Currency::Raw amount, std::int32_t alarmState, const QString &currency)
 {
     Ini::writeMoney(m_file, timeLimit ? Keys::RTime : Keys::Remain, amount);
     Ini::writeInteger(m_file, timeLimit ? Keys::TAlarm : Keys::BAlarm, alarmState);
+    // A file that never held another currency is left as an older program wrote it.
+    const QString key = (timeLimit ? Keys::TCurrency : Keys::BCurrency).Name();
+    const QString code = CurrencyCodes::normalized(currency);
+    if (code != CurrencyCodes::Default || !m_file.ReadString(Keys::Section, key, QString()).isEmpty())
+        m_file.WriteString(Keys::Section, key, code);
 }
 
 double MeterStore::timeLimitRunUnits(double fallback) const
@@ -435,15 +462,22 @@ QString MeterStore::rowText(const RunRecord &r)
                        QString::number(r.money),
                        QString::number(int(r.excess)),
                        QString::fromLatin1(QUrl::toPercentEncoding(r.note))};
+    // A row in another currency than the euro has its code after that (the roles' rate left empty
+    // when there is none); a row in euros reads as an older program wrote it.
+    const bool euro = r.currency == CurrencyCodes::Default;
     if (r.rolesRate)
         fields << QString::number(*r.rolesRate);
+    else if (!euro)
+        fields << QString();
+    if (!euro)
+        fields << r.currency;
     return fields.join(QLatin1Char(';'));
 }
 
 std::optional<RunRecord> MeterStore::rowFromText(const QString &uid, const QString &text)
 {
     const QStringList f = text.split(QLatin1Char(';'));
-    if ((f.size() != 10 && f.size() != 11) || uid.isEmpty())
+    if (f.size() < 10 || f.size() > 12 || uid.isEmpty())
         return std::nullopt;
     bool ok[9] = {};
     RunRecord r;
@@ -458,7 +492,13 @@ std::optional<RunRecord> MeterStore::rowFromText(const QString &uid, const QStri
     r.money = f[7].toLongLong(&ok[7]);
     r.excess = f[8].toInt(&ok[8]) != 0;
     r.note = boundedNote(QUrl::fromPercentEncoding(f[9].toLatin1()));
-    if (f.size() == 11) {
+    if (f.size() == 12) {
+        // Not read as EUR: a row of another currency that cannot be read is no row of it.
+        if (CurrencyCodes::normalized(f[11]) != f[11])
+            return std::nullopt;
+        r.currency = f[11];
+    }
+    if (f.size() >= 11 && !(f.size() == 12 && f[10].isEmpty())) {
         bool rolesOk = false;
         r.rolesRate = f[10].toLongLong(&rolesOk);
         if (!rolesOk)

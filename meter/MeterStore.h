@@ -54,6 +54,8 @@ class MeterStore
     bool clickstart() const;
     bool onTop() const;
     QString note() const;
+    // The currency the next run counts in: one of CurrencyCodes::all(), EUR for anything else.
+    QString currency() const;
     // The roles a run charges, in their order: none when the file has none, or has one that is no
     // role (no rate, a rate below zero, people that are no whole number up to mostPeople), or
     // more than mostRoles.
@@ -109,6 +111,7 @@ class MeterStore
     void setClickstart(bool on);
     void setOnTop(bool on);
     void setNote(const QString &note);
+    void setCurrency(const QString &code);
     // The roles' section written whole; removed for none.
     void setRoles(const QVector<MeterRole> &roles);
     // Every key of the live view and the second screen in one write.
@@ -118,7 +121,10 @@ class MeterStore
     // and alarm state.
     Currency::Raw runAmount(bool timeLimit, double fallbackUnits) const;
     std::int32_t runAlarm(bool timeLimit) const;
-    void setRun(bool timeLimit, Currency::Raw amount, std::int32_t alarmState);
+    // The currency the stored run of a mode was counted in: EUR for a run an older program stored.
+    // A mode without a stored run gives the fallback.
+    QString runCurrency(bool timeLimit, const QString &fallback) const;
+    void setRun(bool timeLimit, Currency::Raw amount, std::int32_t alarmState, const QString &currency);
     // The time-limit run in units as stored, not rounded to the meter's money (a rate change
     // rescales it); and stored so.
     double timeLimitRunUnits(double fallback) const;

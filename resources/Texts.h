@@ -98,6 +98,7 @@ inline constexpr Text statusDesignHint{
 inline constexpr Text statusWaitingSuffix{QT_TRANSLATE_NOOP("Texts", "| WARTE")};
 // While a typed budget waits for the next run, and the meeting the run counts (name, people).
 inline constexpr Text statusBudgetWaits{QT_TRANSLATE_NOOP("Texts", "Budget gilt ab Neustart")};
+inline constexpr Text statusCurrencyWaits{QT_TRANSLATE_NOOP("Texts", "Währung gilt ab Neustart")};
 inline const QString statusMeeting = QStringLiteral("%1 · %2");
 inline const QString statusSeparator = QStringLiteral(" | ");
 

@@ -3,4 +3,4 @@
 
 #include <iterator>
 
-static_assert(std::size(Keys::All) == 32, "the settings file has thirty-two keys");
+static_assert(std::size(Keys::All) == 35, "the settings file has thirty-five keys");

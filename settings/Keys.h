@@ -59,6 +59,11 @@ inline constexpr Key Language{u"Language", 0};
 inline constexpr Key CalendarServer{u"CalendarServer", 0};
 inline constexpr Key CalendarUser{u"CalendarUser", 0};
 inline constexpr Key CalendarArm{u"CalendarArm", 0};
+// The currency the next run counts in (an ISO 4217 code, text; EUR when missing), and the one each
+// stored run was counted in (EUR when missing: an older file's run).
+inline constexpr Key CurrencyCode{u"Currency", 0};
+inline constexpr Key BCurrency{u"BCurrency", 0};
+inline constexpr Key TCurrency{u"TCurrency", 0};
 
 inline constexpr Key All[] = {Split,       HourlyRate,   Budget,           TrayClose,   Clickstart,
                               Hour,        Min,          Timestop,         Remain,      BAlarm,
@@ -66,6 +71,7 @@ inline constexpr Key All[] = {Split,       HourlyRate,   Budget,           TrayC
                               Warning,     OnTop,        LiveView,         LiveViewLan, LiveViewPort,
                               LiveViewKey, SecondScreen, SecondScreenName, Note,
                               TeamServer,  TeamName,     TeamSource,
-                              TeamMachine, Language,     CalendarServer,   CalendarUser, CalendarArm};
+                              TeamMachine, Language,     CalendarServer,   CalendarUser, CalendarArm,
+                              CurrencyCode, BCurrency,   TCurrency};
 
 } // namespace Keys

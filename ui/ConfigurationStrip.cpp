@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ConfigurationStrip.h"
 
+#include "meter/CurrencyCodes.h"
 #include "meter/MeterRun.h"
+#include "meter/MeterTexts.h"
 #include "meter/StoredMoney.h"
 #include "meter/WindowPreferences.h"
 #include "resources/Texts.h"
@@ -16,8 +18,8 @@
 using namespace WindowMetrics;
 
 ConfigurationStrip::ConfigurationStrip(const MeterRun &meter, const WindowPreferences &preferences,
-                                       QWidget *window)
-    : TPanel(window), m_meter(meter), m_preferences(preferences)
+                                       const QLocale &locale, QWidget *window)
+    : TPanel(window), m_meter(meter), m_preferences(preferences), m_locale(locale)
 {
     setObjectName(QStringLiteral("Settings"));
     hide();
@@ -243,7 +245,17 @@ bool ConfigurationStrip::showInputs()
     }
     edVorwarnung->setValue(m_meter.choices().warningMinutes);
     const QString rateLabel = byRoles ? Texts::labelRateByRoles : Texts::labelRate;
-    if (Label1->text() == rateLabel)
+    // The rate and the budget are in the run's currency, with its minor digits.
+    const QString unit = MeterTexts::currencySymbol(m_meter.currency(), m_locale);
+    const int digits = CurrencyCodes::info(m_meter.currency()).minorDigits;
+    const bool unitChanged = edStunde->TextAfter() != unit || edStunde->Precision() != digits;
+    if (unitChanged) {
+        for (TNxNumberEdit *e : {edStunde, edBudget}) {
+            e->setTextAfter(unit);
+            e->setPrecision(digits);
+        }
+    }
+    if (Label1->text() == rateLabel && !unitChanged)
         return false;
     Label1->setText(rateLabel);
     return true;

@@ -5,6 +5,7 @@
 
 #include <array>
 
+class QLocale;
 class MeterRun;
 class QCheckBox;
 class QLabel;
@@ -40,7 +41,8 @@ class ConfigurationStrip : public TPanel
     // The height it is designed with, before its font asks for more.
     static constexpr int DesignedHeight = 108;
 
-    ConfigurationStrip(const MeterRun &meter, const WindowPreferences &preferences, QWidget *window);
+    ConfigurationStrip(const MeterRun &meter, const WindowPreferences &preferences, const QLocale &locale,
+                       QWidget *window);
     ~ConfigurationStrip() override;
 
     double value(Control input) const;
@@ -53,8 +55,8 @@ class ConfigurationStrip : public TPanel
     // Puts the strip with its bottom at `bottom`, as wide as the window.
     void place(int bottom, int width);
 
-    // What the controls show of the meter. True when the rate's label changed, and with it the
-    // room the strip needs.
+    // What the controls show of the meter. True when the rate's label or the money's unit
+    // changed, and with them the room the strip needs.
     bool showInputs();
     void showBoxes();
     // The inputs of the mode in force enabled, the other mode's not.
@@ -75,6 +77,7 @@ class ConfigurationStrip : public TPanel
 
     const MeterRun &m_meter;
     const WindowPreferences &m_preferences;
+    const QLocale &m_locale;
     int m_height = DesignedHeight;
     int m_width = 0;
 

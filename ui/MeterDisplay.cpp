@@ -344,6 +344,8 @@ void MeterDisplay::showStatus()
     QStringList said;
     if (m_meter.budgetWaits())
         said << Texts::statusBudgetWaits;
+    if (m_meter.currencyWaits())
+        said << Texts::statusCurrencyWaits;
     if (const QString meeting = meetingShown(); !meeting.isEmpty())
         said << meeting;
     const QString text =

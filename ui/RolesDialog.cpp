@@ -41,7 +41,8 @@ double shownRate(Currency::Raw raw)
 class RoleDelegate : public QStyledItemDelegate
 {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // The rates are in the run's currency: its symbol after them.
+    RoleDelegate(const QString &unit, QObject *parent) : QStyledItemDelegate(parent), m_unit(unit) {}
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
@@ -64,7 +65,7 @@ class RoleDelegate : public QStyledItemDelegate
             rate->setLocale(parent->locale());
             rate->setDecimals(2);
             rate->setRange(0, MostRate);
-            rate->setSuffix(QStringLiteral(" ") + Texts::unitEuro);
+            rate->setSuffix(QStringLiteral(" ") + m_unit);
             rate->setGroupSeparatorShown(true);
             rate->setAccessibleName(title);
             rate->setFrame(false);
@@ -98,7 +99,7 @@ class RoleDelegate : public QStyledItemDelegate
         QStyledItemDelegate::initStyleOption(option, index);
         if (index.column() == RateColumn)
             option->text = option->locale.toString(index.data(Qt::EditRole).toDouble(), 'f', 2) +
-                           QStringLiteral(" ") + Texts::unitEuro;
+                           QStringLiteral(" ") + m_unit;
     }
 
     bool eventFilter(QObject *editor, QEvent *event) override
@@ -110,6 +111,7 @@ class RoleDelegate : public QStyledItemDelegate
     }
 
   private:
+    QString m_unit;
     mutable QPersistentModelIndex m_opened;
     mutable QVariant m_before;
 };
@@ -203,7 +205,8 @@ RolesDialog::RolesDialog(TForm1 *form)
             m_table->edit(index);
     });
     m_table->setTabKeyNavigation(true);
-    m_table->setItemDelegate(new RoleDelegate(m_table));
+    m_table->setItemDelegate(
+        new RoleDelegate(MeterTexts::currencySymbol(form->Meter.currency(), locale()), m_table));
     m_add->setObjectName(QStringLiteral("rolesAdd"));
     m_remove->setObjectName(QStringLiteral("rolesRemove"));
     m_sum->setObjectName(QStringLiteral("rolesSum"));
@@ -323,7 +326,7 @@ void RolesDialog::showSum()
     else if (!fits)
         m_sum->setText(Texts::rolesTooMuch);
     else
-        m_sum->setText(Texts::rolesSum(MeterTexts::moneyText(*MeterRun::chargedRate(now), locale()),
+        m_sum->setText(Texts::rolesSum(meter.moneyText(*MeterRun::chargedRate(now), locale()),
                                        static_cast<int>(people)));
 }
 

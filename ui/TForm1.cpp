@@ -91,7 +91,7 @@ void TForm1::ensureStrip()
 {
     if (Settings)
         return;
-    Settings = new ConfigurationStrip(Meter, m_preferences, this);
+    Settings = new ConfigurationStrip(Meter, m_preferences, m_locale, this);
     m_display->setStrip(Settings);
     connect(Settings, &ConfigurationStrip::changed, this,
             [this](ConfigurationStrip::Control control, QObject *sender) {

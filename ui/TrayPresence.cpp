@@ -156,7 +156,7 @@ void TrayPresence::sendWarningNotice()
     notifyAway(noticeSummary(Texts::noticeWarning),
                Texts::noticeWarningBody.arg(
                    MeterTexts::remainingTimeText(left, m_meter.state().costPerSecond, m_locale),
-                   MeterTexts::moneyText(left, m_locale)));
+                   m_meter.moneyText(left, m_locale)));
 }
 
 QString TrayPresence::noticeSummary(const QString &summary) const
