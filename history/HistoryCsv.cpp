@@ -2,6 +2,7 @@
 #include "history/HistoryCsv.h"
 
 #include "meter/Currency.h"
+#include "meter/CurrencyCodes.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -43,6 +44,8 @@ QStringList headerRow(bool people)
                        tr("Stundensatz gesamt")};
     if (people)
         header << tr("Person");
+    // The currency every amount and rate of the row is in (an ISO 4217 code), after all of them.
+    header << tr("Währung");
     return header;
 }
 
@@ -303,6 +306,8 @@ bool Writer::add(const StoredRun &r, std::string_view person)
         m_out += m_sep;
         text(person);
     }
+    m_out += m_sep;
+    m_out += r.currency; // three capital letters: no separator, quote or formula
     m_out += "\r\n";
     ++m_rows;
     return m_out.size() < Spill || spill();
@@ -324,6 +329,8 @@ bool Writer::add(const RunRecord &r, const QString *person)
     s.money = r.money;
     s.excess = r.excess;
     s.note = std::string_view(note.constData(), std::size_t(note.size()));
+    const QByteArray currency = CurrencyCodes::normalized(r.currency).toLatin1();
+    s.currency = std::string_view(currency.constData(), std::size_t(currency.size()));
     return add(s, std::string_view(name.constData(), std::size_t(name.size())));
 }
 

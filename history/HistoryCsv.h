@@ -27,7 +27,7 @@ class Writer
 {
   public:
     using Put = std::function<bool(const char *data, qsizetype size)>;
-    // With people, their names in a last column "Person".
+    // With people, their names in a column "Person"; the currency's code last ("Währung").
     Writer(const QLocale &locale, std::optional<QChar> separator, bool people, Put put);
     ~Writer();
     Writer(const Writer &) = delete;
@@ -57,7 +57,8 @@ class Writer
     qint64 m_rows = 0;
 };
 
-// With people (one for each row: the team's rows), their names in a last column "Person".
+// With people (one for each row: the team's rows), their names in a column "Person". The rows'
+// currency is the last column, after every column of older exports.
 QByteArray write(const QVector<RunRecord> &runs, const QLocale &locale, std::optional<QChar> separator = {},
                  const QStringList *people = nullptr);
 

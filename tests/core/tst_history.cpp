@@ -967,8 +967,10 @@ void HistoryTest::aChosenSeparatorShouldSplitEveryRowIntoItsFields()
     const QList<QStringList> read = splitCsv(QString::fromUtf8(csv.mid(3)), separator);
     QCOMPARE(read.size(), 3);
     for (const QStringList &fields : read)
-        QCOMPARE(fields.size(), 13);
+        QCOMPARE(fields.size(), 14);
     QCOMPARE(read[0][0], QStringLiteral("Datum"));
+    QCOMPARE(read[0][13], QStringLiteral("Währung"));
+    QCOMPARE(read[2][13], QStringLiteral("EUR"));
     QCOMPARE(read[0][11], QStringLiteral("Notiz"));
     QCOMPARE(read[1][9], money);
     QCOMPARE(read[2][11], noted.note);
@@ -1023,7 +1025,8 @@ void HistoryTest::aTextCellShouldCarryNoFormula()
     for (const QStringList *team : {static_cast<const QStringList *>(nullptr), &people}) {
         const QByteArray csv = HistoryCsv::write({r}, QLocale(QLocale::German, QLocale::Germany), {}, team);
         const QByteArray line = csv.mid(csv.indexOf("\r\n") + 2).chopped(2);
-        const QByteArray expected = "-0,10;nein;" + written + ";25,00" + (team ? ";" + written : QByteArray());
+        const QByteArray expected =
+            "-0,10;nein;" + written + ";25,00" + (team ? ";" + written : QByteArray()) + ";EUR";
         QVERIFY2(line.endsWith(expected), line.constData());
     }
 }

@@ -250,7 +250,7 @@ class RolesTest : public QObject
         const QString csv = QString::fromUtf8(HistoryCsv::write(rows, QLocale()));
         const QStringList lines = csv.split(QStringLiteral("\r\n"));
         QVERIFY(lines[2].startsWith(QStringLiteral("2026-12-14;09:00:03;09:00:07;00:00:04;4;Budget;abwärts;;5;6,00;")));
-        QVERIFY(lines[2].endsWith(QStringLiteral(";5400,00")));
+        QVERIFY(lines[2].endsWith(QStringLiteral(";5400,00;EUR")));
         QVERIFY(!csv.contains(QStringLiteral("1800")) && !csv.contains(QStringLiteral("900,00")));
     }
 

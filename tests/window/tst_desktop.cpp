@@ -73,7 +73,7 @@ void DesktopTest::commandLine_data()
         << QStringList{QStringLiteral("--export-csv"), QStringLiteral("-")} << QStringLiteral("-") << 0
         << QStringLiteral(
                "\uFEFFDatum,Beginn,Ende,Dauer,Sekunden,Modus,Richtung,Stundensatz,Teilnehmer,Betrag,"
-               "Überschreitung,Notiz,Stundensatz gesamt\r\n")
+               "Überschreitung,Notiz,Stundensatz gesamt,Währung\r\n")
         << QString();
     QTest::newRow("--export-csv with a date that is none")
         << QStringList{QStringLiteral("--export-csv"), QStringLiteral("-"), QStringLiteral("--from"),

@@ -154,8 +154,8 @@ class TeamWindowTest : public QObject
         QCOMPARE(exported.first().at(1).toBool(), true);
         const QStringList lines = QString::fromUtf8(readFile(csv).mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
-        QVERIFY2(lines[0].endsWith(QStringLiteral(";Stundensatz gesamt;Person")), qPrintable(lines[0]));
-        QVERIFY2(lines[1].endsWith(QStringLiteral(";3600,00;Anna")), qPrintable(lines[1]));
+        QVERIFY2(lines[0].endsWith(QStringLiteral(";Stundensatz gesamt;Person;Währung")), qPrintable(lines[0]));
+        QVERIFY2(lines[1].endsWith(QStringLiteral(";3600,00;Anna;EUR")), qPrintable(lines[1]));
         QVERIFY(lines[2].contains(QStringLiteral(";00:00:02;2;")));
         h->whoBox()->setCurrentIndex(0);
         QCOMPARE(h->table()->model(), h->model());
