@@ -60,14 +60,17 @@ Bars bars(const Days &days);
 // named apart.
 QString barLabel(const QDate &day, Step step, const QLocale &locale);
 
-// What a chart shows of the bars and their money: labels, values in currency units, and the
-// months named under day bars, each from its first bar.
+// What a chart shows of the bars and their money in one currency: labels, values in its units,
+// and the months named under day bars, each from its first bar.
 struct Chart
 {
     QStringList labels;
     QList<double> values;
     QList<QPair<int, QString>> groups;
+    QString currency = QStringLiteral("EUR");
 };
+// A period's charts: one a currency, the euro first; never one of them added to another.
+using Charts = QList<Chart>;
 Chart chart(const std::vector<QDate> &days, const std::vector<std::int64_t> &money, Step step,
             const QLocale &locale);
 

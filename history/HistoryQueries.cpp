@@ -144,14 +144,19 @@ std::optional<HistoryStore::Sums> HistoryStore::sums(const std::optional<QDateTi
     return sums;
 }
 
-void HistoryStore::orderMoney(Sums &sums, std::size_t bars)
+void HistoryStore::orderMoney(std::vector<Money> &money, std::size_t bars)
 {
-    if (sums.money.empty())
-        sums.money.push_back({CurrencyCodes::Default, 0, 0, std::vector<std::int64_t>(bars, 0)});
-    std::sort(sums.money.begin(), sums.money.end(), [](const Money &a, const Money &b) {
+    if (money.empty())
+        money.push_back({CurrencyCodes::Default, 0, 0, std::vector<std::int64_t>(bars, 0)});
+    std::sort(money.begin(), money.end(), [](const Money &a, const Money &b) {
         const bool euroA = a.currency == CurrencyCodes::Default, euroB = b.currency == CurrencyCodes::Default;
         return euroA != euroB ? euroA : a.currency < b.currency;
     });
+}
+
+void HistoryStore::orderMoney(Sums &sums, std::size_t bars)
+{
+    orderMoney(sums.money, bars);
     sums.counted.money = sums.money.front().counted;
     sums.excess.money = sums.money.front().excess;
     sums.barMoney = sums.money.front().bars;

@@ -97,8 +97,9 @@ class HistoryStore
     };
     std::optional<Sums> sums(const std::optional<QDateTime> &from, const std::optional<QDateTime> &to,
                              const std::vector<qint64> &barStarts = {});
-    // Puts the currencies of sums in their order (the euro alone for none) and the first one's
-    // money in the totals and bars: for every reader of sums, the team's too.
+    // Puts the currencies in their order (the euro alone for none), and the first one's money in
+    // the totals and bars of sums: for every reader of sums, the team's too.
+    static void orderMoney(std::vector<Money> &money, std::size_t bars);
     static void orderMoney(Sums &sums, std::size_t bars);
     // The first and the last start in the period; none without rows.
     std::optional<std::optional<std::pair<QDateTime, QDateTime>>> span(const std::optional<QDateTime> &from,

@@ -3,6 +3,7 @@
 
 #include "history/HistoryPeriod.h"
 #include "history/HistoryStore.h"
+#include "meter/CurrencyCodes.h"
 #include "resources/Texts.h"
 
 #include <QAtomicInt>
@@ -80,9 +81,15 @@ const char *const serverVersion2[] = {
     "GRANT SELECT, INSERT, UPDATE (name) ON tarvo.people TO tarvo_team",
     "UPDATE tarvo.schema_version SET version = 2",
 };
+// Version 3: the currency of each row (an ISO 4217 code; the rows before it were counted in euros).
+const char *const serverVersion3[] = {
+    "SET LOCAL ROLE tarvo_owner",
+    "ALTER TABLE tarvo.runs ADD COLUMN currency text NOT NULL DEFAULT 'EUR'",
+    "UPDATE tarvo.schema_version SET version = 3",
+};
 constexpr qint64 SchemaLock = 0x7461727630; // "tarv0"
 constexpr int BatchRows = 2000;      // a transaction
-constexpr int RowsAStatement = 200;  // fourteen values each, well within the server's bound
+constexpr int RowsAStatement = 200;  // fifteen values each, well within the server's bound
 
 std::function<void(TeamHistory::SendStep)> &sendStepHook()
 {
@@ -289,13 +296,22 @@ class TeamWorker : public QObject
         const std::vector<qint64> &barStarts = bars.starts;
         result.step = int(bars.step);
         result.barDays = bars.days;
-        result.barMoney.assign(barStarts.size(), 0);
-        // The server groups: per person, the excess apart; per bar by its thresholds.
+        // Each currency's money apart, never added to another's; a code this program does not
+        // know is the euro's, as a row reads.
+        const auto moneyOf = [&](const QString &code) -> HistoryStore::Money & {
+            for (HistoryStore::Money &m : result.money) {
+                if (m.currency == code)
+                    return m;
+            }
+            result.money.push_back({code, 0, 0, std::vector<std::int64_t>(barStarts.size(), 0)});
+            return result.money.back();
+        };
+        // The server groups: per person and currency, the excess apart; per bar by its thresholds.
         // Each person by the role that wrote the rows, under the name that role gave itself.
         q.prepare(QStringLiteral("SELECT coalesce(p.name, r.person), r.excess, count(*), sum(r.seconds)::bigint, "
-                                 "sum(r.money)::bigint, r.person FROM tarvo.runs r LEFT JOIN tarvo.people p "
-                                 "ON p.person = r.person%1 GROUP BY r.person, p.name, r.excess "
-                                 "ORDER BY 1, r.person, r.excess")
+                                 "sum(r.money)::bigint, r.person, r.currency FROM tarvo.runs r LEFT JOIN "
+                                 "tarvo.people p ON p.person = r.person%1 GROUP BY r.person, p.name, r.currency, "
+                                 "r.excess ORDER BY 1, r.person, r.currency <> 'EUR', r.currency, r.excess")
                       .arg(where));
         bindPeriod();
         if (!q.exec())
@@ -303,25 +319,30 @@ class TeamWorker : public QObject
         QString role;
         while (q.next()) {
             const QString name = q.value(0).toString();
-            if (result.people.isEmpty() || role != q.value(5).toString())
-                result.people.push_back({name});
+            const QString currency = CurrencyCodes::normalized(q.value(6).toString());
+            if (result.people.isEmpty() || role != q.value(5).toString() ||
+                result.people.back().currency != currency)
+                result.people.push_back({name, currency});
             role = q.value(5).toString();
             TeamSums::Person &p = result.people.back();
+            HistoryStore::Money &m = moneyOf(currency);
             p.rows += q.value(2).toLongLong();
             if (q.value(1).toBool()) {
                 p.excessSeconds += q.value(3).toLongLong();
                 p.excessMoney += q.value(4).toLongLong();
+                m.excess += q.value(4).toLongLong();
             } else {
                 p.seconds += q.value(3).toLongLong();
                 p.money += q.value(4).toLongLong();
+                m.counted += q.value(4).toLongLong();
             }
         }
         if (!barStarts.empty()) {
             QStringList thresholds;
             for (const std::int64_t b : barStarts)
                 thresholds << QString::number(b);
-            q.prepare(QStringLiteral("SELECT width_bucket(start_ms, ?::bigint[]) AS bar, sum(money)::bigint "
-                                     "FROM tarvo.runs%1 GROUP BY bar")
+            q.prepare(QStringLiteral("SELECT width_bucket(start_ms, ?::bigint[]) AS bar, sum(money)::bigint, "
+                                     "currency FROM tarvo.runs%1 GROUP BY bar, currency")
                           .arg(where));
             q.addBindValue(QLatin1Char('{') + thresholds.join(QLatin1Char(',')) + QLatin1Char('}'));
             bindPeriod();
@@ -330,9 +351,12 @@ class TeamWorker : public QObject
             while (q.next()) {
                 const int bar = q.value(0).toInt() - 1; // 0: before the first
                 if (bar >= 0 && bar < int(barStarts.size()))
-                    result.barMoney[std::size_t(bar)] += q.value(1).toLongLong();
+                    moneyOf(CurrencyCodes::normalized(q.value(2).toString())).bars[std::size_t(bar)] +=
+                        q.value(1).toLongLong();
             }
         }
+        HistoryStore::orderMoney(result.money, barStarts.size());
+        result.barMoney = result.money.front().bars;
         Q_EMIT sumsReady(request, result);
     }
 
@@ -349,7 +373,7 @@ class TeamWorker : public QObject
         q.setForwardOnly(true);
         q.prepare(QStringLiteral("SELECT r.local_id, r.start_ms, r.end_ms, r.seconds, r.time_limit, r.count_down, "
                                  "r.rate, r.attendees, r.money, r.excess, r.note, r.roles_rate, r.id, "
-                                 "coalesce(p.name, r.person) FROM tarvo.runs r LEFT JOIN tarvo.people p "
+                                 "coalesce(p.name, r.person), r.currency FROM tarvo.runs r LEFT JOIN tarvo.people p "
                                  "ON p.person = r.person WHERE r.start_ms >= ? AND r.start_ms < ? ORDER BY %1 "
                                  "LIMIT ? OFFSET ?")
                       .arg(limit < 0 ? QStringLiteral("r.start_ms, r.id, r.person")
@@ -379,6 +403,7 @@ class TeamWorker : public QObject
             if (!q.isNull(11))
                 r.rolesRate = q.value(11).toLongLong();
             r.uid = q.value(12).toString();
+            r.currency = CurrencyCodes::normalized(q.value(14).toString());
             rows << r;
             people << q.value(13).toString();
         }
@@ -513,6 +538,8 @@ class TeamWorker : public QObject
                 apply(serverVersion1);
             if (ok && *v < 2)
                 apply(serverVersion2);
+            if (ok && *v < 3)
+                apply(serverVersion3);
             if (!ok || !db.commit()) {
                 tell(Texts::teamCannotMake.arg(TeamConnection::shownName(m_connection.server)),
                      q.lastError().databaseText().trimmed());
@@ -631,10 +658,10 @@ class TeamWorker : public QObject
                 const qsizetype n = std::min<qsizetype>(RowsAStatement, rows->size() - at);
                 QStringList values;
                 for (qsizetype i = 0; i < n; ++i)
-                    values << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                    values << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
                 insert.prepare(QStringLiteral(
                                    "INSERT INTO tarvo.runs(id, source, local_id, start_ms, end_ms, seconds, "
-                                   "time_limit, count_down, rate, attendees, money, excess, note, roles_rate) VALUES %1 "
+                                   "time_limit, count_down, rate, attendees, money, excess, note, roles_rate, currency) VALUES %1 "
                                    "ON CONFLICT (person, id) DO NOTHING")
                                    .arg(values.join(QStringLiteral(", "))));
                 for (qsizetype i = at; i < at + n; ++i) {
@@ -654,6 +681,7 @@ class TeamWorker : public QObject
                     insert.addBindValue(r.note);
                     insert.addBindValue(r.rolesRate ? QVariant(qint64(*r.rolesRate))
                                                     : QVariant(QMetaType(QMetaType::LongLong)));
+                    insert.addBindValue(CurrencyCodes::normalized(r.currency));
                 }
                 stepBegins(TeamHistory::SendStep::Insert);
                 if (!insert.exec()) {

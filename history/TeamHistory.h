@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "history/HistoryStore.h"
 #include "history/RunRecord.h"
 
 #include <cstdint>
@@ -66,6 +67,8 @@ struct TeamSums
     struct Person
     {
         QString name;
+        // A person's rows of each currency are summed apart, each currency a line of its own.
+        QString currency = QStringLiteral("EUR");
         std::int64_t rows = 0, seconds = 0, money = 0, excessSeconds = 0, excessMoney = 0;
         bool operator==(const Person &) const = default;
     };
@@ -74,7 +77,10 @@ struct TeamSums
     // day, and its money.
     int step = 0; // HistoryPeriod::Step
     std::vector<QDate> barDays;
+    // The money of each bar in the period's first currency; every currency's in `money` (the
+    // euro first, then by code).
     std::vector<std::int64_t> barMoney;
+    std::vector<HistoryStore::Money> money;
     QString problem; // why there are none
     QString detail;  // the server's own words on it
 };
@@ -96,7 +102,7 @@ class TeamHistory : public QObject
 {
     Q_OBJECT
   public:
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     // historyPath: the local history; source: this history's own name among the team's (made
     // once and kept beside the settings); notice: said with every state.

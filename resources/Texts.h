@@ -131,6 +131,7 @@ inline constexpr Text accessibleFrom{QT_TRANSLATE_NOOP("Texts", "Von")};
 inline constexpr Text accessibleTo{QT_TRANSLATE_NOOP("Texts", "Bis")};
 inline constexpr Text accessibleTable{QT_TRANSLATE_NOOP("Texts", "Einträge")};
 inline constexpr Text accessibleChart{QT_TRANSLATE_NOOP("Texts", "Betrag je Zeitabschnitt")};
+inline constexpr Text historyChartCurrency{QT_TRANSLATE_NOOP("Texts", "Währung der Balken")};
 
 inline constexpr Text labelRate{QT_TRANSLATE_NOOP("Texts", "Stundensatz:")};
 inline constexpr Text labelBudget{QT_TRANSLATE_NOOP("Texts", "Budget:")};
@@ -180,6 +181,8 @@ inline constexpr TextList historyColumns{
     QT_TRANSLATE_NOOP("Texts", "Notiz")};
 inline constexpr Text historyExcessMark{QT_TRANSLATE_NOOP("Texts", " (Überschreitung)")};
 inline constexpr Text historyRolesRate{QT_TRANSLATE_NOOP("Texts", "%1 nach Rollen")};
+// Between the sums of a period's currencies, which are never added together.
+inline const QString historyMoneySeparator = QStringLiteral(" / ");
 inline constexpr Text historySums{
     QT_TRANSLATE_NOOP("Texts", "%1 Einträge · Zeit %2 · Betrag %3 · Überschreitung: Zeit %4 · Betrag %5")};
 inline constexpr Text historyDelete{QT_TRANSLATE_NOOP("Texts", "Löschen")};

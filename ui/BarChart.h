@@ -30,6 +30,7 @@ class BarChart : public QWidget
     const QStringList &labels() const { return m_labels; }
     const QList<double> &values() const { return m_values; }
     const QList<Group> &groups() const { return m_groups; }
+    const QString &unit() const { return m_unit; }
 
     // The value axis for the highest bar: a round step (1, 2 or 5 times a power of ten) and the
     // top, the first step at or above the highest; at most six steps.

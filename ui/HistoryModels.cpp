@@ -14,9 +14,20 @@ namespace {
 
 using HistoryCsv::durationText;
 
-QString money(std::int64_t raw, const QLocale &locale)
+QString money(std::int64_t raw, const QString &currency, const QLocale &locale)
 {
-    return MeterTexts::moneyText(raw, locale);
+    return MeterTexts::moneyText(raw, currency, locale);
+}
+
+// The money of each currency, one after the other: never added together.
+QString eachMoney(const std::vector<HistoryStore::Money> &money, bool excess, const QLocale &locale)
+{
+    if (money.empty()) // no rows: nothing in any currency
+        return MeterTexts::moneyText(0, locale);
+    QStringList texts;
+    for (const HistoryStore::Money &m : money)
+        texts << MeterTexts::moneyText(excess ? m.excess : m.counted, m.currency, locale);
+    return texts.join(Texts::historyMoneySeparator);
 }
 
 } // namespace
@@ -107,11 +118,12 @@ QVariant HistoryModel::cellText(const RunRecord &r, int column, const QLocale &l
                (r.excess ? Texts::historyExcessMark : QString());
     case Rate:
         // Charged by roles: what an hour of all of them cost, no role's own rate.
-        return r.rolesRate ? Texts::historyRolesRate.arg(money(*r.rolesRate, locale)) : money(r.hourlyRate, locale);
+        return r.rolesRate ? Texts::historyRolesRate.arg(money(*r.rolesRate, r.currency, locale))
+                           : money(r.hourlyRate, r.currency, locale);
     case Attendees:
         return locale.toString(r.attendees);
     case Money:
-        return money(r.money, locale);
+        return money(r.money, r.currency, locale);
     case Note:
         return r.note;
     default:
@@ -254,8 +266,8 @@ HistoryStore::Sums TeamSumsModel::show(const TeamSums &sums)
     for (const TeamSums::Person &p : sums.people) {
         QList<QStandardItem *> row;
         for (const QString &text : {p.name, m_locale.toString(qlonglong(p.rows)), durationText(p.seconds),
-                                    money(p.money, m_locale), durationText(p.excessSeconds),
-                                    money(p.excessMoney, m_locale)}) {
+                                    money(p.money, p.currency, m_locale), durationText(p.excessSeconds),
+                                    money(p.excessMoney, p.currency, m_locale)}) {
             auto *item = new QStandardItem(text);
             item->setEditable(false);
             row << item;
@@ -270,10 +282,10 @@ HistoryStore::Sums TeamSumsModel::show(const TeamSums &sums)
         appendRow(row);
         total.counted.rows += p.rows;
         total.counted.seconds += p.seconds;
-        total.counted.money += p.money;
         total.excess.seconds += p.excessSeconds;
-        total.excess.money += p.excessMoney;
     }
+    total.money = sums.money;
+    HistoryStore::orderMoney(total, sums.barMoney.size());
     return total;
 }
 
@@ -281,5 +293,6 @@ QString historySumsText(const HistoryStore::Sums &sums, const QLocale &locale)
 {
     const HistoryStore::Totals &c = sums.counted, &x = sums.excess;
     return Texts::historySums.arg(locale.toString(qlonglong(c.rows + x.rows)), durationText(c.seconds),
-                                  money(c.money, locale), durationText(x.seconds), money(x.money, locale));
+                                  eachMoney(sums.money, false, locale), durationText(x.seconds),
+                                  eachMoney(sums.money, true, locale));
 }

@@ -4,6 +4,7 @@
 #include "history/ExportFile.h"
 #include "history/HistoryCsv.h"
 #include "history/TeamHistory.h"
+#include "meter/MeterTexts.h"
 #include "resources/Texts.h"
 #include "ui/BarChart.h"
 #include "ui/FileDialogs.h"
@@ -26,6 +27,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent) : QWidget(parent, Qt::Window), m_store(store)
@@ -59,7 +61,7 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent) : QWidget(par
     m_own = new OwnHistoryView(store, m_pages);
     m_pages->addWidget(m_own);
     connect(m_own, &OwnHistoryView::chartChanged, this,
-            [this](const HistoryPeriod::Chart &chart) { showChart(m_own, chart); });
+            [this](const HistoryPeriod::Charts &charts) { showChart(m_own, charts); });
     connect(m_own, &OwnHistoryView::damageFound, this, &HistoryWindow::refresh);
     connect(m_own, &OwnHistoryView::wholeChecked, this, &HistoryWindow::wholeChecked);
 
@@ -68,6 +70,11 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent) : QWidget(par
     m_chart->setAccessibleName(Texts::accessibleChart);
     m_chart->setUnit(Texts::unitEuro);
     m_chart->setMinimumHeight(200);
+    m_chartCurrency = new QComboBox(this);
+    m_chartCurrency->setObjectName(QStringLiteral("cbWaehrung"));
+    m_chartCurrency->setAccessibleName(Texts::historyChartCurrency);
+    m_chartCurrency->hide();
+    connect(m_chartCurrency, &QComboBox::activated, this, [this] { showChosenChart(); });
 
     m_delete = new QPushButton(Texts::historyDelete, this);
     m_export = new QPushButton(Texts::historyExport, this);
@@ -83,7 +90,7 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent) : QWidget(par
     m_teamView = new TeamHistoryView(m_pages);
     m_pages->addWidget(m_teamView);
     connect(m_teamView, &TeamHistoryView::chartChanged, this,
-            [this](const HistoryPeriod::Chart &chart) { showChart(m_teamView, chart); });
+            [this](const HistoryPeriod::Charts &charts) { showChart(m_teamView, charts); });
     connect(m_teamView, &TeamHistoryView::exported, this, &HistoryWindow::teamExported);
 
     connect(m_who, &QComboBox::currentIndexChanged, this, &HistoryWindow::refresh);
@@ -117,7 +124,10 @@ HistoryWindow::HistoryWindow(HistoryStore &store, QWidget *parent) : QWidget(par
     layout->addLayout(top);
     layout->addWidget(m_pages, 3);
     layout->addWidget(m_teamState);
-    layout->addWidget(m_chart, 2);
+    auto *chartRow = new QHBoxLayout;
+    chartRow->addWidget(m_chart, 1);
+    chartRow->addWidget(m_chartCurrency, 0, Qt::AlignTop);
+    layout->addLayout(chartRow, 2);
 
     // Ctrl+Tab moves on as Tab does, also out of the table.
     for (const auto &[keys, next] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), true},
@@ -332,10 +342,34 @@ QList<QPair<int, QString>> HistoryWindow::barGroups() const
     return groups;
 }
 
-void HistoryWindow::showChart(const QWidget *page, const HistoryPeriod::Chart &chart)
+void HistoryWindow::showChart(const QWidget *page, const HistoryPeriod::Charts &charts)
 {
     if (page != m_pages->currentWidget())
         return; // a page not shown: its bars wait for it
+    m_charts = charts;
+    const QString chosen = m_chartCurrency->currentData().toString();
+    {
+        const QSignalBlocker quiet(m_chartCurrency);
+        m_chartCurrency->clear();
+        for (const HistoryPeriod::Chart &c : charts)
+            m_chartCurrency->addItem(MeterTexts::currencySymbol(c.currency, locale()) + QStringLiteral(" (") +
+                                         c.currency + QLatin1Char(')'),
+                                     c.currency);
+        m_chartCurrency->setCurrentIndex(std::max(0, m_chartCurrency->findData(chosen)));
+    }
+    m_chartCurrency->setVisible(charts.size() > 1);
+    showChosenChart();
+}
+
+void HistoryWindow::showChosenChart()
+{
+    const int at = m_chartCurrency->currentIndex();
+    if (at < 0 || at >= m_charts.size()) {
+        m_chart->clear();
+        return;
+    }
+    const HistoryPeriod::Chart &chart = m_charts[at];
+    m_chart->setUnit(MeterTexts::currencySymbol(chart.currency, locale()));
     if (chart.labels.isEmpty()) {
         m_chart->clear();
         return;

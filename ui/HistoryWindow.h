@@ -54,6 +54,7 @@ class HistoryWindow : public QWidget
     // The table of the page shown.
     QTableView *table() const;
     BarChart *chart() const { return m_chart; }
+    QComboBox *chartCurrencyBox() const { return m_chartCurrency; }
     // The sums of the page shown.
     QLabel *sums() const;
     QComboBox *periodBox() const { return m_period; }
@@ -112,7 +113,9 @@ class HistoryWindow : public QWidget
   private:
     void exportAsked();
     void showDays(const HistoryPeriod::Days &days);
-    void showChart(const QWidget *page, const HistoryPeriod::Chart &chart);
+    void showChart(const QWidget *page, const HistoryPeriod::Charts &charts);
+    // The chart of the currency chosen (the first where it has none of it).
+    void showChosenChart();
     void showTeamState();
 
     HistoryStore &m_store;
@@ -130,6 +133,9 @@ class HistoryWindow : public QWidget
     QPushButton *m_teamButton = nullptr;
     QLabel *m_teamState = nullptr;
     BarChart *m_chart;
+    // With more than one currency in the period, which one the chart shows.
+    QComboBox *m_chartCurrency;
+    HistoryPeriod::Charts m_charts;
     QPushButton *m_delete;
     QPushButton *m_export;
     QLocale m_locale;

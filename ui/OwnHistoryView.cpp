@@ -92,10 +92,16 @@ HistoryPeriod::Days OwnHistoryView::showPeriod(const HistoryPeriod::Days &days)
     m_model->setPeriod(start, end, sums ? sums->counted.rows + sums->excess.rows : 0);
     m_sums->setToolTip(QString());
     m_sums->setText(m_problem.isEmpty() ? historySumsText(*sums, m_locale) : m_problem);
-    if (sums)
-        sums->barMoney.resize(bars.days.size());
-    Q_EMIT chartChanged(HistoryPeriod::chart(bars.days, sums ? sums->barMoney : std::vector<std::int64_t>(),
-                                             bars.step, m_locale));
+    HistoryPeriod::Charts charts;
+    if (sums) {
+        for (const HistoryStore::Money &m : sums->money) {
+            charts << HistoryPeriod::chart(bars.days, m.bars, bars.step, m_locale);
+            charts.back().currency = m.currency;
+        }
+    }
+    if (charts.isEmpty())
+        charts << HistoryPeriod::chart(bars.days, {}, bars.step, m_locale);
+    Q_EMIT chartChanged(charts);
     if (isVisible())
         checkWhole(); // a history first made while the window was open
     return shown;

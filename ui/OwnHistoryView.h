@@ -44,7 +44,7 @@ class OwnHistoryView : public QWidget
     QLabel *sums() const { return m_sums; }
 
   Q_SIGNALS:
-    void chartChanged(const HistoryPeriod::Chart &chart);
+    void chartChanged(const HistoryPeriod::Charts &charts);
     // The history read whole, after the first page was shown: damaged or not.
     void wholeChecked(bool whole);
     // Damage the whole read found: the period wants reading again.

@@ -90,13 +90,19 @@ void TeamHistoryView::showSums(int request, const TeamSums &sums)
     m_sums->setToolTip(sums.detail);
     if (!sums.problem.isEmpty()) {
         m_sums->setText(Texts::teamProblem.arg(sums.problem));
-        Q_EMIT chartChanged({});
+        Q_EMIT chartChanged({HistoryPeriod::Chart()});
         return;
     }
     m_sums->setText(historySumsText(total, m_locale));
     m_rows->setPeriod(m_team, m_days.first, m_days.last, total.counted.rows);
-    Q_EMIT chartChanged(
-        HistoryPeriod::chart(sums.barDays, sums.barMoney, HistoryPeriod::Step(sums.step), m_locale));
+    HistoryPeriod::Charts charts;
+    for (const HistoryStore::Money &m : sums.money) {
+        charts << HistoryPeriod::chart(sums.barDays, m.bars, HistoryPeriod::Step(sums.step), m_locale);
+        charts.back().currency = m.currency;
+    }
+    if (charts.isEmpty())
+        charts << HistoryPeriod::chart(sums.barDays, {}, HistoryPeriod::Step(sums.step), m_locale);
+    Q_EMIT chartChanged(charts);
 }
 
 void TeamHistoryView::exportTo(const QString &file, const HistoryPeriod::Days &days, std::optional<QChar> separator,

@@ -43,7 +43,7 @@ class TeamHistoryView : public QWidget
     QLabel *sums() const { return m_sums; }
 
   Q_SIGNALS:
-    void chartChanged(const HistoryPeriod::Chart &chart);
+    void chartChanged(const HistoryPeriod::Charts &charts);
     void exported(const QString &file, bool written);
 
   private:

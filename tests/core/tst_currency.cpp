@@ -5,6 +5,10 @@
 #include "meter/MeterRun.h"
 #include "meter/MeterStore.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <QTest>
 #include <QTimeZone>
 
@@ -19,6 +23,47 @@ QString t(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 const QDateTime Noon(QDate(2026, 3, 2), QTime(11, 0), Qt::UTC);
+
+RunRecord rowAt(int i, const QString &currency)
+{
+    RunRecord r;
+    r.uid = QStringLiteral("row-%1").arg(i);
+    r.start = Noon.addSecs(i * 600);
+    r.seconds = 60;
+    r.end = r.start.addSecs(60);
+    r.hourlyRate = 900000;
+    r.money = 1000 * (i + 1);
+    r.excess = i % 3 == 2;
+    r.note = QStringLiteral("Notiz %1").arg(i);
+    r.currency = currency;
+    return r;
+}
+
+// SQL on a history file behind the program's back; the statements' results joined by "|".
+QString sqlOn(const QString &path, const QStringList &statements)
+{
+    QString result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        db.setDatabaseName(path);
+        if (!db.open())
+            return QStringLiteral("<unopened>");
+        QSqlQuery q(db);
+        for (const QString &statement : statements) {
+            if (!q.exec(statement))
+                return q.lastError().text();
+            while (q.next())
+                result += q.value(0).toString() + QLatin1Char('|');
+        }
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    return result;
+}
+
+const QString everything = QStringLiteral(
+    "SELECT group_concat(uid || ',' || money || ',' || excess || ',' || note, ';') FROM (SELECT * FROM runs ORDER BY id)");
 
 } // namespace
 
@@ -35,6 +80,8 @@ class CurrencyTest : public QObject
     void shouldGiveTheRowsTheCurrencyTheyWereCountedIn();
     void shouldListRowsWithTheirCurrency_data();
     void shouldListRowsWithTheirCurrency();
+    void theHistorysCurrencyStepShouldReadOlderRowsAsEuros();
+    void theHistorysSumsShouldKeepEachCurrencyApart();
 };
 
 void CurrencyTest::shouldReadTheCurrencyAsStored_data()
@@ -168,6 +215,100 @@ void CurrencyTest::shouldListRowsWithTheirCurrency()
     // A currency this program does not know is no row it can count in.
     if (fields == 12)
         QVERIFY(!MeterStore::rowFromText(r.uid, text.chopped(3) + QStringLiteral("XYZ")));
+}
+
+void CurrencyTest::theHistorysCurrencyStepShouldReadOlderRowsAsEuros()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarvo-history.sqlite"));
+    {
+        HistoryStore store(path);
+        QVector<RunRecord> rows;
+        for (int i = 0; i < 6; ++i)
+            rows << rowAt(i, QStringLiteral("EUR"));
+        QVERIFY(store.insert(rows));
+    }
+    // The file as the schema before the currency left it.
+    QCOMPARE(sqlOn(path, {QStringLiteral("DROP INDEX runs_for_sums"), QStringLiteral("ALTER TABLE runs DROP COLUMN currency"),
+                          QStringLiteral("CREATE INDEX runs_for_sums ON runs(excess, start_utc, seconds, money)"),
+                          QStringLiteral("PRAGMA user_version = 6")}),
+             QString());
+    const QString before = sqlOn(path, {everything});
+    QVERIFY(before.contains(QStringLiteral("Notiz 5")));
+    {
+        // Read as it is, it is not changed, and its rows are euros.
+        HistoryStore reader(path, HistoryStore::Access::ReadOnly);
+        const QVector<RunRecord> rows = reader.runs();
+        QCOMPARE(rows.size(), 6);
+        for (const RunRecord &r : rows)
+            QCOMPARE(r.currency, QStringLiteral("EUR"));
+        const auto sums = reader.sums(std::nullopt, std::nullopt);
+        QVERIFY(sums);
+        QCOMPARE(sums->money.size(), std::size_t(1));
+        QCOMPARE(sums->money[0].currency, QStringLiteral("EUR"));
+        QCOMPARE(sums->money[0].counted + sums->money[0].excess, Raw(21000));
+    }
+    QCOMPARE(sqlOn(path, {QStringLiteral("PRAGMA user_version")}), QStringLiteral("6|"));
+    // Written to, it takes the step: every row kept, each in euros, and the new one in its own.
+    for (int start = 0; start < 2; ++start) {
+        HistoryStore store(path);
+        if (start == 0)
+            QVERIFY(store.insert({rowAt(6, QStringLiteral("USD"))}));
+        QVERIFY(!store.takeReport());
+        QCOMPARE(store.runs().size(), 7);
+        QCOMPARE(sqlOn(path, {QStringLiteral("PRAGMA user_version")}),
+                 QString::number(HistoryStore::SchemaVersion) + QLatin1Char('|'));
+        QVERIFY(sqlOn(path, {everything}).startsWith(before.chopped(1)));
+        QCOMPARE(sqlOn(path, {QStringLiteral("SELECT group_concat(currency, ',') FROM (SELECT currency FROM runs "
+                                             "ORDER BY id)")}),
+                 QStringLiteral("EUR,EUR,EUR,EUR,EUR,EUR,USD|"));
+        // Taken again (a second start), the step changes nothing.
+        QCOMPARE(sqlOn(path, {QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'runs_for_sums'")}),
+                 QStringLiteral("1|"));
+    }
+    // A newer schema than this program's is refused as ever: told, and left as it is.
+    QCOMPARE(sqlOn(path, {QStringLiteral("PRAGMA user_version = %1").arg(HistoryStore::SchemaVersion + 1)}), QString());
+    const QString newer = sqlOn(path, {everything});
+    {
+        HistoryStore store(path);
+        QVERIFY(!store.insert({rowAt(7, QStringLiteral("JPY"))}));
+        const auto report = store.takeReport();
+        QVERIFY(report);
+        QVERIFY2(report->contains(QStringLiteral("neueren Version")), qPrintable(*report));
+    }
+    QCOMPARE(sqlOn(path, {everything}), newer);
+}
+
+void CurrencyTest::theHistorysSumsShouldKeepEachCurrencyApart()
+{
+    QTemporaryDir dir;
+    HistoryStore store(dir.filePath(QStringLiteral("tarvo-history.sqlite")));
+    // Rows 0-3 in dollars, 4-7 in euros, 8 and 9 in yen; a bar each hour (six rows).
+    QVector<RunRecord> rows;
+    for (int i = 0; i < 10; ++i)
+        rows << rowAt(i, i < 4 ? QStringLiteral("USD") : i < 8 ? QStringLiteral("EUR") : QStringLiteral("JPY"));
+    QVERIFY(store.insert(rows));
+    const std::vector<qint64> bars{Noon.toMSecsSinceEpoch(), Noon.addSecs(3600).toMSecsSinceEpoch()};
+    const auto sums = store.sums(std::nullopt, std::nullopt, bars);
+    QVERIFY(sums);
+    QCOMPARE(sums->counted.rows + sums->excess.rows, 10);
+    QCOMPARE(sums->money.size(), std::size_t(3));
+    // The euro first, then by code; each currency's money alone, before and beyond the limit.
+    const HistoryStore::Money eur{QStringLiteral("EUR"), 5000 + 7000 + 8000, 6000, {11000, 15000}};
+    const HistoryStore::Money jpy{QStringLiteral("JPY"), 10000, 9000, {0, 19000}};
+    const HistoryStore::Money usd{QStringLiteral("USD"), 1000 + 2000 + 4000, 3000, {10000, 0}};
+    QCOMPARE(sums->money[0], eur);
+    QCOMPARE(sums->money[1], jpy);
+    QCOMPARE(sums->money[2], usd);
+    QCOMPARE(sums->counted.money, eur.counted);
+    QCOMPARE(sums->barMoney, eur.bars);
+    // A period of one currency.
+    const auto first = store.sums(Noon, Noon.addSecs(1800));
+    QVERIFY(first);
+    QCOMPARE(first->money.size(), std::size_t(1));
+    QCOMPARE(first->money[0].currency, QStringLiteral("USD"));
+    QCOMPARE(first->counted.money, Raw(1000 + 2000));
+    QCOMPARE(first->excess.money, Raw(3000));
 }
 
 QTEST_GUILESS_MAIN(CurrencyTest)

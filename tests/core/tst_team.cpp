@@ -45,7 +45,7 @@ struct Local
     int next = 0;
     Raw money = 0, excessMoney = 0, seconds = 0;
 
-    void add(int rows, const QString &tag)
+    void add(int rows, const QString &tag, const QString &currency = QStringLiteral("EUR"))
     {
         QVector<RunRecord> batch;
         for (int i = 0; i < rows; ++i, ++next) {
@@ -59,6 +59,7 @@ struct Local
             r.money = 10000 + (next * 7919) % 90000;
             r.excess = next % 11 == 0;
             r.note = QStringLiteral("Besprechung %1").arg(next);
+            r.currency = currency;
             (r.excess ? excessMoney : money) += r.money;
             if (!r.excess)
                 seconds += r.seconds;
@@ -409,6 +410,69 @@ class TeamTest : public QObject
         QCOMPARE(barSum, anna.money + anna.excessMoney + ben.money + ben.excessMoney);
     }
 
+    // Money of two currencies is never added together: each person's rows of each currency are a
+    // line of their own, the period's money and bars are per currency, and a row keeps its own.
+    void theTeamsSumsShouldBePerCurrency()
+    {
+        PostgresServer pg;
+        if (!pg.up)
+            QSKIP(qPrintable(pg.error));
+        QVERIFY(madeBySetUp(pg));
+        Local anna, ben;
+        anna.add(30, QStringLiteral("anna-eur"));
+        const Raw annaEuros = anna.money, annaEuroExcess = anna.excessMoney;
+        anna.money = anna.excessMoney = 0;
+        anna.add(20, QStringLiteral("anna-usd"), QStringLiteral("USD"));
+        ben.add(10, QStringLiteral("ben"));
+        TeamHistory a(anna.path, QStringLiteral("source-anna")), b(ben.path, QStringLiteral("source-ben"));
+        a.configure(as(pg, QStringLiteral("anna")));
+        b.configure(as(pg, QStringLiteral("ben")));
+        QVERIFY2(allSent(a) && allSent(b), qPrintable(a.state().problem + b.state().problem));
+        QCOMPARE(pg.inTarvo(QStringLiteral("SELECT string_agg(currency || ':' || n, ',' ORDER BY currency) FROM "
+                                           "(SELECT currency, count(*) AS n FROM tarvo.runs GROUP BY currency) c")),
+                 QStringLiteral("EUR:40,USD:20"));
+
+        QSignalSpy ready(&a, &TeamHistory::sumsReady);
+        a.askSums(std::nullopt, std::nullopt);
+        QVERIFY(ready.wait(20000));
+        const TeamSums sums = ready.first().at(1).value<TeamSums>();
+        QVERIFY2(sums.problem.isEmpty(), qPrintable(sums.problem));
+        QCOMPARE(sums.people.size(), 3);
+        QCOMPARE(sums.people[0].name, QStringLiteral("Anna"));
+        QCOMPARE(sums.people[0].currency, QStringLiteral("EUR"));
+        QCOMPARE(sums.people[0].rows, 30);
+        QCOMPARE(sums.people[0].money, annaEuros);
+        QCOMPARE(sums.people[1].name, QStringLiteral("Anna"));
+        QCOMPARE(sums.people[1].currency, QStringLiteral("USD"));
+        QCOMPARE(sums.people[1].rows, 20);
+        QCOMPARE(sums.people[1].money, anna.money);
+        QCOMPARE(sums.people[1].excessMoney, anna.excessMoney);
+        QCOMPARE(sums.people[2].name, QStringLiteral("Ben"));
+        QCOMPARE(sums.people[2].currency, QStringLiteral("EUR"));
+        QCOMPARE(sums.money.size(), std::size_t(2));
+        QCOMPARE(sums.money[0].currency, QStringLiteral("EUR"));
+        QCOMPARE(sums.money[0].counted, annaEuros + ben.money);
+        QCOMPARE(sums.money[0].excess, annaEuroExcess + ben.excessMoney);
+        QCOMPARE(sums.money[1].currency, QStringLiteral("USD"));
+        QCOMPARE(sums.money[1].counted, anna.money);
+        for (const HistoryStore::Money &m : sums.money) {
+            Raw bars = 0;
+            for (Raw bar : m.bars)
+                bars += bar;
+            QCOMPARE(bars, m.counted + m.excess);
+        }
+        QCOMPARE(sums.barMoney, sums.money[0].bars);
+
+        QSignalSpy pages(&a, &TeamHistory::rowsReady);
+        a.askPage(std::nullopt, std::nullopt, 0, 100);
+        QVERIFY(pages.wait(20000));
+        const auto rows = pages.first().at(1).value<QVector<RunRecord>>();
+        QCOMPARE(rows.size(), 60);
+        for (const RunRecord &r : rows)
+            QCOMPARE(r.currency, r.uid.startsWith(QStringLiteral("anna-usd")) ? QStringLiteral("USD")
+                                                                               : QStringLiteral("EUR"));
+    }
+
     // What goes wrong is said once and plainly, in a short sentence of one line, the server's own
     // words apart; the caller's thread goes on meanwhile.
     void failuresShouldBeToldWhileTheCallerGoesOn_data()
@@ -594,8 +658,12 @@ class TeamTest : public QObject
             admin.configure({pg.address(QStringLiteral("postgres")), QString(), QStringLiteral("postgres-pw")});
             QVERIFY2(allSent(admin), qPrintable(admin.state().problem));
         }
-        QCOMPARE(pg.inTarvo(QStringLiteral("SELECT version FROM tarvo.schema_version")), QStringLiteral("2"));
+        QCOMPARE(pg.inTarvo(QStringLiteral("SELECT version FROM tarvo.schema_version")),
+                 QString::number(TeamHistory::SchemaVersion));
         QCOMPARE(pg.inTarvo(all), QStringLiteral("30|465|Anna,Ben"));
+        // The rows before the currency's step were counted in euros.
+        QCOMPARE(pg.inTarvo(QStringLiteral("SELECT string_agg(DISTINCT currency, ',') FROM tarvo.runs")),
+                 QStringLiteral("EUR"));
         QCOMPARE(pg.inTarvo(QStringLiteral("SELECT string_agg(DISTINCT tableowner, ',') FROM pg_tables "
                                            "WHERE schemaname = 'tarvo'")),
                  QStringLiteral("tarvo_owner"));

@@ -76,6 +76,7 @@ class HistoryWindowTest : public QObject
   private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
     void ctrlHShouldShowTheRecordedRunsAndTheirSums();
+    void aPeriodInTwoCurrenciesShouldShowTwoSums();
     void theTableShouldSortAndKeepNotes();
     void periodsShouldChooseTheRowsAndTheBars();
     void greyedFieldsShouldShowThePeriodInForce_data();
@@ -125,6 +126,49 @@ void HistoryWindowTest::ctrlHShouldShowTheRecordedRunsAndTheirSums()
     r.stretch(3);
     QTest::keyClick(r.w.form.get(), Qt::Key_H, Qt::ControlModifier);
     QCOMPARE(h->model()->rowCount(), 3);
+}
+
+// A run in euros, then, after the currency was changed and the run restarted, one in dollars: the
+// rows, sums and bars keep each currency's money apart.
+void HistoryWindowTest::aPeriodInTwoCurrenciesShouldShowTwoSums()
+{
+    const QString nbsp(QChar(0x00A0));
+    Recorded r;
+    r.stretch(7);
+    r.w.form->Meter.currencyChosen(QStringLiteral("USD"));
+    r.stretch(3); // the stored run keeps its euros until it is restarted
+    r.w.form->Meter.newRun();
+    r.stretch(5);
+    HistoryWindow *h = r.open();
+    QVERIFY(h && h->isVisible());
+    QCOMPARE(h->model()->rowCount(), 3);
+    QCOMPARE(h->model()->index(0, HistoryModel::Money).data().toString(), QStringLiteral("0,10") + nbsp + QStringLiteral("$"));
+    QCOMPARE(h->model()->index(0, HistoryModel::Rate).data().toString(), QStringLiteral("36,00") + nbsp + QStringLiteral("$"));
+    QCOMPARE(h->model()->index(1, HistoryModel::Money).data().toString(), QStringLiteral("0,06 €"));
+    QCOMPARE(h->sums()->text(), QStringLiteral("3 Einträge · Zeit 00:00:15 · Betrag 0,20 € / 0,10") + nbsp +
+                                    QStringLiteral("$ · Überschreitung: Zeit 00:00:00 · Betrag 0,00 € / 0,00") +
+                                    nbsp + QStringLiteral("$"));
+    // The bars show one currency at a time, the euro first; the other is a choice away.
+    QComboBox *currency = h->chartCurrencyBox();
+    QVERIFY(currency->isVisible());
+    QCOMPARE(currency->count(), 2);
+    const auto barSum = [h] {
+        double sum = 0;
+        for (double v : h->chart()->values())
+            sum += v;
+        return sum;
+    };
+    QCOMPARE(barSum(), 0.20);
+    currency->setCurrentIndex(1);
+    Q_EMIT currency->activated(1);
+    QCOMPARE(barSum(), 0.10);
+    QCOMPARE(h->chart()->unit(), QStringLiteral("$"));
+    // Shown anew, the choice stays.
+    r.stretch(2);
+    QTest::keyClick(r.w.form.get(), Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(h->model()->rowCount(), 4);
+    QCOMPARE(currency->currentData().toString(), QStringLiteral("USD"));
+    QCOMPARE(barSum(), 0.14);
 }
 
 void HistoryWindowTest::theTableShouldSortAndKeepNotes()
