@@ -261,6 +261,15 @@ inline constexpr Text liveModuleMissing{QT_TRANSLATE_NOOP("Texts", "%1 fehlt")};
 inline constexpr Text liveModuleOther{
     QT_TRANSLATE_NOOP("Texts", "%1 gehört zu einer anderen Version von Tarvo")};
 
+// The choices that hold for every run.
+inline const QString menuPreferences = QStringLiteral("&Einstellungen…");
+inline const QString preferencesTitle = QStringLiteral("Einstellungen");
+inline const QString preferencesCurrency = QStringLiteral("&Währung:");
+// A currency of the list: its code, name and symbol.
+inline const QString preferencesCurrencyItem = QStringLiteral("%1 – %2 (%3)");
+inline const QString preferencesCurrencyWaits =
+    QStringLiteral("Der gespeicherte Lauf zählt weiter in %1; %2 gilt ab „Neustart“. Umgerechnet wird nichts.");
+
 // A meeting from a calendar file.
 inline constexpr Text menuCalendar{QT_TRANSLATE_NOOP("Texts", "&Termin öffnen…")};
 inline constexpr Text calendarTitle{QT_TRANSLATE_NOOP("Texts", "Termin öffnen")};

@@ -18,6 +18,7 @@
 #include "ui/LiveSharing.h"
 #include "ui/LiveViewDialog.h"
 #include "ui/MeterDisplay.h"
+#include "ui/PreferencesDialog.h"
 #include "ui/SecondScreenView.h"
 #include "ui/TeamDialog.h"
 #include "caldav/CalendarServerTexts.h"
@@ -128,7 +129,8 @@ void TForm1::createMenus()
             &TForm1::Neustart1Click,    &TForm1::Verlauf1Click,     &TForm1::Termin1Click,
             &TForm1::Kalender1Click,    &TForm1::Vollbild1Click,    &TForm1::Vordergrund1Click,
             &TForm1::ZweiteAnzeige1Click, &TForm1::LiveAnsicht1Click, &TForm1::SpracheClick,
-            &TForm1::Beenden1Click,     &TForm1::imgOrlaLogoClick,  &TForm1::Vollbild1Click};
+            &TForm1::Einstellungen1Click, &TForm1::Beenden1Click,   &TForm1::imgOrlaLogoClick,
+            &TForm1::Vollbild1Click};
         if (item != WindowMenu::LeaveFullScreen || isFullScreen())
             guarded([this, handler = handlers[item], sender] { (this->*handler)(sender); });
     });
@@ -326,6 +328,16 @@ void TForm1::LiveAnsicht1Click(QObject *)
     m_liveDialog->show();
     m_liveDialog->raise();
     m_liveDialog->activateWindow();
+}
+
+void TForm1::Einstellungen1Click(QObject *)
+{
+    if (!m_preferencesDialog)
+        m_preferencesDialog = new PreferencesDialog(Meter, m_guard, this);
+    m_preferencesDialog->refresh();
+    m_preferencesDialog->show();
+    m_preferencesDialog->raise();
+    m_preferencesDialog->activateWindow();
 }
 
 void TForm1::ZweiteAnzeige1Click(QObject *)

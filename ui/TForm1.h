@@ -91,6 +91,7 @@ class TForm1 : public QWidget
     // "Rollen…": the rates by role, in a dialog of their own.
     void btRollenClick(QObject *Sender);
     class RolesDialog *rolesDialog() const { return m_rolesDialog; }
+    class PreferencesDialog *preferencesDialog() const { return m_preferencesDialog; }
 
     // The window for a room: full screen, and above other windows.
     void Vollbild1Click(QObject *Sender);
@@ -137,6 +138,7 @@ class TForm1 : public QWidget
 
     // The live view in a browser and the second screen: what they show is what the readouts show.
     void LiveAnsicht1Click(QObject *Sender);
+    void Einstellungen1Click(QObject *Sender);
     void ZweiteAnzeige1Click(QObject *Sender);
     // The language of the texts: stored, in force from the next start.
     void SpracheClick(QObject *Sender);
@@ -239,6 +241,7 @@ class TForm1 : public QWidget
     class SecondScreenView *m_secondScreenView = nullptr;
     MeterBus *m_bus = nullptr;
     class RolesDialog *m_rolesDialog = nullptr;
+    class PreferencesDialog *m_preferencesDialog = nullptr;
     class PageOpener *m_pageOpener = nullptr; // the manual, from the logo or F1
     class TeamSharing *m_teamSharing = nullptr;
     class CalendarOpening *m_calendarOpening = nullptr;

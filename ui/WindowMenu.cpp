@@ -59,6 +59,7 @@ WindowMenu::WindowMenu(QWidget *window) : QObject(window), m_window(window)
         languages->addAction(a);
         connect(a, &QAction::triggered, this, [this, a] { Q_EMIT chosen(Language, a); });
     }
+    item(Texts::menuPreferences, "Einstellungen1", QKeySequence(), Preferences);
     Menu->addSeparator()->setObjectName(QStringLiteral("N2"));
     item(Texts::menuQuit, "Beenden1", QKeySequence(Qt::CTRL | Qt::Key_Q), Quit);
 

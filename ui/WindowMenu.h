@@ -30,6 +30,7 @@ class WindowMenu : public QObject
         SecondScreen,
         LiveView,
         Language,
+        Preferences,
         Quit,
         Help,
         LeaveFullScreen

@@ -61,7 +61,8 @@ void RunCommandsTest::shouldOfferCommandsInTheirOrder()
                           QStringLiteral("&Termin öffnen…|Ctrl+O"), QStringLiteral("Ka&lender…|"), QStringLiteral("-"),
                           QStringLiteral("&Vollbild|F11"), QStringLiteral("&Immer im Vordergrund|"),
                           QStringLiteral("&Zweite Anzeige|F12"), QStringLiteral("&Live-Ansicht teilen…|"),
-                          QStringLiteral("S&prache|"), QStringLiteral("-"), QStringLiteral("Beenden|Ctrl+Q")}));
+                          QStringLiteral("S&prache|"), QStringLiteral("&Einstellungen…|"), QStringLiteral("-"),
+                          QStringLiteral("Beenden|Ctrl+Q")}));
     QStringList tray;
     for (QAction *a : parts(w.form).pmTray->actions())
         tray << (a->isSeparator() ? QStringLiteral("-")
