@@ -39,6 +39,11 @@ qlonglong MeterObject::moneyTenThousandths() const
     return value(QStringLiteral("MoneyTenThousandths")).toLongLong();
 }
 
+QString MeterObject::currency() const
+{
+    return value(QStringLiteral("Currency")).toString();
+}
+
 qlonglong MeterObject::timeSeconds() const
 {
     return value(QStringLiteral("TimeSeconds")).toLongLong();
@@ -91,6 +96,7 @@ QVariantMap MeterBus::properties(const MeterReadouts &r)
             {QStringLiteral("Time"), r.time},
             // The numbers of the texts; 0 where the text is empty or reads "--:--:--".
             {QStringLiteral("MoneyTenThousandths"), qlonglong(r.moneyShown ? r.moneyRaw : 0)},
+            {QStringLiteral("Currency"), r.currency},
             {QStringLiteral("TimeSeconds"), qlonglong(r.seconds.value_or(0))},
             {QStringLiteral("Look"), r.running ? MeterReadouts::lookName(r.look) : QStringLiteral("waiting")}};
 }

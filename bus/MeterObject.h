@@ -17,6 +17,7 @@ class MeterObject : public QObject, protected QDBusContext
     Q_PROPERTY(QString Money READ money)
     Q_PROPERTY(QString Time READ time)
     Q_PROPERTY(qlonglong MoneyTenThousandths READ moneyTenThousandths)
+    Q_PROPERTY(QString Currency READ currency)
     Q_PROPERTY(qlonglong TimeSeconds READ timeSeconds)
     Q_PROPERTY(QString Look READ look)
 
@@ -27,6 +28,7 @@ class MeterObject : public QObject, protected QDBusContext
     QString money() const;
     QString time() const;
     qlonglong moneyTenThousandths() const;
+    QString currency() const;
     qlonglong timeSeconds() const;
     QString look() const;
 

@@ -55,6 +55,7 @@ MeterReadouts MeterReadouts::of(const MeterRun &meter, const QLocale &locale)
     r.money = meter.moneyText(locale);
     r.time = meter.remainingTimeText(locale);
     r.moneyRaw = meter.state().amount;
+    r.currency = meter.currency();
     r.seconds = MeterTexts::remainingSeconds(meter.state().amount, meter.state().costPerSecond);
     r.moneyShown = !meter.modeInForce().value_or(false);
     r.running = meter.running();

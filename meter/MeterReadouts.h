@@ -30,6 +30,8 @@ struct MeterReadouts
     // (none where it reads "--:--:--").
     Currency::Raw moneyRaw = 0;
     std::optional<std::int64_t> seconds = 0;
+    // The currency the money is in: the run's (an ISO 4217 code).
+    QString currency = QStringLiteral("EUR");
     // The meeting the run counts, once one was taken.
     QString meeting = {};
 
