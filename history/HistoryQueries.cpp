@@ -109,36 +109,79 @@ std::optional<HistoryStore::Sums> HistoryStore::sums(const std::optional<QDateTi
     };
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    // One range of the index a stretch and a side of the limit: no row is read, none twice.
+    const auto failed = [&] {
+        report(Texts::historyCannotRead.arg(m_path, q.lastError().text()));
+        return std::nullopt;
+    };
+    // The currencies the rows are in, each found by one step through the index (an older file's
+    // rows are all in euros). Codes this program does not know are the euro's, as a row reads; a
+    // file with more codes than any program writes is read for the first of them.
     const bool indexed = m_access == Access::ReadWrite || m_version >= 5;
-    q.prepare(QStringLiteral("SELECT count(*), sum(seconds), sum(money), %1 FROM runs %2"
-                             "WHERE excess = ? AND start_utc >= ? AND start_utc < ? GROUP BY 4")
-                  .arg(m_version >= 7 ? QStringLiteral("currency") : QStringLiteral("'EUR'"),
-                       indexed ? QStringLiteral("INDEXED BY runs_for_sums ") : QString()));
-    for (const Stretch &s : stretches) {
-        if (s.from >= s.to)
-            continue;
+    const bool withCurrency = m_access == Access::ReadWrite || m_version >= 7;
+    QStringList codes;
+    if (withCurrency) {
+        constexpr int MostCodes = 64;
+        q.prepare(QStringLiteral("SELECT min(currency) FROM runs INDEXED BY runs_for_sums WHERE excess = ? AND "
+                                 "currency > ?"));
         for (const bool excess : {false, true}) {
-            q.addBindValue(int(excess));
-            q.addBindValue(s.from);
-            q.addBindValue(s.to);
-            if (!q.exec()) {
-                report(Texts::historyCannotRead.arg(m_path, q.lastError().text()));
-                return std::nullopt;
-            }
-            Totals &t = excess ? sums.excess : sums.counted;
-            // A row a currency; codes this program does not know are the euro's, as a row reads.
-            while (q.next()) {
-                const std::int64_t money = q.value(2).toLongLong();
-                t.rows += q.value(0).toLongLong();
-                t.seconds += q.value(1).toLongLong();
-                Money &m = moneyOf(CurrencyCodes::normalized(q.value(3).toString()));
-                (excess ? m.excess : m.counted) += money;
-                if (s.bar >= 0)
-                    m.bars[std::size_t(s.bar)] += money;
+            QString after = QStringLiteral(""); // a null text would be bound as NULL
+            for (int i = 0; i < MostCodes; ++i) {
+                q.addBindValue(int(excess));
+                q.addBindValue(after);
+                if (!q.exec() || !q.next())
+                    return failed();
+                if (q.isNull(0))
+                    break;
+                after = q.value(0).toString();
+                q.finish();
+                if (!codes.contains(after))
+                    codes << after;
             }
             q.finish();
         }
+    } else {
+        codes << CurrencyCodes::Default;
+    }
+    // One range of the index a currency, a stretch and a side of the limit: no row is read, none
+    // twice.
+    q.prepare(QStringLiteral("SELECT count(*), sum(seconds), sum(money) FROM runs %1"
+                             "WHERE excess = ? AND start_utc >= ? AND start_utc < ?%2")
+                  .arg(indexed ? QStringLiteral("INDEXED BY runs_for_sums ") : QString(),
+                       withCurrency ? QStringLiteral(" AND currency = ?") : QString()));
+    for (qsizetype c = 0; c < codes.size(); ++c) {
+        const QString code = CurrencyCodes::normalized(codes[c]);
+        std::int64_t rows = 0;
+        Money money{code, 0, 0, std::vector<std::int64_t>(barStarts.size(), 0)};
+        for (const Stretch &s : stretches) {
+            if (s.from >= s.to)
+                continue;
+            for (const bool excess : {false, true}) {
+                q.addBindValue(int(excess));
+                q.addBindValue(s.from);
+                q.addBindValue(s.to);
+                if (withCurrency)
+                    q.addBindValue(codes[c]);
+                if (!q.exec() || !q.next())
+                    return failed();
+                Totals &t = excess ? sums.excess : sums.counted;
+                const std::int64_t amount = q.value(2).toLongLong();
+                rows += q.value(0).toLongLong();
+                t.rows += q.value(0).toLongLong();
+                t.seconds += q.value(1).toLongLong();
+                (excess ? money.excess : money.counted) += amount;
+                if (s.bar >= 0)
+                    money.bars[std::size_t(s.bar)] += amount;
+                q.finish();
+            }
+        }
+        // A currency of other periods is none of this one's.
+        if (rows == 0)
+            continue;
+        Money &m = moneyOf(code);
+        m.counted += money.counted;
+        m.excess += money.excess;
+        for (std::size_t b = 0; b < m.bars.size(); ++b)
+            m.bars[b] += money.bars[b];
     }
     orderMoney(sums, barStarts.size());
     return sums;

@@ -87,7 +87,7 @@ const char *const version6[] = {
 const char *const version7[] = {
     "ALTER TABLE runs ADD COLUMN currency TEXT NOT NULL DEFAULT 'EUR'",
     "DROP INDEX IF EXISTS runs_for_sums",
-    "CREATE INDEX runs_for_sums ON runs(excess, start_utc, seconds, money, currency)",
+    "CREATE INDEX runs_for_sums ON runs(excess, currency, start_utc, seconds, money)",
     "PRAGMA user_version = 7",
 };
 
