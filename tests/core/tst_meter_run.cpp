@@ -667,6 +667,9 @@ const std::vector<Operation> &operations()
          [](MeterRun &m) { m.rolesEntered({{QStringLiteral("Beratung"), 18000000, 2}}); }},
         {"back to the one rate while running", QByteArray(budgetRun) + "[Roles]\nRate1=1800\nPeople1=2\n", runATick,
          [](MeterRun &m) { m.rolesEntered({}); }},
+        {"a currency taken at once by a run that counted nothing",
+         QByteArray(budgetRun).replace("Remain=40", "Remain=100"), nothing,
+         [](MeterRun &m) { m.currencyChosen(QStringLiteral("USD")); }},
     };
     return all;
 }
