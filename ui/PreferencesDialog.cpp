@@ -22,6 +22,8 @@ PreferencesDialog::PreferencesDialog(MeterRun &meter, HandlerGuard &guard, QWidg
     setObjectName(QStringLiteral("PreferencesDialog"));
     setWindowTitle(Texts::preferencesTitle);
     m_currency->setObjectName(QStringLiteral("cbCurrency"));
+    // Named by its label where the platform names a list so (on Linux a reader takes the label).
+    m_currency->setAccessibleName(QString(Texts::preferencesCurrency).remove(QLatin1Char('&')));
     for (const CurrencyCodes::Info &info : CurrencyCodes::all())
         m_currency->addItem(Texts::preferencesCurrencyItem.arg(
                                 info.Code(), QCoreApplication::translate("Currency", info.name),

@@ -41,15 +41,15 @@ def tree(o):
 
 def focused(o):
     state = o.getState()
-    if state.contains(pyatspi.STATE_FOCUSED):
-        return o
     if not state.contains(pyatspi.STATE_SHOWING) and o.getRole() != pyatspi.ROLE_APPLICATION:
-        return None
+        return o if state.contains(pyatspi.STATE_FOCUSED) else None
+    # The innermost: a container whose focus is handed on to a child (a dialog's button box to its
+    # default button) says it is focused too.
     for child in o:
         found = focused(child) if child is not None else None
         if found:
             return found
-    return None
+    return o if state.contains(pyatspi.STATE_FOCUSED) else None
 
 
 def listen(app_name, window, key, seconds, until):
