@@ -37,7 +37,7 @@ bool startSoundThread(void (*sound)(ToneSink &))
         ++playing;
         std::thread([sound] {
             {
-                AlsaBeeper beeper;
+                SystemBeeper beeper;
                 sound(beeper);
             }
             --playing;

@@ -10,19 +10,21 @@ class ToneSink
     virtual void Beep(int frequency, int milliseconds) = 0;
 };
 
-// Tones on ALSA's "default" device, opened once for the sink's lifetime. Without a device the
-// tones are silently dropped. Closing drains what is still queued.
-class AlsaBeeper : public ToneSink
+// The system's tones: on Linux ALSA's "default" device, opened once for the sink's lifetime,
+// without a device the tones are silently dropped, and closing drains what is still queued; on
+// Windows the system's own Beep, which returns when its tone has sounded.
+class SystemBeeper : public ToneSink
 {
   public:
-    AlsaBeeper();
-    ~AlsaBeeper() override;
-    AlsaBeeper(const AlsaBeeper &) = delete;
-    AlsaBeeper &operator=(const AlsaBeeper &) = delete;
+    SystemBeeper();
+    ~SystemBeeper() override;
+    SystemBeeper(const SystemBeeper &) = delete;
+    SystemBeeper &operator=(const SystemBeeper &) = delete;
 
     bool isOpen() const { return m_pcm != nullptr; }
     void Beep(int frequency, int milliseconds) override;
 
+    // The rate of the tones made on Linux.
     static constexpr unsigned SampleRate = 48000;
 
   private:

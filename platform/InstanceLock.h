@@ -10,6 +10,9 @@
 // included, so no stale lock is ever left behind; another user can neither take it nor reach it,
 // and two users of one machine each hold their own. The holder listens on a socket beside it: a
 // second copy knocks to have the first one come to the front.
+// On Windows the marker is a named mutex private to the user's session (Local\), which the system
+// frees with its last handle; the running copy hears knocks at its session door
+// (platform/SessionDoor.h), so socket() is -1 and takeKnock() false there.
 class InstanceLock
 {
   public:
@@ -34,5 +37,6 @@ class InstanceLock
     int m_lockFd = -1;
     int m_fd = -1;
     QByteArray m_socketPath;
+    [[maybe_unused]] void *m_mutex = nullptr; // the Windows marker's handle (unused on Linux)
     Result m_result = Result::Failed;
 };

@@ -15,7 +15,8 @@ struct MemoryStatus
     std::uint64_t availVirtual = 0;
 };
 
-// Reads /proc/meminfo and /proc/self/statm; figures it cannot read stay 0.
+// From /proc/meminfo and /proc/self/statm on Linux, GlobalMemoryStatusEx on Windows; figures it
+// cannot read stay 0.
 MemoryStatus readMemoryStatus();
 // How often readMemoryStatus has run in this process.
 std::uint64_t memoryStatusReads();

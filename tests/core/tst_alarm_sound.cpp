@@ -120,7 +120,7 @@ void AlarmSoundTest::shouldReachTheDeviceAsOneRisingToneOnItsOwnThread()
 
     int rate = 0;
     const std::vector<std::int16_t> s = samples(wav, &rate);
-    QCOMPARE(rate, int(AlsaBeeper::SampleRate));
+    QCOMPARE(rate, int(SystemBeeper::SampleRate));
     const double seconds = static_cast<double>(s.size()) / rate;
     QVERIFY2(seconds > 3.80 && seconds < 3.90, qPrintable(QString::number(seconds)));
 
@@ -154,7 +154,7 @@ void AlarmSoundTest::shouldStaySilentWithoutDevice()
     f.write("pcm.!default { type hw; card 97 }\n");
     f.close();
     qputenv("ALSA_CONFIG_PATH", QFile::encodeName(conf));
-    AlsaBeeper beeper;
+    SystemBeeper beeper;
     QVERIFY(!beeper.isOpen());
     QElapsedTimer clock;
     clock.start();

@@ -15,7 +15,7 @@ void silentAlsaError(const char *, int, const char *, int, const char *, ...) {}
 
 } // namespace
 
-AlsaBeeper::AlsaBeeper()
+SystemBeeper::SystemBeeper()
 {
     snd_lib_error_set_handler(silentAlsaError);
     snd_pcm_t *pcm = nullptr;
@@ -30,7 +30,7 @@ AlsaBeeper::AlsaBeeper()
     m_pcm = pcm;
 }
 
-AlsaBeeper::~AlsaBeeper()
+SystemBeeper::~SystemBeeper()
 {
     if (!m_pcm)
         return;
@@ -39,7 +39,7 @@ AlsaBeeper::~AlsaBeeper()
     snd_pcm_close(pcm);
 }
 
-void AlsaBeeper::Beep(int frequency, int milliseconds)
+void SystemBeeper::Beep(int frequency, int milliseconds)
 {
     if (!m_pcm || frequency <= 0 || milliseconds <= 0)
         return;
