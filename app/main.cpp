@@ -3,6 +3,7 @@
 // ordinary end saves the meter: Beenden, closing the window, the session ending, and SIGTERM,
 // SIGINT or SIGHUP.
 #include "app/CommandLine.h"
+#include "app/EndSignals.h"
 #include "app/InstanceGuard.h"
 #include "app/QtTranslations.h"
 #include "bus/BusNames.h"
@@ -20,35 +21,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-int signalPipe[2] = {-1, -1};
-
-void onSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(signalPipe[0], &byte, 1);
-}
-
-// Signals reach the event loop as a readable socket; the handler itself only writes one byte.
-void catchEndSignals()
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
-        return;
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &action, nullptr);
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -87,26 +60,20 @@ int main(int argc, char *argv[])
         return 0;
     QApplication::setApplicationDisplayName(Texts::applicationTitle);
 
-    catchEndSignals();
+    EndSignals::catchThem();
     TIniFile::removeStaleTemporaries(settingsPath);
     TIniFile::removeStaleTemporaries(MeterStore::sidePath(settingsPath));
     TForm1 form(settingsPath);
 
-    QSocketNotifier *notifier = nullptr;
-    if (signalPipe[1] >= 0) {
-        notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &form, [&form] {
-            char byte = 0;
-            [[maybe_unused]] const ssize_t n = ::read(signalPipe[1], &byte, 1);
-            // A signal is a demand to end: save what can be saved, then end in any case.
-            try {
-                form.SaveMeter();
-            } catch (const SettingsWriteError &error) {
-                std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-            }
-            QCoreApplication::exit(0);
-        });
-    }
+    EndSignals::deliverTo(&form, [&form] {
+        // A signal is a demand to end: save what can be saved, then end in any case.
+        try {
+            form.SaveMeter();
+        } catch (const SettingsWriteError &error) {
+            std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+        }
+        QCoreApplication::exit(0);
+    });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
                      [&form](QSessionManager &) { form.guarded([&form] { form.SaveMeter(true); }); });
 
