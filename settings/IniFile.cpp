@@ -2,6 +2,7 @@
 #include "settings/IniFile.h"
 
 #include "resources/Texts.h"
+#include "settings/IniFileParts.h"
 #include "settings/ValueForms.h"
 
 #include <QFile>
@@ -12,14 +13,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
-namespace {
+namespace IniFileParts {
 
 std::function<void()> &beforeReplaceHook()
 {
@@ -33,7 +30,6 @@ std::function<bool(const char *)> &ioFaultHook()
     return hook;
 }
 
-// Whether a test wants this system call to fail (then errno is EIO).
 bool injected(const char *call)
 {
     if (!ioFaultHook() || !ioFaultHook()(call))
@@ -41,6 +37,12 @@ bool injected(const char *call)
     errno = EIO;
     return true;
 }
+
+} // namespace IniFileParts
+
+using namespace IniFileParts;
+
+namespace {
 
 std::function<void(const QString &, const QString &)> &writeHook()
 {
@@ -111,15 +113,17 @@ bool keyValue(QByteArrayView line, QByteArrayView *key, QByteArrayView *value)
     return !key->isEmpty();
 }
 
-// The start of our temporary files' names in the file's folder: hidden, and with a marker no
-// user would choose.
+} // namespace
+
+namespace IniFileParts {
+
 QByteArray temporaryPrefix(const QByteArray &fileName)
 {
     const qsizetype slash = fileName.lastIndexOf('/');
     return fileName.left(slash + 1) + '.' + fileName.mid(slash + 1) + ".tarvo-tmp-";
 }
 
-} // namespace
+} // namespace IniFileParts
 
 SettingsWriteError::SettingsWriteError(const QString &path) : UserError(Texts::cannotWrite.arg(path)) {}
 
@@ -224,14 +228,11 @@ template <class F> void TIniFile::eachText(const Content &c, const Block &block,
     }
 }
 
-void TIniFile::Content::stamp(const struct stat &st)
+void TIniFile::Content::stamp(const FileStamp &st)
 {
     readable = true;
     stored = true;
-    device = st.st_dev;
-    inode = st.st_ino;
-    size = st.st_size;
-    modified = st.st_mtim;
+    file = st;
 }
 
 void TIniFile::split(const Content &c, Block &block)
@@ -240,57 +241,6 @@ void TIniFile::split(const Content &c, Block &block)
         return;
     block.lines = splitLines(QByteArrayView(c.base).sliced(block.from, block.to - block.from));
     block.split = true;
-}
-
-const TIniFile::Content &TIniFile::content() const
-{
-    // Opened without blocking (a FIFO would hang the start) and read only as a regular file of at
-    // most MaxSize bytes; a missing file, or a link to nothing, reads as empty. Parsed again only
-    // when the file changed since the last read or write.
-    const QByteArray path = QFile::encodeName(m_fileName);
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        const bool missing = errno == ENOENT;
-        m_content = Content{};
-        m_content.readable = missing;
-        return m_content;
-    }
-    struct stat st = {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MaxSize;
-    if (regular && m_content.stored && m_content.device == st.st_dev && m_content.inode == st.st_ino &&
-        m_content.size == st.st_size && m_content.modified.tv_sec == st.st_mtim.tv_sec &&
-        m_content.modified.tv_nsec == st.st_mtim.tv_nsec) {
-        ::close(fd);
-        return m_content;
-    }
-    m_content = Content{};
-    if (!regular) {
-        ::close(fd);
-        return m_content; // there, but not ours to read or to replace
-    }
-    QByteArray bytes(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
-    qsizetype done = 0;
-    bool failed = false;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.begin() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            failed = true;
-            break;
-        }
-        if (n == 0)
-            break;
-        done += n;
-    }
-    ::close(fd);
-    // Grown while read beyond what it was: read again next time.
-    if (failed || done > st.st_size)
-        return m_content;
-    bytes.truncate(done);
-    m_content = parse(bytes);
-    m_content.stamp(st);
-    return m_content;
 }
 
 bool TIniFile::readable() const
@@ -490,7 +440,7 @@ void TIniFile::replaceUnlessSame(Content &&next)
     const Content &stored = content();
     if (stored.stored && stored.readable && data == stored.data && mayReplace())
         return;
-    const struct stat st = replaceFile(data);
+    const FileStamp st = replaceFile(data);
     // What was written is what the next read would find: kept, not read and parsed again.
     next.data = std::move(data);
     next.stamp(st);
@@ -520,140 +470,6 @@ void TIniFile::abortBatch()
 QByteArray TIniFile::folder() const
 {
     return QFile::encodeName(QFileInfo(m_fileName).absolutePath());
-}
-
-bool TIniFile::mayReplace() const
-{
-    return ::faccessat(AT_FDCWD, folder().constData(), W_OK | X_OK, AT_EACCESS) == 0;
-}
-
-QByteArray TIniFile::replacedPath() const
-{
-    const QByteArray path = QFile::encodeName(m_fileName);
-    struct stat link = {};
-    if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
-        return path;
-    // A link of the user's own (a dotfile manager's) is followed, and stays a link; a link or a
-    // file of another user's is not written through.
-    if (link.st_uid != ::geteuid())
-        throw SettingsWriteError(m_fileName);
-    if (char *resolved = ::realpath(path.constData(), nullptr)) {
-        const QByteArray target(resolved);
-        std::free(resolved);
-        struct stat st = {};
-        if (::stat(target.constData(), &st) == 0 && st.st_uid != ::geteuid())
-            throw SettingsWriteError(m_fileName);
-        return target;
-    }
-    return path; // a link to nothing: the first write puts a file in its place, as before
-}
-
-struct stat TIniFile::replaceFile(const QByteArray &data) const
-{
-    // The whole new content reaches the disk in a temporary file beside the old one before it
-    // takes the old one's place; a full disk or any other failure leaves the old file as it was.
-    const QByteArray path = replacedPath();
-    struct Temporary
-    {
-        QByteArray name;
-        int fd = -1;
-        bool renamed = false;
-        ~Temporary()
-        {
-            if (fd >= 0)
-                ::close(fd);
-            if (!renamed)
-                ::unlink(name.constData());
-        }
-    } temporary{temporaryPrefix(path) + "XXXXXX"};
-    temporary.fd = injected("open") ? -1 : ::mkostemp(temporary.name.begin(), O_CLOEXEC);
-    if (temporary.fd < 0) {
-        temporary.renamed = true; // nothing was created
-        throw SettingsWriteError(m_fileName);
-    }
-    struct stat old = {};
-    mode_t mode = 0;
-    if (::stat(path.constData(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(temporary.fd, mode) != 0)
-        throw SettingsWriteError(m_fileName);
-    for (qsizetype done = 0; done < data.size();) {
-        const ssize_t n = injected("write") ? -1
-                                            : ::write(temporary.fd, data.constData() + done,
-                                                      static_cast<size_t>(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw SettingsWriteError(m_fileName);
-        done += n;
-    }
-    const int fd = std::exchange(temporary.fd, -1);
-    if (injected("fsync") || ::fsync(fd) != 0) {
-        ::close(fd);
-        throw SettingsWriteError(m_fileName);
-    }
-    // The rename keeps the file's inode and time: this is how the next read finds it.
-    struct stat written = {};
-    if (::fstat(fd, &written) != 0)
-        written = {};
-    if (::close(fd) != 0 || injected("close"))
-        throw SettingsWriteError(m_fileName);
-    if (beforeReplaceHook())
-        beforeReplaceHook()();
-    if (injected("rename") || ::rename(temporary.name.constData(), path.constData()) != 0)
-        throw SettingsWriteError(m_fileName);
-    temporary.renamed = true;
-    // The rename itself is made lasting with the folder.
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-    if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return written;
-}
-
-int TIniFile::removeStaleTemporaries(const QString &fileName)
-{
-    // Ours are hidden, carry our marker and six letters or digits, and are regular files of this
-    // user: a file the user named (tarvo.ini.backup), a link or a folder is never touched. Read
-    // with the plain directory calls: this runs at every start.
-    const QFileInfo info(fileName);
-    const QByteArray prefix = temporaryPrefix(QFile::encodeName(info.fileName()));
-    DIR *dir = ::opendir(QFile::encodeName(info.absolutePath()).constData());
-    if (!dir)
-        return 0;
-    auto letterOrDigit = [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    };
-    int removed = 0;
-    while (const dirent *entry = ::readdir(dir)) {
-        const std::string_view name(entry->d_name);
-        if (name.size() != std::size_t(prefix.size()) + 6 || !name.starts_with(prefix.constData()) ||
-            !std::all_of(name.end() - 6, name.end(), letterOrDigit))
-            continue;
-        struct stat st = {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-            st.st_uid != ::geteuid())
-            continue;
-        if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0)
-            ++removed;
-    }
-    ::closedir(dir);
-    // A link's writes leave their temporaries beside its target.
-    struct stat link = {};
-    const QByteArray path = QFile::encodeName(info.absoluteFilePath());
-    if (::lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode) && link.st_uid == ::geteuid()) {
-        const QString target = info.canonicalFilePath();
-        if (!target.isEmpty() && QFileInfo(target).absolutePath() != info.absolutePath())
-            removed += removeStaleTemporaries(target);
-    }
-    return removed;
 }
 
 std::int32_t TIniFile::ReadInteger(const QString &section, const QString &key,

@@ -12,9 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <time.h>
 
 // Raised when a value cannot be written; the text names the file's full path.
 class SettingsWriteError : public UserError
@@ -103,6 +100,17 @@ class TIniFile
         QByteArray end;  // "\n", "\r\n" or empty for a last line without one
     };
 
+    // What the file is known by from one read to the next: where it is, its size and its time.
+    struct FileStamp
+    {
+        std::uint64_t device = 0;
+        std::uint64_t id = 0; // the inode, the file index on Windows
+        std::int64_t size = 0;
+        std::int64_t modifiedSeconds = 0;
+        std::int64_t modifiedNanoseconds = 0;
+        bool operator==(const FileStamp &) const = default;
+    };
+
   private:
     // A section: its header line and the lines up to the next header (the first block: the lines
     // before any header). A block stays a stretch of the bytes read until a write changes it.
@@ -117,10 +125,7 @@ class TIniFile
     {
         bool readable = false;
         bool stored = false; // a file is there
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        timespec modified = {};
+        FileStamp file;
         QByteArray data; // the file's bytes
         QByteArray base; // the bytes that the blocks not split are stretches of
         QByteArray bom;  // a UTF-8 byte-order mark the file began with: not read, written back
@@ -130,7 +135,7 @@ class TIniFile
         mutable QHash<QString, qsizetype> sections;
         QByteArray eol = "\n"; // the line end of the file's first line, for new lines
         // Marks the content as the file's, with the file's status to know it by.
-        void stamp(const struct stat &st);
+        void stamp(const FileStamp &st);
     };
     static Content parse(const QByteArray &data);
     static QByteArray joined(const Content &c);
@@ -154,7 +159,7 @@ class TIniFile
     // own.
     QByteArray replacedPath() const;
     // The new file's status, as a later read will find it.
-    struct stat replaceFile(const QByteArray &data) const;
+    FileStamp replaceFile(const QByteArray &data) const;
     QString m_fileName;
     QLocale m_locale;
     mutable Content m_content;
