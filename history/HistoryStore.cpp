@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/HistoryStore.h"
 
+#include "history/HistoryFiles.h"
 #include "meter/CurrencyCodes.h"
 #include "resources/Texts.h"
 
@@ -20,10 +21,7 @@
 
 #include <sqlite3.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <limits>
-#include <unistd.h>
 
 namespace {
 
@@ -110,13 +108,7 @@ QHash<FileId, int> openHere;
 // The histories a writer of this process opened, checked whole and holds open.
 QHash<FileId, int> checkedHere;
 
-std::optional<FileId> fileId(const QString &path)
-{
-    struct stat st = {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return FileId(quint64(st.st_dev), quint64(st.st_ino));
-}
+using HistoryFiles::fileId;
 
 // Held from a store's first look at its file until its connection is open and counted, and while
 // one is closed: another thread's store cannot read the file between this one's check and open.
@@ -142,26 +134,6 @@ bool isOpenHere(const QString &path)
     const std::optional<FileId> id = fileId(path);
     const QMutexLocker lock(&openHereMutex);
     return id && openHere.contains(*id);
-}
-
-// The history and what SQLite keeps beside it are the user's alone: money and notes. A new file is
-// made so before SQLite opens it (SQLite gives its -wal and -shm the file's own mode); one made
-// more open by an older program is closed up.
-void keepPrivate(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::close(fd);
-        return;
-    }
-    for (const char *ending : {"", "-wal", "-shm"}) {
-        const QByteArray file = name + ending;
-        struct stat st = {};
-        if (::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            (st.st_mode & 077) != 0)
-            ::chmod(file.constData(), st.st_mode & 0700);
-    }
 }
 
 // Whether a -wal has frames SQLite would apply: a header with its magic, version and checksum, and
@@ -205,23 +177,6 @@ int databasePageSize(const QString &path)
         return 0;
     const int size = qFromBigEndian<quint16>(head.constData() + 16);
     return size == 1 ? 65536 : size;
-}
-
-// Another process has the database open in WAL mode: it holds SQLite's lock on the -shm's
-// "dead man switch" byte.
-bool heldElsewhere(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path + QStringLiteral("-shm")).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 128;
-    lock.l_len = 1;
-    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
 }
 
 // The columns of the runs table a schema version has.
@@ -360,7 +315,7 @@ bool HistoryStore::walBelongs() const
 {
     const QString wal = m_path + QStringLiteral("-wal");
     int pageSize = 0;
-    if (isOpenHere(m_path) || !walWouldApply(wal, &pageSize) || heldElsewhere(m_path))
+    if (isOpenHere(m_path) || !walWouldApply(wal, &pageSize) || HistoryFiles::heldElsewhere(m_path))
         return true;
     const int own = databasePageSize(m_path);
     if (own == 0)
@@ -456,7 +411,7 @@ bool HistoryStore::open()
     if (m_access == Access::ReadOnly)
         return openAsItIs();
     const QMutexLocker opening(&openingMutex);
-    keepPrivate(m_path);
+    HistoryFiles::keepPrivate(m_path);
     // Another database's -wal would replace this one's pages: it goes aside, the file stays.
     if (!walBelongs())
         moveForeignWalAside();
@@ -488,7 +443,7 @@ bool HistoryStore::open()
     if (!readable) {
         db.close();
         moveAside();
-        keepPrivate(m_path);
+        HistoryFiles::keepPrivate(m_path);
         if (!db.open())
             return false;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/TeamHistory.h"
 
+#include "history/HistoryFiles.h"
 #include "history/HistoryPeriod.h"
 #include "history/HistoryStore.h"
 #include "meter/CurrencyCodes.h"
@@ -20,7 +21,6 @@
 #include <QVariant>
 
 #include <algorithm>
-#include <sys/stat.h>
 #include <limits>
 
 namespace {
@@ -560,9 +560,8 @@ class TeamWorker : public QObject
     // (a damaged one moved aside, a history replaced) is opened anew.
     HistoryStore &local()
     {
-        struct stat now = {};
-        const bool there = ::stat(QFile::encodeName(m_historyPath).constData(), &now) == 0;
-        if (m_local && there && (now.st_dev != m_localFile.st_dev || now.st_ino != m_localFile.st_ino))
+        const auto now = HistoryFiles::fileId(m_historyPath);
+        if (m_local && now && now != m_localFile)
             m_local.reset();
         if (!m_local) {
             m_local = std::make_unique<HistoryStore>(m_historyPath);
@@ -714,7 +713,7 @@ class TeamWorker : public QObject
     TeamConnection m_connection;
     TeamState m_state;
     std::unique_ptr<HistoryStore> m_local;
-    struct stat m_localFile = {};
+    std::optional<std::pair<quint64, quint64>> m_localFile;
     QString m_team; // the server's own name; empty until it is learnt
     bool m_teamLearnt = false;
     QTimer *m_retry = nullptr;

@@ -3,6 +3,8 @@
 // first start (a plugin of Qt's, through QPluginLoader), its events turned into signals.
 #include "live/LiveServer.h"
 
+#include "live/LinkedModule.h"
+
 #include "resources/Texts.h"
 
 #include <QCoreApplication>
@@ -13,7 +15,6 @@
 #include <QTimer>
 
 #include <array>
-#include <link.h>
 
 namespace {
 
@@ -23,22 +24,6 @@ struct Module
     QString problem;
 };
 
-// The module's file where the process has it already (a test links it), else none.
-QString linkedModule()
-{
-    QString found;
-    dl_iterate_phdr(
-        [](dl_phdr_info *info, size_t, void *data) {
-            const QString name = QFile::decodeName(info->dlpi_name);
-            if (!name.endsWith(QLatin1Char('/') + QLatin1String(LiveModule::File)))
-                return 0;
-            *static_cast<QString *>(data) = name;
-            return 1;
-        },
-        &found);
-    return found;
-}
-
 // Linked in already (a test), else beside the program (the build, a copy taken with it), else where
 // it is installed. Loaded once, kept for the program's life.
 const Module &module()
@@ -47,7 +32,7 @@ const Module &module()
         Module m;
         const QString here = QCoreApplication::applicationDirPath();
         const QString file = QLatin1String(LiveModule::File);
-        for (const QString &path : {linkedModule(), here + QLatin1Char('/') + file,
+        for (const QString &path : {LinkedModule::path(QLatin1String(LiveModule::File)), here + QLatin1Char('/') + file,
                                     here + QStringLiteral("/" TARVO_LIVE_MODULE_DIR "/") + file}) {
             if (path.isEmpty() || !QFile::exists(path))
                 continue;

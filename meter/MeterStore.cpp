@@ -3,6 +3,7 @@
 
 #include "meter/CurrencyCodes.h"
 #include "meter/StoredMoney.h"
+#include "platform/OwnerOnly.h"
 #include "settings/KeyAccess.h"
 #include "settings/ValueForms.h"
 
@@ -16,10 +17,6 @@
 #include <QStringList>
 #include <QUrl>
 #include <QUuid>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -326,10 +323,8 @@ void MeterStore::setLiveView(const LiveViewChoices &c)
     // The remote's key commands the meter: the file that holds it is for its owner's eyes only,
     // before the key is in it and after (a file made new by this write).
     const auto ownerOnly = [this, &c] {
-        struct stat st = {};
-        const QByteArray path = QFile::encodeName(m_file.FileName());
-        if (!c.key.isEmpty() && ::stat(path.constData(), &st) == 0 && (st.st_mode & 077))
-            ::chmod(path.constData(), st.st_mode & 07700);
+        if (!c.key.isEmpty())
+            OwnerOnly::restrict(m_file.FileName());
     };
     ownerOnly();
     beginWrites();
@@ -545,16 +540,13 @@ void MeterStore::setPendingRows(const QVector<RunRecord> &rows)
     // settings file only once the side file holds it. Beyond both, the oldest wait in memory.
     const qsizetype aside = std::max<qsizetype>(0, rows.size() - MaxListedRows);
     const qsizetype sideFrom = std::max<qsizetype>(0, aside - MaxSideRows);
-    const QByteArray side = QFile::encodeName(m_side.FileName());
     if (aside > 0) {
         // Made for its owner's eyes only before anything is in it; the replacement keeps the mode.
-        const int fd = ::open(side.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0)
-            ::close(fd);
+        OwnerOnly::create(m_side.FileName());
         m_side.WriteSection(PendingSection, section(rows.cbegin() + sideFrom, rows.cbegin() + aside));
     } else if (QFileInfo::exists(m_side.FileName())) {
         // Every row the side file held is in the history or listed in the settings file.
-        ::unlink(side.constData());
+        QFile::remove(m_side.FileName());
     }
     m_file.WriteSection(PendingSection, section(rows.cbegin() + aside, rows.cend()));
 }

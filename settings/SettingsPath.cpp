@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/SettingsPath.h"
 
+#include "settings/SettingsPlace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace SettingsPath {
 
@@ -18,15 +16,6 @@ QString besideProgram(const QString &programFile)
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString base = dot > 0 ? name.left(dot) : name;
     return info.absoluteDir().filePath(base + QStringLiteral(".ini"));
-}
-
-QStringList systemFolders()
-{
-    return {QStringLiteral("/usr"),  QStringLiteral("/bin"),
-            QStringLiteral("/sbin"), QStringLiteral("/lib"),
-            QStringLiteral("/opt"),  QStringLiteral("/snap"),
-            QStringLiteral("/app"),  QStringLiteral("/nix"),
-            QStringLiteral("/gnu"),  QStringLiteral("/var/lib/flatpak")};
 }
 
 namespace {
@@ -43,15 +32,6 @@ bool within(const QString &folder, const QStringList &installFolders)
     return false;
 }
 
-bool usersOwn(const QString &folder)
-{
-    struct stat st
-    {
-    };
-    return ::stat(QFile::encodeName(folder).constData(), &st) == 0 && st.st_uid == ::geteuid() &&
-           ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
-}
-
 } // namespace
 
 QString forProgram(const QString &programFile, const QStringList &installFolders)
@@ -60,15 +40,12 @@ QString forProgram(const QString &programFile, const QStringList &installFolders
     const QString folder = QFileInfo(beside).absolutePath();
     const bool exists = QFileInfo::exists(beside);
     // A file is written by replacing it: the folder must take the new one.
-    if (exists && ::access(QFile::encodeName(beside).constData(), W_OK) == 0 &&
-        ::access(QFile::encodeName(folder).constData(), W_OK) == 0)
+    if (exists && SettingsPlace::replaceable(beside, folder))
         return beside;
-    if (!exists && usersOwn(folder) && !within(folder, installFolders))
+    if (!exists && SettingsPlace::usersOwn(folder) && !within(folder, installFolders))
         return beside;
 
-    // The folder's name is fixed: the application's name is for the desktop to show.
-    const QString configDir =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/tarvo");
+    const QString configDir = SettingsPlace::usersFolder();
     QDir().mkpath(configDir);
     const QString own = QDir(configDir).filePath(QStringLiteral("tarvo.ini"));
     // The settings someone left beside the program are this user's start, not a blank file.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/ValueForms.h"
 
+#include "settings/CNumber.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -9,8 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <locale.h>
 
 namespace ValueForms {
 
@@ -158,9 +158,8 @@ std::optional<double> parseNumber(const QString &text)
         return std::nullopt;
     // The nearest double, in the C locale whatever the user's is: a value too small for a double
     // is 0 (or the nearest subnormal), one too large for it does not parse.
-    static const locale_t c = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     char *end = nullptr;
-    const double value = ::strtod_l(plain.c_str(), &end, c);
+    const double value = CNumber::strtod(plain.c_str(), &end);
     if (end != plain.c_str() + plain.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
