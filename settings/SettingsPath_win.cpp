@@ -42,6 +42,10 @@ QStringList systemFolders()
         if (!folder.isEmpty() && !folders.contains(folder, Qt::CaseInsensitive))
             folders.append(folder);
     }
+    // Where a per-user installer puts programs: the user may write there, and the uninstaller
+    // removes the folder whole.
+    if (const QString local = environmentFolder("LOCALAPPDATA"); !local.isEmpty())
+        folders.append(local + QStringLiteral("/Programs"));
     return folders;
 }
 
