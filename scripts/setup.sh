@@ -21,6 +21,7 @@ test=(
   x11-utils x11-xserver-utils wmctrl tesseract-ocr dbus-daemon libglib2.0-bin
   weston at-spi2-core python3-pyatspi chromium zbar-tools iproute2 curl radicale
   build-essential desktop-file-utils appstream dpkg-dev debhelper lintian man-db file
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 nsis tcl locales
 )
 case "${1:-test}" in
   run) packages=("${run[@]}") ;;

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test twice: in the normal build (g++), and in a
 # clang build with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, which also
-# replays the fuzz corpora; builds the Debian package, which the normal suite checks. Unit and window tests run offscreen; end-to-end tests under Xvfb with a
+# replays the fuzz corpora; builds the Debian package, which the normal suite checks; then the
+# Windows program cross-built and tested under Wine (scripts/windows-tests.sh). Unit and window tests run offscreen; end-to-end tests under Xvfb with a
 # window manager and a notification area. Ends with CTest's summary of each build, then the time
 # each phase took.
 set -euo pipefail
@@ -37,4 +38,7 @@ echo "The same suite with the sanitizers (clang):"
 sanitize=$(bash "$here/scripts/configure.sh" sanitize)
 phase "sanitizer build" cmake --build "$sanitize" --parallel "$(nproc)"
 phase "sanitizer tests" suite "$sanitize"
+
+echo "The Windows program under Wine:"
+phase "windows" bash "$here/scripts/windows-tests.sh"
 

@@ -17,10 +17,12 @@
 #   tst_tray: Wine's desktop always offers a notification area, even offscreen;
 #   tst_configuration_panel, tst_accessibility, tst_calendar_window, tst_number_edit: Wine gives
 #     window activation and the meter's seconds late when other work loads the cores;
-#   tst_fault_injection: does not end within the timeout under Wine.
+#   tst_fault_injection: does not end within the timeout under Wine;
+#   tst_history_period: its Berlin days come from TZ=Europe/Berlin, a form Windows' C library does
+#     not read (it wants "CET-1CEST"), and Wine's zone is the machine's.
 # Their helpers are Linux programs.
 list(FILTER TEST_ENV EXCLUDE REGEX "^TARVO_(LOCKHOLDER|TEAMSENDER)=")
-foreach(test tst_meter_texts tst_value_forms tst_history_period tst_roles tst_windows_platform)
+foreach(test tst_meter_texts tst_value_forms tst_roles tst_windows_platform)
   set(${test}_RUNNER bash ${CMAKE_CURRENT_SOURCE_DIR}/wine-run.sh)
   tarvo_test(${test} CORE ${test}.cpp)
 endforeach()
