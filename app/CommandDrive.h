@@ -15,6 +15,10 @@ QString tr(const char *text);
 void speakChosenLanguage();
 void say(const QString &line);
 
+// Where the answers go: a window program on Windows has no console of its own, so it takes the one
+// it was started from, if any; on Linux nothing to do.
+void attachOutput();
+
 // A display Qt can use; otherwise false with why in `why`.
 bool displayNamed(const char **why);
 void sayNoDisplay(const char *why);

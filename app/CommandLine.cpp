@@ -108,6 +108,8 @@ const char *const help = QT_TRANSLATE_NOOP(
 
 std::optional<int> handle(int argc, char *argv[])
 {
+    if (argc > 1)
+        attachOutput();
     // These two answer whatever else is written beside them.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {

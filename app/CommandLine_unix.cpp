@@ -28,6 +28,8 @@ const char *env(const char *name)
 
 } // namespace
 
+void attachOutput() {}
+
 // A display Qt can use: the offscreen platform needs none; otherwise an X display named, or a
 // Wayland one. Whether a named X display answers is found out by Qt's own connection.
 bool displayNamed(const char **why)

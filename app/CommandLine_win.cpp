@@ -13,7 +13,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include <windows.h>
+
 namespace CommandLine {
+
+void attachOutput()
+{
+    // Started from a console: the answers go there, unless they are sent elsewhere already.
+    if (!::AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (::GetFileType(::GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_UNKNOWN)
+        [[maybe_unused]] const auto *out = std::freopen("CONOUT$", "w", stdout);
+    if (::GetFileType(::GetStdHandle(STD_ERROR_HANDLE)) == FILE_TYPE_UNKNOWN)
+        [[maybe_unused]] const auto *err = std::freopen("CONOUT$", "w", stderr);
+}
 
 bool displayNamed(const char **)
 {

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program under Wine as a person drives it: it starts and shows its readouts, Ctrl+A
 # counts, Ctrl+W pauses with the run in the INI file beside it, a second start is refused with
-# the program's message, and minimised it goes into the notification area and comes back at a
+# the program's message, tarvo.exe --status answers from the running copy, and minimised it goes into the notification area and comes back at a
 # click. Arguments: tarvo.exe and the Windows toolchain's prefix.
 source "$(dirname "$0")/lib.sh"
 prefix=$2
@@ -40,6 +40,11 @@ keys "$wid" ctrl+w
 wait_for 5 grep -qs '^Remain=[0-2]' "$dir/tarvo.ini" || fail "Warten did not save the run beside the program"
 remain=$(ini_value "$dir" Remain)
 pass "Ctrl+W pauses, and tarvo.ini beside tarvo.exe holds Remain=$remain"
+
+# The command line reaches the running copy at its session door.
+status=$(cd "$dir" && "${german[@]}" timeout 30 /usr/lib/wine/wine64 ./tarvo.exe --status 2>/dev/null | tr -d '\r')
+[ "$status" = "$(printf 'waiting\t%s,00 €\t00:00:0%s' "$remain" "$remain")" ] || fail "--status said: $status"
+pass "tarvo.exe --status answers from the running copy: $status"
 
 start_wine
 second=$WINE_PID
