@@ -1,15 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/CalendarFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
+
+#include <libical/ical.h>
 
 #include <windows.h>
 
 using Found = CalendarReading::Found;
 
+namespace {
+
+// Windows has no zone data of its own that libical reads: the installer puts libical's beside the
+// program; a build folder's program reads the toolchain's, where libical was built to look.
+void useZonesBesideProgram()
+{
+    static const bool once = [] {
+        const QString zones = QCoreApplication::applicationDirPath() + QStringLiteral("/zoneinfo");
+        if (QFileInfo(zones).isDir())
+            set_zone_directory(QDir::toNativeSeparators(zones).toLocal8Bit().constData());
+        return true;
+    }();
+    (void)once;
+}
+
+} // namespace
+
 CalendarReading CalendarFile::readFile(const QString &path, const QDateTime &now, QDeadlineTimer deadline)
 {
+    useZonesBesideProgram();
     CalendarReading r;
     const auto unreadable = [&r](DWORD error) {
         r.found = Found::Unreadable;

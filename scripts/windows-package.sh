@@ -20,6 +20,8 @@ for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll sqldrivers/qs
   cp "$prefix/plugins/$plugin" "$stage/$plugin"
 done
 cp "$here/docs/index.html" "$stage/doc/index.html"
+# libical's zone data, which the program looks for beside itself.
+cp -r "$prefix/share/libical/zoneinfo" "$stage/zoneinfo"
 
 # The DLLs named in the imports, found in the toolchain's and the compiler's folders, and theirs
 # in turn; a name found in none of them is Windows' own. Names are matched as Windows matches them,

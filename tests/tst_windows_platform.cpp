@@ -2,6 +2,7 @@
 // The Windows build's own system pieces, under Wine: the one-copy marker, the settings file's
 // replacement and its stale temporaries, the history's lock test, the number reading in the C
 // locale, the memory figures.
+#include "calendar/CalendarFile.h"
 #include "history/HistoryFiles.h"
 #include "platform/InstanceLock.h"
 #include "platform/MemoryStatus.h"
@@ -30,6 +31,7 @@ class WindowsPlatformTest : public QObject
     void anOpenHistoryShouldBeSeenAsHeld();
     void numbersShouldReadTheSameInAnyLocale();
     void memoryFiguresShouldBeThere();
+    void aMeetingInANamedZoneShouldFindItsZone();
 };
 
 void WindowsPlatformTest::theMarkerShouldBeHeldOnceAndFreedWithItsHolder()
@@ -146,6 +148,23 @@ void WindowsPlatformTest::memoryFiguresShouldBeThere()
     QVERIFY(s.availPhys <= s.totalPhys);
     QVERIFY(s.memoryLoad <= 100);
     QVERIFY(s.totalVirtual > 0);
+}
+
+void WindowsPlatformTest::aMeetingInANamedZoneShouldFindItsZone()
+{
+    // No VTIMEZONE in the file: Berlin's rules come from libical's own zone data.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("team.ics"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:a\r\n"
+            "DTSTAMP:20261201T080000Z\r\nSUMMARY:Team\r\nDTSTART;TZID=Europe/Berlin:20260717T100000\r\n"
+            "DTEND;TZID=Europe/Berlin:20260717T110000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    f.close();
+    const QDateTime now = QDateTime::fromString(QStringLiteral("2026-07-17T08:30:00Z"), Qt::ISODate);
+    const CalendarReading r = CalendarFile::readFile(path, now, QDeadlineTimer(10000));
+    QCOMPARE(r.found, CalendarReading::Found::InProgress);
+    QCOMPARE(r.events.value(0).start.toUTC(), QDateTime::fromString(QStringLiteral("2026-07-17T08:00:00Z"), Qt::ISODate));
 }
 
 QTEST_GUILESS_MAIN(WindowsPlatformTest)
