@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows phase of the test command: the toolchain (from its cache, or built), the program,
 # its tests and its installer cross-built, then under Wine on a display of its own: the unit and
-# window tests (CTest in build-windows, each through tests/wine-run.sh), the end-to-end test of
+# window tests (CTest in build-windows, each through tests/windows/wine-run.sh), the end-to-end test of
 # tarvo.exe and the installer's install, run and uninstall.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
