@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/CalendarFile.h"
 
+#include "resources/Texts.h"
+
 #include <QFile>
 #include <QScopeGuard>
 #include <QHash>
@@ -492,20 +494,22 @@ QString CalendarFile::repeatCost(const CalendarRepeat &repeat, std::int64_t cost
     case Every::None:
         break;
     case Every::Day:
-        rule = repeat.days == 5 && n == 1 ? QStringLiteral("jeden Werktag")
-               : n == 1                   ? QStringLiteral("jeden Tag")
-                                          : QStringLiteral("alle %1 Tage").arg(n);
+        rule = repeat.days == 5 && n == 1 ? Texts::repeatWorkday
+               : n == 1                   ? Texts::repeatDaily
+                                          : Texts::repeatDays.arg(n);
         break;
     case Every::Week:
-        rule = n == 1 ? QStringLiteral("jede Woche") : QStringLiteral("alle %1 Wochen").arg(n);
         if (repeat.days > 1)
-            rule = QStringLiteral("%1-mal ").arg(repeat.days) + (n == 1 ? QStringLiteral("die Woche") : rule);
+            rule = n == 1 ? Texts::repeatTimesWeekly.arg(repeat.days)
+                          : Texts::repeatTimesWeeks.arg(repeat.days).arg(n);
+        else
+            rule = n == 1 ? Texts::repeatWeekly : Texts::repeatWeeks.arg(n);
         break;
     case Every::Month:
-        rule = n == 1 ? QStringLiteral("jeden Monat") : QStringLiteral("alle %1 Monate").arg(n);
+        rule = n == 1 ? Texts::repeatMonthly : Texts::repeatMonths.arg(n);
         break;
     case Every::Year:
-        rule = n == 1 ? QStringLiteral("jedes Jahr") : QStringLiteral("alle %1 Jahre").arg(n);
+        rule = n == 1 ? Texts::repeatYearly : Texts::repeatYears.arg(n);
         break;
     }
     // Cents, rounded half to even as the readouts round; the year's with its thousands marked.
@@ -524,5 +528,5 @@ QString CalendarFile::repeatCost(const CalendarRepeat &repeat, std::int64_t cost
     const std::int64_t year = cost > std::numeric_limits<std::int64_t>::max() / 400 ? -1 : cost * repeat.perYear();
     if (year < 0)
         return QString();
-    return QStringLiteral("%1: %2 je Termin, %3 im Jahr").arg(rule, money(cost, false), money(year, true));
+    return Texts::repeatCost.arg(rule, money(cost, false), money(year, true));
 }

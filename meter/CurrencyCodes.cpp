@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "meter/CurrencyCodes.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <iterator>
@@ -76,6 +77,21 @@ const Info &info(QStringView code)
 QString normalized(QStringView code)
 {
     return info(code).Code();
+}
+
+QString name(const Info &info, const QLocale &locale)
+{
+    // Qt knows a currency's name only as some locale's own: a language's few, the rest translated.
+    const QString code = info.Code();
+    for (const QLocale &l :
+         QLocale::matchingLocales(locale.language(), QLocale::AnyScript, QLocale::AnyTerritory)) {
+        if (l.currencySymbol(QLocale::CurrencyIsoCode) == code) {
+            const QString own = l.currencySymbol(QLocale::CurrencyDisplayName);
+            if (!own.isEmpty())
+                return own;
+        }
+    }
+    return QCoreApplication::translate("Currency", info.name);
 }
 
 } // namespace CurrencyCodes

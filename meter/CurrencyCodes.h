@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringView>
 
@@ -32,5 +33,8 @@ std::span<const Info> all();
 const Info &info(QStringView code);
 // The code as kept: one of all(), EUR for any other text.
 QString normalized(QStringView code);
+// The currency's name in the locale's language: Qt's own where a locale of that language has it as
+// its currency, the translation of the German name otherwise.
+QString name(const Info &info, const QLocale &locale);
 
 } // namespace CurrencyCodes

@@ -262,13 +262,13 @@ inline constexpr Text liveModuleOther{
     QT_TRANSLATE_NOOP("Texts", "%1 gehört zu einer anderen Version von Tarvo")};
 
 // The choices that hold for every run.
-inline const QString menuPreferences = QStringLiteral("&Einstellungen…");
-inline const QString preferencesTitle = QStringLiteral("Einstellungen");
-inline const QString preferencesCurrency = QStringLiteral("&Währung:");
+inline constexpr Text menuPreferences{QT_TRANSLATE_NOOP("Texts", "&Einstellungen…")};
+inline constexpr Text preferencesTitle{QT_TRANSLATE_NOOP("Texts", "Einstellungen")};
+inline constexpr Text preferencesCurrency{QT_TRANSLATE_NOOP("Texts", "&Währung:")};
 // A currency of the list: its code, name and symbol.
 inline const QString preferencesCurrencyItem = QStringLiteral("%1 – %2 (%3)");
-inline const QString preferencesCurrencyWaits =
-    QStringLiteral("Der gespeicherte Lauf zählt weiter in %1; %2 gilt ab „Neustart“. Umgerechnet wird nichts.");
+inline constexpr Text preferencesCurrencyWaits{QT_TRANSLATE_NOOP(
+    "Texts", "Der gespeicherte Lauf zählt weiter in %1; %2 gilt ab „Neustart“. Umgerechnet wird nichts.")};
 
 // A meeting from a calendar file.
 inline constexpr Text menuCalendar{QT_TRANSLATE_NOOP("Texts", "&Termin öffnen…")};
@@ -305,6 +305,20 @@ inline constexpr Text calendarChoose{
     QT_TRANSLATE_NOOP("Texts", "Jetzt läuft kein Termin, und heute folgt keiner mehr. Welchen übernehmen?")};
 inline constexpr Text calendarToday{QT_TRANSLATE_NOOP("Texts", "Heute")};
 inline constexpr Text calendarTomorrow{QT_TRANSLATE_NOOP("Texts", "Morgen")};
+// A recurring meeting's cost: its rule (whole phrases, as other languages put the count elsewhere),
+// then what each one and a year of them cost.
+inline constexpr Text repeatWorkday{QT_TRANSLATE_NOOP("Texts", "jeden Werktag")};
+inline constexpr Text repeatDaily{QT_TRANSLATE_NOOP("Texts", "jeden Tag")};
+inline constexpr Text repeatDays{QT_TRANSLATE_NOOP("Texts", "alle %1 Tage")};
+inline constexpr Text repeatWeekly{QT_TRANSLATE_NOOP("Texts", "jede Woche")};
+inline constexpr Text repeatWeeks{QT_TRANSLATE_NOOP("Texts", "alle %1 Wochen")};
+inline constexpr Text repeatTimesWeekly{QT_TRANSLATE_NOOP("Texts", "%1-mal die Woche")};
+inline constexpr Text repeatTimesWeeks{QT_TRANSLATE_NOOP("Texts", "%1-mal alle %2 Wochen")};
+inline constexpr Text repeatMonthly{QT_TRANSLATE_NOOP("Texts", "jeden Monat")};
+inline constexpr Text repeatMonths{QT_TRANSLATE_NOOP("Texts", "alle %1 Monate")};
+inline constexpr Text repeatYearly{QT_TRANSLATE_NOOP("Texts", "jedes Jahr")};
+inline constexpr Text repeatYears{QT_TRANSLATE_NOOP("Texts", "alle %1 Jahre")};
+inline constexpr Text repeatCost{QT_TRANSLATE_NOOP("Texts", "%1: %2 je Termin, %3 im Jahr")};
 inline QString calendarPeople(int n)
 {
     return n == 1 ? QCoreApplication::translate("Texts", "1 Person")

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 lupdate=$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)
-sources=(app bus calendar history live meter platform resources settings statusbar ui)
+sources=(app bus caldav calendar history live meter platform resources settings statusbar ui)
 files=("$@")
 [ ${#files[@]} -gt 0 ] || files=(translations/tarvo_*.ts)
 for ts in "${files[@]}"; do

@@ -67,6 +67,169 @@ running Tarvo, or it starts with it.
     </message>
 </context>
 <context>
+    <name>Currency</name>
+    <message>
+        <source>Euro</source>
+        <translation>Euro</translation>
+    </message>
+    <message>
+        <source>US-Dollar</source>
+        <translation>US Dollar</translation>
+    </message>
+    <message>
+        <source>Britisches Pfund</source>
+        <translation>British Pound</translation>
+    </message>
+    <message>
+        <source>Schweizer Franken</source>
+        <translation>Swiss Franc</translation>
+    </message>
+    <message>
+        <source>Japanischer Yen</source>
+        <translation>Japanese Yen</translation>
+    </message>
+    <message>
+        <source>Renminbi Yuan</source>
+        <translation>Chinese Yuan</translation>
+    </message>
+    <message>
+        <source>Kanadischer Dollar</source>
+        <translation>Canadian Dollar</translation>
+    </message>
+    <message>
+        <source>Australischer Dollar</source>
+        <translation>Australian Dollar</translation>
+    </message>
+    <message>
+        <source>Neuseeland-Dollar</source>
+        <translation>New Zealand Dollar</translation>
+    </message>
+    <message>
+        <source>Schwedische Krone</source>
+        <translation>Swedish Krona</translation>
+    </message>
+    <message>
+        <source>Norwegische Krone</source>
+        <translation>Norwegian Krone</translation>
+    </message>
+    <message>
+        <source>Dänische Krone</source>
+        <translation>Danish Krone</translation>
+    </message>
+    <message>
+        <source>Isländische Krone</source>
+        <translation>Icelandic Króna</translation>
+    </message>
+    <message>
+        <source>Polnischer Złoty</source>
+        <translation>Polish Zloty</translation>
+    </message>
+    <message>
+        <source>Tschechische Krone</source>
+        <translation>Czech Koruna</translation>
+    </message>
+    <message>
+        <source>Ungarischer Forint</source>
+        <translation>Hungarian Forint</translation>
+    </message>
+    <message>
+        <source>Rumänischer Leu</source>
+        <translation>Romanian Leu</translation>
+    </message>
+    <message>
+        <source>Bulgarischer Lew</source>
+        <translation>Bulgarian Lev</translation>
+    </message>
+    <message>
+        <source>Türkische Lira</source>
+        <translation>Turkish Lira</translation>
+    </message>
+    <message>
+        <source>Ukrainische Hrywnja</source>
+        <translation>Ukrainian Hryvnia</translation>
+    </message>
+    <message>
+        <source>Israelischer Neuer Schekel</source>
+        <translation>Israeli New Shekel</translation>
+    </message>
+    <message>
+        <source>VAE-Dirham</source>
+        <translation>United Arab Emirates Dirham</translation>
+    </message>
+    <message>
+        <source>Saudi-Rial</source>
+        <translation>Saudi Riyal</translation>
+    </message>
+    <message>
+        <source>Kuwait-Dinar</source>
+        <translation>Kuwaiti Dinar</translation>
+    </message>
+    <message>
+        <source>Bahrain-Dinar</source>
+        <translation>Bahraini Dinar</translation>
+    </message>
+    <message>
+        <source>Omanischer Rial</source>
+        <translation>Omani Rial</translation>
+    </message>
+    <message>
+        <source>Jordanischer Dinar</source>
+        <translation>Jordanian Dinar</translation>
+    </message>
+    <message>
+        <source>Tunesischer Dinar</source>
+        <translation>Tunisian Dinar</translation>
+    </message>
+    <message>
+        <source>Indische Rupie</source>
+        <translation>Indian Rupee</translation>
+    </message>
+    <message>
+        <source>Südkoreanischer Won</source>
+        <translation>South Korean Won</translation>
+    </message>
+    <message>
+        <source>Singapur-Dollar</source>
+        <translation>Singapore Dollar</translation>
+    </message>
+    <message>
+        <source>Hongkong-Dollar</source>
+        <translation>Hong Kong Dollar</translation>
+    </message>
+    <message>
+        <source>Neuer Taiwan-Dollar</source>
+        <translation>New Taiwan Dollar</translation>
+    </message>
+    <message>
+        <source>Thailändischer Baht</source>
+        <translation>Thai Baht</translation>
+    </message>
+    <message>
+        <source>Indonesische Rupiah</source>
+        <translation>Indonesian Rupiah</translation>
+    </message>
+    <message>
+        <source>Vietnamesischer Dong</source>
+        <translation>Vietnamese Dong</translation>
+    </message>
+    <message>
+        <source>Brasilianischer Real</source>
+        <translation>Brazilian Real</translation>
+    </message>
+    <message>
+        <source>Mexikanischer Peso</source>
+        <translation>Mexican Peso</translation>
+    </message>
+    <message>
+        <source>Chilenischer Peso</source>
+        <translation>Chilean Peso</translation>
+    </message>
+    <message>
+        <source>Südafrikanischer Rand</source>
+        <translation>South African Rand</translation>
+    </message>
+</context>
+<context>
     <name>HistoryCsv</name>
     <message>
         <source>Datum</source>
@@ -123,6 +286,10 @@ running Tarvo, or it starts with it.
     <message>
         <source>Person</source>
         <translation>Person</translation>
+    </message>
+    <message>
+        <source>Währung</source>
+        <translation>Currency</translation>
     </message>
 </context>
 <context>
@@ -1000,6 +1167,182 @@ running Tarvo, or it starts with it.
     <message>
         <source>index.html</source>
         <translation>en/index.html</translation>
+    </message>
+    <message>
+        <source>Ka&amp;lender…</source>
+        <translation>C&amp;alendar…</translation>
+    </message>
+    <message>
+        <source>Kalender</source>
+        <translation>Calendar</translation>
+    </message>
+    <message>
+        <source>Adresse:</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <source>Kalender suchen</source>
+        <translation>Find calendars</translation>
+    </message>
+    <message>
+        <source>Kalender:</source>
+        <translation>Calendar:</translation>
+    </message>
+    <message>
+        <source>Zu Beginn eines Termins:</source>
+        <translation>When a meeting begins:</translation>
+    </message>
+    <message>
+        <source>fragen</source>
+        <translation>ask</translation>
+    </message>
+    <message>
+        <source>starten</source>
+        <translation>start</translation>
+    </message>
+    <message>
+        <source>Kein Kalender</source>
+        <translation>No calendar</translation>
+    </message>
+    <message>
+        <source>Suche Kalender …</source>
+        <translation>Looking for calendars …</translation>
+    </message>
+    <message>
+        <source>%1 Kalender gefunden.</source>
+        <translation>Calendars found: %1.</translation>
+    </message>
+    <message>
+        <source>Verbunden: %1 Termine heute und morgen.</source>
+        <translation>Connected: %1 meetings today and tomorrow.</translation>
+    </message>
+    <message>
+        <source>Nächster Termin: %1 um %2</source>
+        <translation>Next meeting: %1 at %2</translation>
+    </message>
+    <message>
+        <source>Bitte eine Adresse angeben (https://…).</source>
+        <translation>Please give an address (https://…).</translation>
+    </message>
+    <message>
+        <source>Der Kalender ist nicht verfügbar: %1</source>
+        <translation>The calendar is not available: %1</translation>
+    </message>
+    <message>
+        <source>Kalenderserver nicht erreichbar; neuer Versuch später.</source>
+        <translation>Calendar server not reachable; trying again later.</translation>
+    </message>
+    <message>
+        <source>Der Kalenderserver lehnt Benutzer oder Passwort ab.</source>
+        <translation>The calendar server refuses the user or the password.</translation>
+    </message>
+    <message>
+        <source>Der Kalender %1 ist nicht verschlüsselt (https:// nötig außer auf diesem Rechner).</source>
+        <translation>The calendar %1 is not encrypted (https:// is needed except on this computer).</translation>
+    </message>
+    <message>
+        <source>Unter dieser Adresse ist kein CalDAV-Kalender.</source>
+        <translation>There is no CalDAV calendar at this address.</translation>
+    </message>
+    <message>
+        <source>Die Antwort des Kalenderservers ist zu groß.</source>
+        <translation>The calendar server&apos;s answer is too large.</translation>
+    </message>
+    <message>
+        <source>Die Antwort des Kalenderservers ist unlesbar.</source>
+        <translation>The calendar server&apos;s answer cannot be read.</translation>
+    </message>
+    <message>
+        <source>Der Kalenderserver antwortet mit %1.</source>
+        <translation>The calendar server answers with %1.</translation>
+    </message>
+    <message>
+        <source>%1 beginnt jetzt – 1 Person. Starten?</source>
+        <translation>%1 begins now – 1 person. Start?</translation>
+    </message>
+    <message>
+        <source>%1 beginnt jetzt – %2 Personen. Starten?</source>
+        <translation>%1 begins now – %2 people. Start?</translation>
+    </message>
+    <message>
+        <source>Die Besprechung läuft seit 1 Minute: ab Beginn zählen?</source>
+        <translation>The meeting has been running for 1 minute: count from its beginning?</translation>
+    </message>
+    <message>
+        <source>Die Besprechung läuft seit %1 Minuten: ab Beginn zählen?</source>
+        <translation>The meeting has been running for %1 minutes: count from its beginning?</translation>
+    </message>
+    <message>
+        <source>Währung gilt ab Neustart</source>
+        <translation>Currency applies from restart</translation>
+    </message>
+    <message>
+        <source>Währung der Balken</source>
+        <translation>Currency of the bars</translation>
+    </message>
+    <message>
+        <source>&amp;Einstellungen…</source>
+        <translation>S&amp;ettings…</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>&amp;Währung:</source>
+        <translation>&amp;Currency:</translation>
+    </message>
+    <message>
+        <source>Der gespeicherte Lauf zählt weiter in %1; %2 gilt ab „Neustart“. Umgerechnet wird nichts.</source>
+        <translation>The stored run goes on counting in %1; %2 applies from “Restart”. Nothing is converted.</translation>
+    </message>
+    <message>
+        <source>jeden Werktag</source>
+        <translation>every working day</translation>
+    </message>
+    <message>
+        <source>jeden Tag</source>
+        <translation>every day</translation>
+    </message>
+    <message>
+        <source>alle %1 Tage</source>
+        <translation>every %1 days</translation>
+    </message>
+    <message>
+        <source>jede Woche</source>
+        <translation>every week</translation>
+    </message>
+    <message>
+        <source>alle %1 Wochen</source>
+        <translation>every %1 weeks</translation>
+    </message>
+    <message>
+        <source>%1-mal die Woche</source>
+        <translation>%1 times a week</translation>
+    </message>
+    <message>
+        <source>%1-mal alle %2 Wochen</source>
+        <translation>%1 times every %2 weeks</translation>
+    </message>
+    <message>
+        <source>jeden Monat</source>
+        <translation>every month</translation>
+    </message>
+    <message>
+        <source>alle %1 Monate</source>
+        <translation>every %1 months</translation>
+    </message>
+    <message>
+        <source>jedes Jahr</source>
+        <translation>every year</translation>
+    </message>
+    <message>
+        <source>alle %1 Jahre</source>
+        <translation>every %1 years</translation>
+    </message>
+    <message>
+        <source>%1: %2 je Termin, %3 im Jahr</source>
+        <translation>%1: %2 per meeting, %3 a year</translation>
     </message>
 </context>
 </TS>

@@ -5,11 +5,9 @@
 #include "meter/MeterRun.h"
 #include "meter/MeterTexts.h"
 #include "resources/Texts.h"
-#include "meter/MeterRun.h"
 #include "ui/HandlerGuard.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -25,10 +23,10 @@ PreferencesDialog::PreferencesDialog(MeterRun &meter, HandlerGuard &guard, QWidg
     // Named by its label where the platform names a list so (on Linux a reader takes the label).
     m_currency->setAccessibleName(QString(Texts::preferencesCurrency).remove(QLatin1Char('&')));
     for (const CurrencyCodes::Info &info : CurrencyCodes::all())
-        m_currency->addItem(Texts::preferencesCurrencyItem.arg(
-                                info.Code(), QCoreApplication::translate("Currency", info.name),
-                                MeterTexts::currencySymbol(info.Code(), locale())),
-                            info.Code());
+        m_currency->addItem(
+            Texts::preferencesCurrencyItem.arg(info.Code(), CurrencyCodes::name(info, locale()),
+                                               MeterTexts::currencySymbol(info.Code(), locale())),
+            info.Code());
     // A list of some forty: shown whole where the screen has room, as a list to scroll otherwise.
     m_currency->setMaxVisibleItems(20);
     m_currencyNote->setObjectName(QStringLiteral("lbCurrencyNote"));

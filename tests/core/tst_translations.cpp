@@ -78,7 +78,7 @@ const QStringList SameInEnglish = {
     QStringLiteral("Person"), QStringLiteral("Start"), QStringLiteral("&Start"), QStringLiteral("Stop"),
     QStringLiteral("Budget:"), QStringLiteral("&Port:"), QStringLiteral("Port:"), QStringLiteral("Server:"),
     QStringLiteral("TLS (sslmode):"), QStringLiteral("Team"), QStringLiteral("Name"),
-    QStringLiteral("Team: %1"),
+    QStringLiteral("Team: %1"), QStringLiteral("Euro"),
     // The languages in the menu, each by its own name.
     QStringLiteral("&Deutsch"), QStringLiteral("&English")};
 

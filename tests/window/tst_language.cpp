@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window in each language: every text a person reads in the window, the strip, Verlauf,
-// Rollen, the live view's dialog and the team's dialog, read off the widgets. In English each is
+// Rollen, the live view's dialog, the team's dialog, Kalender… and Einstellungen…, read off the
+// widgets, and the cost of a recurring meeting. In English each is
 // there and none is left German; in German none is English. And the menu's choice of the
 // language, kept for the next start.
 #include "TestPaths.h"
 #include "WindowFixture.h"
+#include "calendar/CalendarFile.h"
 #include "meter/LanguagePreferences.h"
 #include "resources/Texts.h"
 #include "statusbar/SMBar.h"
+#include "ui/CalendarServerDialog.h"
+#include "ui/CalendarServerView.h"
 #include "ui/HistoryWindow.h"
 #include "ui/LiveViewDialog.h"
 #include "ui/Panel.h"
+#include "ui/PreferencesDialog.h"
 #include "ui/RolesDialog.h"
 #include "ui/TeamDialog.h"
 
@@ -27,6 +32,8 @@
 #include <QXmlStreamReader>
 
 using namespace WindowFixture;
+
+Q_DECLARE_METATYPE(CalendarRepeat)
 
 namespace {
 
@@ -109,6 +116,25 @@ void collect(Seen &texts, QWidget *top, const QString &name)
     }
 }
 
+// Kalender… with the answer to a search without an address, and Einstellungen… with another
+// currency chosen than the stored run's.
+void collectCalendarAndPreferences(Seen &texts, Window &w)
+{
+    w.form->calendarServerView()->askDialog = [&texts](CalendarServerDialog &d) {
+        d.findChild<QPushButton *>(QStringLiteral("btCalendarFind"))->click();
+        collect(texts, &d, QStringLiteral("calendar"));
+        return false;
+    };
+    w.form->Kalender1Click(nullptr);
+    w.form->Einstellungen1Click(nullptr);
+    if (PreferencesDialog *d = w.form->preferencesDialog()) {
+        auto *currency = d->findChild<QComboBox *>(QStringLiteral("cbCurrency"));
+        currency->setCurrentIndex(currency->findData(QStringLiteral("USD")));
+        collect(texts, d, QStringLiteral("preferences"));
+        d->close();
+    }
+}
+
 // The window in a language: at start, counting down and up, with the strip, Verlauf, Rollen, the
 // live view's dialog, the team's dialog, and the message of a choice of the language.
 Seen windowTexts(const QByteArray &language)
@@ -141,6 +167,7 @@ Seen windowTexts(const QByteArray &language)
             return false;
         };
         w.form->TeamVerlauf1Click(nullptr);
+        collectCalendarAndPreferences(texts, w);
         // A message: the language chosen anew (in the one chosen, so in the other language).
         const QString other =
             language == "en" ? QStringLiteral("SpracheDeutsch1") : QStringLiteral("SpracheEnglish1");
@@ -166,6 +193,10 @@ class LanguageTest : public QObject
     void init() { QVERIFY(QDir(TestPaths::source(QString())).exists()); }
     void cleanup() { LanguagePreferences::install(Choice::German); }
     void everyTextShouldBeEnglishWhenEnglishIsChosen();
+    void theCalendarAndPreferencesShouldReadInTheChosenLanguage_data();
+    void theCalendarAndPreferencesShouldReadInTheChosenLanguage();
+    void aRecurringMeetingsCostShouldReadInTheChosenLanguage_data();
+    void aRecurringMeetingsCostShouldReadInTheChosenLanguage();
     void theMenuShouldKeepTheLanguageForTheNextStart_data();
     void theMenuShouldKeepTheLanguageForTheNextStart();
     void aRefusedWriteShouldLeaveTheLanguageAsStored();
@@ -222,6 +253,120 @@ void LanguageTest::everyTextShouldBeEnglishWhenEnglishIsChosen()
     }
     QVERIFY2(translated > 100, qPrintable(QString::number(translated)));
     qInfo("%lld texts, %d of them German words in English", static_cast<long long>(de.size()), translated);
+}
+
+void LanguageTest::theCalendarAndPreferencesShouldReadInTheChosenLanguage_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QStringList>("texts"); // in the order of the controls
+    QTest::newRow("German") << QByteArray("de")
+                            << QStringList{
+                                   QStringLiteral("Kalender"),
+                                   QStringLiteral("fragen"),
+                                   QStringLiteral("starten"),
+                                   QStringLiteral("Benutzer:"),
+                                   QStringLiteral("Passwort:"),
+                                   QStringLiteral("Kalender:"),
+                                   QStringLiteral("Zu Beginn eines Termins:"),
+                                   QStringLiteral("Adresse:"),
+                                   QStringLiteral("Bitte eine Adresse angeben (https://…)."),
+                                   QStringLiteral("https://"),
+                                   QStringLiteral("Kalender suchen"),
+                                   QStringLiteral("Einstellungen"),
+                                   QStringLiteral("EUR – Euro (€)"),
+                                   QStringLiteral("USD – US-Dollar ($)"),
+                                   QStringLiteral("Währung:"),
+                                   QStringLiteral("&Währung:"),
+                                   QStringLiteral("Der gespeicherte Lauf zählt weiter in EUR; USD gilt ab "
+                                                  "„Neustart“. Umgerechnet wird nichts.")};
+    QTest::newRow("English") << QByteArray("en")
+                             << QStringList{
+                                    QStringLiteral("Calendar"),
+                                    QStringLiteral("ask"),
+                                    QStringLiteral("start"),
+                                    QStringLiteral("User:"),
+                                    QStringLiteral("Password:"),
+                                    QStringLiteral("Calendar:"),
+                                    QStringLiteral("When a meeting begins:"),
+                                    QStringLiteral("Address:"),
+                                    QStringLiteral("Please give an address (https://…)."),
+                                    QStringLiteral("https://"),
+                                    QStringLiteral("Find calendars"),
+                                    QStringLiteral("Settings"),
+                                    QStringLiteral("EUR – Euro (€)"),
+                                    QStringLiteral("USD – US Dollar ($)"),
+                                    QStringLiteral("Currency:"),
+                                    QStringLiteral("&Currency:"),
+                                    QStringLiteral("The stored run goes on counting in EUR; USD applies from "
+                                                   "“Restart”. Nothing is converted.")};
+}
+
+void LanguageTest::theCalendarAndPreferencesShouldReadInTheChosenLanguage()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QStringList, texts);
+    Window w("[Default]\nLanguage=" + language + "\n", true);
+    Seen seen;
+    collectCalendarAndPreferences(seen, w);
+    // Qt's own buttons aside, and of the currencies the first two.
+    static const QRegularExpression ours(
+        QStringLiteral("^(?!.*QDialogButtonBox)(?!.*cbCurrency#\\d+#item([2-9]|\\d\\d))"));
+    QStringList read;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        if (ours.match(it.key()).hasMatch())
+            read << it.value();
+    QCOMPARE(read, texts);
+}
+
+void LanguageTest::aRecurringMeetingsCostShouldReadInTheChosenLanguage_data()
+{
+    using Every = CalendarRepeat::Every;
+    QTest::addColumn<Choice>("language");
+    QTest::addColumn<CalendarRepeat>("repeat");
+    QTest::addColumn<QString>("cost"); // of an hour at 480 each time
+    QTest::newRow("German, weekly") << Choice::German << CalendarRepeat{Every::Week, 1, 1}
+                                    << QStringLiteral("jede Woche: 480,00 € je Termin, 24.960,00 € im Jahr");
+    QTest::newRow("German, three times every other week")
+        << Choice::German << CalendarRepeat{Every::Week, 2, 3}
+        << QStringLiteral("3-mal alle 2 Wochen: 480,00 € je Termin, 37.440,00 € im Jahr");
+    QTest::newRow("English, weekly") << Choice::English << CalendarRepeat{Every::Week, 1, 1}
+                                     << QStringLiteral(
+                                            "every week: 480.00 € per meeting, 24,960.00 € a year");
+    QTest::newRow("English, every other week")
+        << Choice::English << CalendarRepeat{Every::Week, 2, 1}
+        << QStringLiteral("every 2 weeks: 480.00 € per meeting, 12,480.00 € a year");
+    QTest::newRow("English, twice a week")
+        << Choice::English << CalendarRepeat{Every::Week, 1, 2}
+        << QStringLiteral("2 times a week: 480.00 € per meeting, 49,920.00 € a year");
+    QTest::newRow("English, three times every other week")
+        << Choice::English << CalendarRepeat{Every::Week, 2, 3}
+        << QStringLiteral("3 times every 2 weeks: 480.00 € per meeting, 37,440.00 € a year");
+    QTest::newRow("English, every working day")
+        << Choice::English << CalendarRepeat{Every::Day, 1, 5}
+        << QStringLiteral("every working day: 480.00 € per meeting, 124,800.00 € a year");
+    QTest::newRow("English, daily") << Choice::English << CalendarRepeat{Every::Day, 1, 0}
+                                    << QStringLiteral("every day: 480.00 € per meeting, 175,200.00 € a year");
+    QTest::newRow("English, every other day")
+        << Choice::English << CalendarRepeat{Every::Day, 2, 0}
+        << QStringLiteral("every 2 days: 480.00 € per meeting, 87,840.00 € a year");
+    QTest::newRow("English, monthly")
+        << Choice::English << CalendarRepeat{Every::Month, 1, 0}
+        << QStringLiteral("every month: 480.00 € per meeting, 5,760.00 € a year");
+    QTest::newRow("English, every third month")
+        << Choice::English << CalendarRepeat{Every::Month, 3, 0}
+        << QStringLiteral("every 3 months: 480.00 € per meeting, 1,920.00 € a year");
+    QTest::newRow("English, yearly") << Choice::English << CalendarRepeat{Every::Year, 1, 0}
+                                     << QStringLiteral("every year: 480.00 € per meeting, 480.00 € a year");
+}
+
+void LanguageTest::aRecurringMeetingsCostShouldReadInTheChosenLanguage()
+{
+    QFETCH(Choice, language);
+    QFETCH(CalendarRepeat, repeat);
+    QFETCH(QString, cost);
+    LanguagePreferences::install(language);
+    const QLocale locale(language == Choice::English ? QLocale::English : QLocale::German);
+    QCOMPARE(CalendarFile::repeatCost(repeat, 480 * 10000, locale), cost);
 }
 
 void LanguageTest::theMenuShouldKeepTheLanguageForTheNextStart_data()
