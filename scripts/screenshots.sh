@@ -4,7 +4,8 @@
 # each from a stored run; waiting at the start size; time-limit mode 800 pixels wide; the three
 # looks (normal, early warning, overrun) running and waiting; the settings strip at 410 x 410 and
 # at twice the scale; a meeting from a calendar file running with its name; the window, the strip
-# and the history in English; a CalDAV meeting's question at its start. Under Xvfb with a
+# and the history in English; a CalDAV meeting's question at its start; in English and dollars, a
+# meeting from a calendar file at 410 x 410 and a CalDAV meeting's question. Under Xvfb with a
 # window manager. Writes
 # docs/screenshots/*.png.
 set -euo pipefail
@@ -167,3 +168,39 @@ import -window "$hid" "$out/english-history.png"
 keys "$wid" ctrl+q
 wait_exit "$TARVO_PID" 10
 echo "$out/english.png" "$out/english-strip.png" "$out/english-history.png"
+
+# In English and in dollars: a meeting from a calendar file at 410 x 410, its name and people in the
+# status bar, and a weekly meeting's question from the CalDAV calendar with its cost.
+install_copy "$WORK/en-usd" '[Default]\nLanguage=en\nCurrency=USD\nHourlyRate=95\nCountDown=1\nTimeReset=1\n'
+(cd "$WORK/en-usd" && exec ./tarvo --ics "$WORK/sprint.ics" >/dev/null 2>&1) &
+TARVO_PID=$!
+PIDS+=($TARVO_PID)
+wid=$(wait_window '^Tarvo$') || fail "English meeting: no window"
+xdotool windowsize --sync "$wid" 410 410
+sleep 1
+keys "$wid" ctrl+a
+sleep 2.5
+import -window "$wid" "$out/english-meeting.png"
+keys "$wid" ctrl+q
+wait_exit "$TARVO_PID" 10
+echo "$out/english-meeting.png"
+begins=$(($(date +%s) + 6))
+{
+  printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tarvo//Screenshot//EN\r\nBEGIN:VEVENT\r\nUID:weekly\r\n'
+  printf 'DTSTAMP:%s\r\nSUMMARY:Planning\r\nDTSTART:%s\r\nDTEND:%s\r\nRRULE:FREQ=WEEKLY\r\n' "$(stamp "$begins")" "$(stamp "$begins")" "$(stamp $((begins + 3600)))"
+  printf 'ORGANIZER:mailto:anna@example.org\r\n'
+  for who in ben cem dana emil finn; do printf 'ATTENDEE:mailto:%s@example.org\r\n' "$who"; done
+  printf 'END:VEVENT\r\nEND:VCALENDAR\r\n'
+} | curl -sf -o /dev/null -u anna: -X PUT -H 'Content-Type: text/calendar' --data-binary @- "http://127.0.0.1:$port/anna/cal/weekly.ics" ||
+  fail "English caldav: the event was not put"
+curl -sf -o /dev/null -u anna: -X DELETE "http://127.0.0.1:$port/anna/cal/jour.ics" || true
+install_copy "$WORK/en-caldav" "[Default]\nLanguage=en\nCurrency=USD\nHourlyRate=80\nCountDown=1\nCalendarServer=http://127.0.0.1:$port/anna/cal/\nCalendarArm=0\n"
+start_tarvo "$WORK/en-caldav"
+wid=$(wait_window '^Tarvo$') || fail "English caldav: no window"
+qid=$(wait_window '^Calendar$' 30) || fail "English caldav: no question at the meeting's start"
+sleep 1
+import -window "$qid" "$out/english-caldav-start.png"
+keys "$qid" Escape
+keys "$wid" ctrl+q
+wait_exit "$TARVO_PID" 10
+echo "$out/english-caldav-start.png"
