@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/CalendarFile.h"
 
+#include "meter/MeterTexts.h"
 #include "resources/Texts.h"
 
 #include <QFile>
@@ -483,7 +484,8 @@ int CalendarRepeat::perYear() const
     return std::max(1, qRound(n / interval));
 }
 
-QString CalendarFile::repeatCost(const CalendarRepeat &repeat, std::int64_t cost, const QLocale &locale)
+QString CalendarFile::repeatCost(const CalendarRepeat &repeat, std::int64_t cost, const QLocale &locale,
+                                 const QString &currency)
 {
     using Every = CalendarRepeat::Every;
     if (repeat.every == Every::None || cost < 0)
@@ -512,18 +514,21 @@ QString CalendarFile::repeatCost(const CalendarRepeat &repeat, std::int64_t cost
         rule = n == 1 ? Texts::repeatYearly : Texts::repeatYears.arg(n);
         break;
     }
-    // Cents, rounded half to even as the readouts round; the year's with its thousands marked.
-    const auto money = [&locale](std::int64_t raw, bool grouped) {
-        std::int64_t cents = raw / 100;
-        const std::int64_t rest = raw % 100;
-        if (rest > 50 || (rest == 50 && cents % 2 == 1))
-            ++cents;
-        QString whole = QString::number(cents / 100);
+    // Rounded as the readouts round, in the readouts' form of the currency; the year's with its
+    // thousands marked in the whole part (the text's first digits).
+    const auto money = [&locale, &currency](std::int64_t raw, bool grouped) {
+        QString text = MeterTexts::moneyText(raw, currency, locale);
         const QChar mark = locale.decimalPoint() == QLatin1String(",") ? QLatin1Char('.') : QLatin1Char(',');
+        qsizetype first = 0;
+        while (first < text.size() && !text[first].isDigit())
+            ++first;
+        qsizetype end = first;
+        while (end < text.size() && text[end].isDigit())
+            ++end;
         if (grouped)
-            for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-                whole.insert(i, mark);
-        return QStringLiteral("%1%2%3 €").arg(whole, locale.decimalPoint()).arg(int(cents % 100), 2, 10, QLatin1Char('0'));
+            for (qsizetype i = end - 3; i > first; i -= 3)
+                text.insert(i, mark);
+        return text;
     };
     const std::int64_t year = cost > std::numeric_limits<std::int64_t>::max() / 400 ? -1 : cost * repeat.perYear();
     if (year < 0)

@@ -93,7 +93,8 @@ CalendarReading readFile(const QString &path, const QDateTime &now,
                          QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
 // What a recurring meeting costs at its rule: "jede Woche: 480,00 € je Termin, 24.960,00 € im
-// Jahr"; empty for a single one.
-QString repeatCost(const CalendarRepeat &repeat, std::int64_t costPerOccurrence, const QLocale &locale);
+// Jahr", in the currency (an ISO 4217 code) as the readouts write it; empty for a single one.
+QString repeatCost(const CalendarRepeat &repeat, std::int64_t costPerOccurrence, const QLocale &locale,
+                   const QString &currency = QStringLiteral("EUR"));
 
 } // namespace CalendarFile

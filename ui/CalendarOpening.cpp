@@ -166,5 +166,8 @@ void CalendarOpening::take(const QString &shown, const CalendarReading &r,
                           std::min<std::int32_t>(chosen.attendees, MeterRun::MaxAttendees), chosen.summary);
     });
     if (taken)
-        Q_EMIT meetingRepeats(chosen.summary, CalendarFile::repeatCost(chosen.repeat, Currency::fromUnits(m_meter.choices().budget).value_or(-1), m_locale));
+        Q_EMIT meetingRepeats(chosen.summary,
+                              CalendarFile::repeatCost(
+                                  chosen.repeat, Currency::fromUnits(m_meter.choices().budget).value_or(-1),
+                                  m_locale, m_meter.currency()));
 }

@@ -171,7 +171,8 @@ QString CalendarServerView::takeMeeting(const CalendarEvent &e)
                                 std::min<std::int32_t>(e.attendees, MeterRun::MaxAttendees), e.summary);
         }))
         return QString();
-    const QString cost = CalendarFile::repeatCost(e.repeat, Currency::fromUnits(m_meter.choices().budget).value_or(-1), m_locale);
+    const QString cost = CalendarFile::repeatCost(
+        e.repeat, Currency::fromUnits(m_meter.choices().budget).value_or(-1), m_locale, m_meter.currency());
     Q_EMIT meetingTaken(e.summary);
     Q_EMIT meetingRepeats(e.summary, cost);
     if (!cost.isEmpty())

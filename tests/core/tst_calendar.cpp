@@ -467,6 +467,37 @@ class CalendarTest : public QObject
         QCOMPARE(r.found, Found::InProgress);
         QCOMPARE(CalendarFile::repeatCost(r.events[0].repeat, 480 * 10000, QLocale(QLocale::German)), cost);
     }
+    // In the run's currency, written as the readouts write it (a no-break space where the locale
+    // puts one), the year's thousands marked.
+    void aRecurringMeetingsCostShouldBeInTheRunsCurrency_data()
+    {
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("cost");
+        const QLocale german(QLocale::German), american(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("euros") << QStringLiteral("EUR") << german
+                               << QStringLiteral("jede Woche: 480,00 € je Termin, 24.960,00 € im Jahr");
+        QTest::newRow("dollars") << QStringLiteral("USD") << german
+                                 << QStringLiteral(
+                                        "jede Woche: 480,00\u00A0$ je Termin, 24.960,00\u00A0$ im Jahr");
+        QTest::newRow("dollars, American")
+            << QStringLiteral("USD") << american
+            << QStringLiteral("jede Woche: $480.00 je Termin, $24,960.00 im Jahr");
+        QTest::newRow("yen, no minor digits")
+            << QStringLiteral("JPY") << german
+            << QStringLiteral("jede Woche: 480\u00A0¥ je Termin, 24.960\u00A0¥ im Jahr");
+        QTest::newRow("an unknown code")
+            << QStringLiteral("XYZ") << german
+            << QStringLiteral("jede Woche: 480,00 € je Termin, 24.960,00 € im Jahr");
+    }
+    void aRecurringMeetingsCostShouldBeInTheRunsCurrency()
+    {
+        QFETCH(QString, currency);
+        QFETCH(QLocale, locale);
+        QFETCH(QString, cost);
+        const CalendarRepeat weekly{CalendarRepeat::Every::Week, 1, 1};
+        QCOMPARE(CalendarFile::repeatCost(weekly, 480 * 10000, locale, currency), cost);
+    }
     void aMovedOccurrenceShouldCostWhatItsSeriesDoes()
     {
         const QByteArray file =
