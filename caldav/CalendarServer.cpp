@@ -4,6 +4,7 @@
 #include "caldav/CalendarServer.h"
 
 #include "caldav/CalendarServerTexts.h"
+#include "live/LinkedModule.h"
 #include "resources/Texts.h"
 
 #include <QCoreApplication>
@@ -14,8 +15,6 @@
 #include <QPointer>
 #include <QThread>
 
-#include <link.h>
-
 namespace {
 
 struct Module
@@ -23,21 +22,6 @@ struct Module
     CalDavModuleInterface *module = nullptr;
     QString problem;
 };
-
-QString linkedModule()
-{
-    QString found;
-    dl_iterate_phdr(
-        [](dl_phdr_info *info, size_t, void *data) {
-            const QString name = QFile::decodeName(info->dlpi_name);
-            if (!name.endsWith(QLatin1Char('/') + QLatin1String(CalDavModule::File)))
-                return 0;
-            *static_cast<QString *>(data) = name;
-            return 1;
-        },
-        &found);
-    return found;
-}
 
 bool tried = false;
 
@@ -50,7 +34,7 @@ const Module &module()
         Module m;
         const QString here = QCoreApplication::applicationDirPath();
         const QString file = QLatin1String(CalDavModule::File);
-        for (const QString &path : {linkedModule(), here + QLatin1Char('/') + file,
+        for (const QString &path : {LinkedModule::path(file), here + QLatin1Char('/') + file,
                                     here + QStringLiteral("/" TARVO_CALDAV_MODULE_DIR "/") + file}) {
             if (path.isEmpty() || !QFile::exists(path))
                 continue;
