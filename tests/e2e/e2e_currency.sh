@@ -34,8 +34,8 @@ keys "$wid" ctrl+q
 wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = 0 ] || fail "Ctrl+Q gave $EXIT_CODE"
 pass "a run in euros counted: $euros €"
 
-# Started with USD in a new settings file (the history stays): 90 $/h, 0,025 $ a second.
-start_live_view 'HourlyRate=90\nBudget=100\nCountDown=0\nCurrency=USD\n'
+# Started in English with USD in a new settings file (the history stays): 90 $/h, 0,025 $ a second.
+start_live_view 'HourlyRate=90\nBudget=100\nCountDown=0\nCurrency=USD\nLanguage=en\n'
 money_json() { readouts | sed -n 's/.*"money":"\([^"]*\)".*/\1/p'; }
 [[ "$(money_json)" == *'$' ]] || fail "the waiting run's money is not in dollars: $(readouts)"
 keys "$wid" ctrl+a
@@ -82,14 +82,14 @@ pass "tarvo --status: $(echo "$status" | tr '\t' ' '); the bus's Currency: USD"
 
 # Verlauf: this month holds both runs, each currency summed apart.
 keys "$wid" ctrl+h
-hid=$(wait_window '^Verlauf') || fail "Ctrl+H opened no history window"
+hid=$(wait_window '^History') || fail "Ctrl+H opened no history window"
 eur_sum=$(printf '%.2f' "${euros/,/.}" | tr . ,)
 two_sums() {
   window_text "$hid" >"$WORK/history.txt" || return 1
-  grep -q "2 Eintr.ge" "$WORK/history.txt" && grep -q "Betrag $eur_sum € / $amount \\$" "$WORK/history.txt"
+  grep -q "2 entries" "$WORK/history.txt" && grep -q "amount $eur_sum € / $amount \\$" "$WORK/history.txt"
 }
 wait_for 10 two_sums || fail "Verlauf reads: $(cat "$WORK/history.txt")"
-pass "Verlauf: two rows, $eur_sum € and $amount \$ as two sums"
+pass "History, in English: two rows, $eur_sum € and $amount \$ as two sums"
 keys "$wid" ctrl+q
 wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = 0 ] || fail "Ctrl+Q gave $EXIT_CODE"
 
@@ -97,7 +97,7 @@ wait_exit "$TARVO_PID" 10; [ "$EXIT_CODE" = 0 ] || fail "Ctrl+Q gave $EXIT_CODE"
 (cd "$dir" && env -u DISPLAY ./tarvo --export-csv "$WORK/verlauf.csv") 2>"$WORK/export.err" ||
   fail "the export failed: $(cat "$WORK/export.err")"
 header=$(head -n1 "$WORK/verlauf.csv" | tr -d '\r')
-[[ "$header" == *";Stundensatz gesamt;Währung" ]] || fail "the CSV's header: $header"
+[[ "$header" == *";Total hourly rate;Currency" ]] || fail "the CSV's header, in English: $header"
 rows=$(tail -n +2 "$WORK/verlauf.csv" | tr -d '\r' | awk -F';' '{print $10 " " $NF}' | paste -sd, -)
 [[ "$rows" =~ ^[0-9]+,[0-9]+\ EUR,$amount\ USD$ ]] || fail "the CSV's amounts and currencies: $rows"
 pass "tarvo --export-csv: $rows"
