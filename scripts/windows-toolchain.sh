@@ -37,8 +37,9 @@ host_version() { dpkg-query -W -f='${Version}' "$1"; }
 # The same mirrors the machine uses, read from its lists; only deb-src lines, in the cache.
 mirror_uris() {
   {
-    sed -n 's/^URIs:[[:space:]]*//p' /etc/apt/sources.list.d/*.sources 2>/dev/null
-    sed -n 's/^deb[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]\+\).*/\2/p' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null
+    # A machine may have either form alone: a list that is not there is no error.
+    sed -n 's/^URIs:[[:space:]]*//p' /etc/apt/sources.list.d/*.sources 2>/dev/null || true
+    sed -n 's/^deb[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]\+\).*/\2/p' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true
   } | tr ' ' '\n' | grep -E '^https?://' | sort -u
 }
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
