@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WindowParts.h"
+#include "MeterRuleCases.h"
 #include "WindowFixture.h"
+#include "WindowParts.h"
 #include "ui/SplitterBar.h"
 
 #include <QCheckBox>
@@ -38,39 +39,7 @@ const QColor menu()
 
 void LimitModesTest::shouldParkOneRunAndResumeTheOther_data()
 {
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("timeThere");
-    QTest::addColumn<bool>("overrunThere");
-    QTest::addColumn<QStringList>("writesThere");
-    QTest::addColumn<QString>("moneyBack");
-    QTest::addColumn<bool>("overrunBack");
-    QTest::addColumn<QStringList>("writesBack");
-    QTest::newRow("40 left, a parked time-limit run of 3,50 at 25 per hour")
-        << QByteArray("[Default]\nHourlyRate=25\nRemain=40\nBAlarm=0\nRTime=3,5\nTimeReset=0\n")
-        << QStringLiteral("00:08:24") << false
-        << QStringList{QStringLiteral("Timestop=1"), QStringLiteral("Remain=40"), QStringLiteral("BAlarm=0")}
-        << QStringLiteral("40,00 €") << false
-        << QStringList{QStringLiteral("Timestop=0"), QStringLiteral("RTime=3,5"), QStringLiteral("TAlarm=0")};
-    QTest::newRow("a budget overrun and a time-limit run without one")
-        << QByteArray("[Default]\nHourlyRate=25\nRemain=0,5\nBAlarm=1\nRTime=3,5\nTAlarm=0\nTimeReset=0\n")
-        << QStringLiteral("00:08:24") << false
-        << QStringList{QStringLiteral("Timestop=1"), QStringLiteral("Remain=0,5"), QStringLiteral("BAlarm=1")}
-        << QStringLiteral("0,50 €") << true
-        << QStringList{QStringLiteral("Timestop=0"), QStringLiteral("RTime=3,5"), QStringLiteral("TAlarm=0")};
-    QTest::newRow("a time-limit overrun is resumed as one")
-        << QByteArray("[Default]\nHourlyRate=25\nRemain=40\nRTime=0,5\nTAlarm=1\nTimeReset=0\n")
-        << QStringLiteral("00:01:12") << true
-        << QStringList{QStringLiteral("Timestop=1"), QStringLiteral("Remain=40"), QStringLiteral("BAlarm=0")}
-        << QStringLiteral("40,00 €") << false
-        << QStringList{QStringLiteral("Timestop=0"), QStringLiteral("RTime=0,5"), QStringLiteral("TAlarm=1")};
-    QTest::newRow("Zeit Reset starts the full time limit and stores it")
-        << QByteArray("[Default]\nHourlyRate=25\nMin=15\nRemain=40\nRTime=0,5\nTAlarm=1\nTimeReset=1\n")
-        << QStringLiteral("00:15:00") << false
-        << QStringList{QStringLiteral("Timestop=1"), QStringLiteral("Remain=40"), QStringLiteral("BAlarm=0"),
-                       QStringLiteral("RTime=6,25"), QStringLiteral("TAlarm=0")}
-        << QStringLiteral("40,00 €") << false
-        << QStringList{QStringLiteral("Timestop=0"), QStringLiteral("RTime=6,25"),
-                       QStringLiteral("TAlarm=0")};
+    MeterRuleCases::addModeSwitchCases();
 }
 
 void LimitModesTest::shouldParkOneRunAndResumeTheOther()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WindowParts.h"
+#include "MeterRuleCases.h"
 #include "WindowFixture.h"
+#include "WindowParts.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -22,24 +23,7 @@ class MeterOpsTest : public QObject
 
 void MeterOpsTest::resetMeter_data()
 {
-    QTest::addColumn<bool>("timeLimit");
-    QTest::addColumn<bool>("countDown");
-    QTest::addColumn<Raw>("amount");
-    QTest::addColumn<QString>("time");
-    QTest::addColumn<QString>("timeHeader");
-    QTest::addColumn<QByteArray>("after");
-    QTest::newRow("budget counting down")
-        << false << true << Raw(400000) << QStringLiteral("01:36:00") << QStringLiteral("Restzeit")
-        << "[Default]\nBudget=40\n" + startKeys + "Remain=40\nBAlarm=0\n";
-    QTest::newRow("budget counting up")
-        << false << false << Raw(0) << QStringLiteral("00:00:00") << QStringLiteral("Dauer:")
-        << "[Default]\nBudget=40\n" + startKeys + "Remain=0\nBAlarm=0\n";
-    QTest::newRow("time limit counting down")
-        << true << true << Raw(62500) << QStringLiteral("00:15:00") << QStringLiteral("Restzeit")
-        << "[Default]\nBudget=40\n" + startKeys + "RTime=6,25\nTAlarm=0\n";
-    QTest::newRow("time limit counting up")
-        << true << false << Raw(0) << QStringLiteral("00:00:00") << QStringLiteral("Dauer:")
-        << "[Default]\nBudget=40\n" + startKeys + "RTime=0\nTAlarm=0\n";
+    MeterRuleCases::addResetCases();
 }
 
 void MeterOpsTest::resetMeter()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WindowParts.h"
+#include "MeterRuleCases.h"
 #include "WindowFixture.h"
+#include "WindowParts.h"
 
 #include <QDir>
 
@@ -24,31 +25,7 @@ class TickTest : public QObject
 
 void TickTest::shouldAnnounceOnceAndSaveAtThatTick_data()
 {
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<bool>("timeLimit");
-    QTest::addColumn<int>("announcedAt");
-    QTest::addColumn<Raw>("amountThen");
-    QTest::addColumn<QString>("moneyThen");
-    QTest::addColumn<QString>("timeThen");
-    QTest::addColumn<Raw>("amountNext");
-    QTest::newRow("25 counting down from 25")
-        << QByteArray("[Default]\nBudget=25\nHourlyRate=25\n") << false << 3624 << Raw(56)
-        << QStringLiteral("0,01 €") << QStringLiteral("00:00:00") << Raw(125);
-    QTest::newRow("36 counting down runs out at exactly zero")
-        << QByteArray("[Default]\nBudget=36\nHourlyRate=36\n") << false << 3600 << Raw(0)
-        << QStringLiteral("0,00 €") << QStringLiteral("00:00:00") << Raw(100);
-    QTest::newRow("25 counting up past the limit")
-        << QByteArray("[Default]\nBudget=25\nHourlyRate=25\nCountDown=0\nRemain=0\n") << false << 3624
-        << Raw(56) << QStringLiteral("0,01 €") << QStringLiteral("00:00:00") << Raw(125);
-    QTest::newRow("counting up against limit 0")
-        << QByteArray("[Default]\nBudget=0\nHourlyRate=25\nCountDown=0\nRemain=0\n") << false << 1 << Raw(69)
-        << QStringLiteral("0,01 €") << QStringLiteral("00:00:00") << Raw(138);
-    QTest::newRow("counting down from zero at rate 0")
-        << QByteArray("[Default]\nHourlyRate=0\nRemain=0\n") << false << 1 << Raw(0)
-        << QStringLiteral("0,00 €") << QString() << Raw(0);
-    QTest::newRow("time limit of 15 minutes counting down")
-        << QByteArray("[Default]\nHourlyRate=25\nMin=15\n") << true << 906 << Raw(14)
-        << QStringLiteral("0,00 €") << QStringLiteral("00:00:00") << Raw(83);
+    MeterRuleCases::addOverrunCases();
 }
 
 void TickTest::shouldAnnounceOnceAndSaveAtThatTick()
@@ -60,8 +37,7 @@ void TickTest::shouldAnnounceOnceAndSaveAtThatTick()
     QFETCH(QString, moneyThen);
     QFETCH(QString, timeThen);
     QFETCH(Raw, amountNext);
-    // Started in time-limit mode, "Zeit Reset" puts the run at the full limit.
-    Window w(timeLimit ? file + "Timestop=1\n" : file, true); // shown: a hidden window's readouts rest
+    Window w(file, true); // shown: a hidden window's readouts rest
 
     file = w.file();
     const QString alarmKey = timeLimit ? QStringLiteral("TAlarm") : QStringLiteral("BAlarm");
