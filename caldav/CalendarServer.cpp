@@ -4,61 +4,23 @@
 #include "caldav/CalendarServer.h"
 
 #include "caldav/CalendarServerTexts.h"
-#include "live/LinkedModule.h"
+#include "live/ModuleLoader.h"
 #include "resources/Texts.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QFile>
-#include <QJsonObject>
-#include <QPluginLoader>
 #include <QPointer>
 #include <QThread>
 
 namespace {
 
-struct Module
-{
-    CalDavModuleInterface *module = nullptr;
-    QString problem;
-};
-
 bool tried = false;
 
-// Linked in already (a test), else beside the program, else where it is installed. Loaded once,
-// kept for the program's life.
-const Module &module()
+// Found and loaded on the first call, kept for the program's life.
+const ModuleLoader::Module<CalDavModuleInterface> &module()
 {
-    static const Module m = [] {
+    static const auto m = [] {
         tried = true;
-        Module m;
-        const QString here = QCoreApplication::applicationDirPath();
-        const QString file = QLatin1String(CalDavModule::File);
-        for (const QString &path : {LinkedModule::path(file), here + QLatin1Char('/') + file,
-                                    here + QStringLiteral("/" TARVO_CALDAV_MODULE_DIR "/") + file}) {
-            if (path.isEmpty() || !QFile::exists(path))
-                continue;
-            auto *loader = new QPluginLoader(path, qApp);
-            const QJsonObject meta = loader->metaData();
-            if (meta.isEmpty()) {
-                m.problem = loader->errorString();
-                delete loader;
-                continue;
-            }
-            if (meta.value(QStringLiteral("IID")).toString() != QLatin1String(TARVO_CALDAV_MODULE_IID)) {
-                m.problem = Texts::liveModuleOther.arg(file);
-                delete loader;
-                break;
-            }
-            m.module = qobject_cast<CalDavModuleInterface *>(loader->instance());
-            if (m.module)
-                break;
-            m.problem = loader->errorString();
-            delete loader;
-        }
-        if (!m.module && m.problem.isEmpty())
-            m.problem = Texts::liveModuleMissing.arg(file);
-        return m;
+        return ModuleLoader::load<CalDavModuleInterface>(CalDavModule::File);
     }();
     return m;
 }
@@ -87,7 +49,8 @@ bool CalendarServer::ready()
         return true;
     if (!module().module) {
         QMetaObject::invokeMethod(
-            this, [this] { Q_EMIT failed(Problem::Status, Texts::calendarServerNoModule.arg(module().problem)); },
+            this,
+            [this] { Q_EMIT failed(Problem::Status, Texts::calendarServerNoModule.arg(module().problem)); },
             Qt::QueuedConnection);
         return false;
     }
@@ -113,7 +76,8 @@ bool CalendarServer::ready()
     return true;
 }
 
-void CalendarServer::discover(const QUrl &address, const QString &user, const QString &password, Limits limits)
+void CalendarServer::discover(const QUrl &address, const QString &user, const QString &password,
+                              Limits limits)
 {
     m_address = address;
     if (ready())
@@ -152,14 +116,14 @@ void CalendarServer::stop()
         m_backend->stop();
 }
 
-void CalendarServer::readAt(const QDateTime &now, std::function<void(const CalendarReading &)> read, int deadlineMs)
+void CalendarServer::readAt(const QDateTime &now, std::function<void(const CalendarReading &)> read,
+                            int deadlineMs)
 {
     auto result = std::make_shared<CalendarReading>();
     const QByteArray text = m_calendar;
     const QDeadlineTimer deadline(deadlineMs);
-    QThread *thread = QThread::create([result, text, now, deadline] {
-        *result = CalendarFile::read(text, now, deadline);
-    });
+    QThread *thread =
+        QThread::create([result, text, now, deadline] { *result = CalendarFile::read(text, now, deadline); });
     m_readers.insert(thread);
     connect(thread, &QThread::finished, this, [this, thread, result, read] {
         m_readers.remove(thread);

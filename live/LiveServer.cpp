@@ -3,14 +3,9 @@
 // first start (a plugin of Qt's, through QPluginLoader), its events turned into signals.
 #include "live/LiveServer.h"
 
-#include "live/LinkedModule.h"
-
+#include "live/ModuleLoader.h"
 #include "resources/Texts.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QJsonObject>
-#include <QPluginLoader>
 #include <QRandomGenerator>
 #include <QTimer>
 
@@ -18,47 +13,10 @@
 
 namespace {
 
-struct Module
+// Found and loaded on the first call, kept for the program's life.
+const ModuleLoader::Module<LiveModuleInterface> &module()
 {
-    LiveModuleInterface *module = nullptr;
-    QString problem;
-};
-
-// Linked in already (a test), else beside the program (the build, a copy taken with it), else where
-// it is installed. Loaded once, kept for the program's life.
-const Module &module()
-{
-    static const Module m = [] {
-        Module m;
-        const QString here = QCoreApplication::applicationDirPath();
-        const QString file = QLatin1String(LiveModule::File);
-        for (const QString &path : {LinkedModule::path(QLatin1String(LiveModule::File)), here + QLatin1Char('/') + file,
-                                    here + QStringLiteral("/" TARVO_LIVE_MODULE_DIR "/") + file}) {
-            if (path.isEmpty() || !QFile::exists(path))
-                continue;
-            auto *loader = new QPluginLoader(path, qApp);
-            const QJsonObject meta = loader->metaData();
-            if (meta.isEmpty()) {
-                m.problem = loader->errorString(); // no plugin of Qt's at all: the next place
-                delete loader;
-                continue;
-            }
-            // Another version's module: nothing of it is called.
-            if (meta.value(QStringLiteral("IID")).toString() != QLatin1String(TARVO_LIVE_MODULE_IID)) {
-                m.problem = Texts::liveModuleOther.arg(file);
-                delete loader;
-                break;
-            }
-            m.module = qobject_cast<LiveModuleInterface *>(loader->instance());
-            if (m.module)
-                break;
-            m.problem = loader->errorString();
-            delete loader;
-        }
-        if (!m.module && m.problem.isEmpty())
-            m.problem = Texts::liveModuleMissing.arg(file);
-        return m;
-    }();
+    static const auto m = ModuleLoader::load<LiveModuleInterface>(LiveModule::File);
     return m;
 }
 
@@ -73,7 +31,8 @@ void LiveServer::start(bool lan, quint16 port, const QByteArray &key, Limits lim
     if (!m_backend) {
         if (!module().module) {
             // Told as the server tells its own failures: after the call.
-            QTimer::singleShot(0, this, [this] { Q_EMIT failed(Texts::liveCannotListen.arg(module().problem)); });
+            QTimer::singleShot(0, this,
+                               [this] { Q_EMIT failed(Texts::liveCannotListen.arg(module().problem)); });
             return;
         }
         m_backend.reset(module().module->make({
