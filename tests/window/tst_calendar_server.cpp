@@ -13,7 +13,9 @@
 #include "ui/CalendarOpening.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -187,6 +189,53 @@ class TestCalendarServer : public QObject
         w.form->timerTimer(nullptr);
         QVERIFY2(!p.Tray->toolTip().contains(QStringLiteral("im Jahr")), qPrintable(p.Tray->toolTip().replace(QLatin1Char(0x0a), QLatin1Char(0x7c))));
         p.Tray->setVisible(false);
+    }
+
+    // Tab and Shift+Tab reach every control in order; Escape with the arm's list open closes the
+    // list alone, and Escape with an address typed closes the dialog and stores nothing.
+    void theKeyboardShouldWalkTheDialogAndEscapeCloseTheListFirst()
+    {
+        Window w("[Default]\nHourlyRate=60\n", true);
+        CalendarServerView *view = w.form->calendarServerView();
+        QStringList forth, back;
+        bool listClosedAlone = false, closedByEscape = false;
+        view->askDialog = [&](CalendarServerDialog &d) {
+            d.show();
+            d.activateWindow();
+            auto *address = d.findChild<QLineEdit *>(QStringLiteral("edCalendarServer"));
+            if (!QTest::qWaitFor([address] { return QApplication::focusWidget() == address; }, 5000))
+                return false;
+            auto *buttons = d.findChild<QDialogButtonBox *>();
+            std::tie(forth, back) = walkByTab(9, [buttons] {
+                QWidget *f = QApplication::focusWidget();
+                return f == buttons->button(QDialogButtonBox::Ok)       ? QStringLiteral("OK")
+                       : f == buttons->button(QDialogButtonBox::Cancel) ? QStringLiteral("Cancel")
+                                                                        : f->objectName();
+            });
+            auto *arm = d.findChild<QComboBox *>(QStringLiteral("cbCalendarArm"));
+            arm->setFocus();
+            QTest::keyClick(arm, Qt::Key_Down, Qt::AltModifier);
+            if (!QTest::qWaitFor([arm] { return arm->view()->isVisible(); }, 5000))
+                return false;
+            QTest::keyClick(arm->view(), Qt::Key_Escape);
+            listClosedAlone = QTest::qWaitFor([arm] { return !arm->view()->isVisible(); }, 5000) && d.isVisible();
+            address->setFocus();
+            QTest::keyClicks(address, QStringLiteral("https://kalender.example/"));
+            QTest::keyClick(address, Qt::Key_Escape);
+            closedByEscape = QTest::qWaitFor([&d] { return !d.isVisible(); }, 5000);
+            return d.result() == QDialog::Accepted;
+        };
+        w.form->Kalender1Click(nullptr);
+        const QStringList order{QStringLiteral("edCalendarServer"), QStringLiteral("edCalendarUser"),
+                                QStringLiteral("edCalendarPassword"), QStringLiteral("btCalendarFind"),
+                                QStringLiteral("cbCalendar"),       QStringLiteral("cbCalendarArm"),
+                                QStringLiteral("OK"),               QStringLiteral("Cancel"),
+                                QStringLiteral("edCalendarServer")};
+        QCOMPARE(forth, order);
+        QCOMPARE(back, order);
+        QVERIFY(listClosedAlone);
+        QVERIFY(closedByEscape);
+        QVERIFY(!w.file().contains("CalendarServer"));
     }
 
     void shouldNotChangeARunningMeterUnasked()
