@@ -13,14 +13,14 @@ namespace LanguageMenu {
 
 struct Item
 {
-    const char *code; // as stored
+    LanguagePreferences::Choice choice;
     const char *name; // the menu item's object name
     const Texts::Text &caption;
 };
 inline const Item items[] = {
-    {"de", "SpracheDeutsch1", Texts::languageGerman},
-    {"en", "SpracheEnglish1", Texts::languageEnglish},
-    {"system", "SpracheSystem1", Texts::languageSystem},
+    {LanguagePreferences::Choice::German, "SpracheDeutsch1", Texts::languageGerman},
+    {LanguagePreferences::Choice::English, "SpracheEnglish1", Texts::languageEnglish},
+    {LanguagePreferences::Choice::System, "SpracheSystem1", Texts::languageSystem},
 };
 
 // Says, in the language chosen, that it shows from the next start: a box that does not wait.

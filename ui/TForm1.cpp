@@ -121,7 +121,7 @@ bool TForm1::stripShown() const
 void TForm1::createMenus()
 {
     m_menu = new WindowMenu(this);
-    m_menu->showLanguage(LanguagePreferences::toText(Meter.languagePreferences().choice()));
+    m_menu->showLanguage(Meter.languagePreferences().choice());
     connect(m_menu, &WindowMenu::chosen, this, [this](WindowMenu::Item item, QObject *sender) {
         // In the order of the menu's items, then its keys.
         static constexpr void (TForm1::*handlers[])(QObject *) = {
@@ -429,8 +429,7 @@ void TForm1::SpracheClick(QObject *Sender)
     LanguagePreferences &language = Meter.languagePreferences();
     const LanguagePreferences::Choice was = language.choice();
     // Checked as stored, also when the write failed.
-    const auto showStored = qScopeGuard(
-        [this, &language] { m_menu->showLanguage(LanguagePreferences::toText(language.choice())); });
+    const auto showStored = qScopeGuard([this, &language] { m_menu->showLanguage(language.choice()); });
     if (!item)
         return;
     language.set(LanguagePreferences::fromText(item->data().toString()));

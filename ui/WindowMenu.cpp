@@ -51,11 +51,11 @@ WindowMenu::WindowMenu(QWidget *window) : QObject(window), m_window(window)
     Sprache1->setObjectName(QStringLiteral("Sprache1"));
     Sprache1->menuAction()->setObjectName(QStringLiteral("Sprache1Item"));
     auto *languages = new QActionGroup(Sprache1);
-    for (const auto &[code, name, caption] : LanguageMenu::items) {
+    for (const auto &[choice, name, caption] : LanguageMenu::items) {
         QAction *a = Sprache1->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         a->setCheckable(true);
-        a->setData(QString::fromLatin1(code));
+        a->setData(LanguagePreferences::toText(choice)); // the stored form
         languages->addAction(a);
         connect(a, &QAction::triggered, this, [this, a] { Q_EMIT chosen(Language, a); });
     }
@@ -117,8 +117,9 @@ bool WindowMenu::takeByKey()
     return std::exchange(m_byKey, false);
 }
 
-void WindowMenu::showLanguage(const QString &code)
+void WindowMenu::showLanguage(LanguagePreferences::Choice choice)
 {
+    const QString stored = LanguagePreferences::toText(choice);
     for (QAction *a : Sprache1->actions())
-        a->setChecked(a->data().toString() == code);
+        a->setChecked(a->data().toString() == stored);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "meter/LanguagePreferences.h"
+
 #include <QObject>
 
 class QAction;
@@ -44,8 +46,8 @@ class WindowMenu : public QObject
     void showOnTop(bool on);
     bool onTopChecked() const;
     void showSecondScreen(bool open);
-    // The texts' language checked as stored; the item chosen carries its code (de, en, system).
-    void showLanguage(const QString &code);
+    // The texts' language checked as stored; the item chosen carries its stored form.
+    void showLanguage(LanguagePreferences::Choice choice);
     // Whether the strip's item was reached by its key rather than a click; asked once per choice.
     bool takeByKey();
 
