@@ -70,14 +70,18 @@ std::optional<int> drive(int argc, char *argv[], const char *option, const QStri
     QDBusMessage call;
     if (status) {
         call = QDBusMessage::createMethodCall(BusNames::Program, BusNames::MeterPath,
-                                              QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+                                              QStringLiteral("org.freedesktop.DBus.Properties"),
+                                              QStringLiteral("GetAll"));
         call << BusNames::MeterInterface;
     } else {
-        const QString method = std::strcmp(option, "--ics") == 0 ? BusNames::OpenCalendar
-                               : BusNames::method(std::strcmp(option, "--start") == 0   ? MeterCommand::Start
-                                                  : std::strcmp(option, "--pause") == 0 ? MeterCommand::Pause
-                                                                                        : MeterCommand::Restart);
-        call = QDBusMessage::createMethodCall(BusNames::Program, BusNames::MeterPath, BusNames::MeterInterface, method);
+        const QString method =
+            std::strcmp(option, "--ics") == 0
+                ? BusNames::OpenCalendar
+                : BusNames::method(std::strcmp(option, "--start") == 0   ? MeterCommand::Start
+                                   : std::strcmp(option, "--pause") == 0 ? MeterCommand::Pause
+                                                                         : MeterCommand::Restart);
+        call = QDBusMessage::createMethodCall(BusNames::Program, BusNames::MeterPath,
+                                              BusNames::MeterInterface, method);
         if (!path.isEmpty())
             call << QFileInfo(path).absoluteFilePath();
     }

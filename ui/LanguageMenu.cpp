@@ -5,10 +5,11 @@
 
 void LanguageMenu::tellFromNextStart(LanguagePreferences::Choice chosen, QWidget *over)
 {
-    auto *box = new QMessageBox(QMessageBox::Information, Texts::applicationTitle,
-                                LanguagePreferences::translatedInto(LanguagePreferences::resolve(chosen), "Texts",
-                                                                    Texts::languageNextStart.source()),
-                                QMessageBox::Ok, over);
+    auto *box =
+        new QMessageBox(QMessageBox::Information, Texts::applicationTitle,
+                        LanguagePreferences::translatedInto(LanguagePreferences::resolve(chosen), "Texts",
+                                                            Texts::languageNextStart.source()),
+                        QMessageBox::Ok, over);
     box->setObjectName(QStringLiteral("languageNextStart"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);

@@ -14,7 +14,8 @@
 #include <QVBoxLayout>
 
 PreferencesDialog::PreferencesDialog(MeterRun &meter, HandlerGuard &guard, QWidget *parent)
-    : QDialog(parent), m_meter(meter), m_guard(guard), m_currency(new QComboBox(this)), m_currencyNote(new QLabel(this)),
+    : QDialog(parent), m_meter(meter), m_guard(guard), m_currency(new QComboBox(this)),
+      m_currencyNote(new QLabel(this)),
       m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
     setObjectName(QStringLiteral("PreferencesDialog"));
@@ -60,8 +61,9 @@ void PreferencesDialog::showCurrencyNote()
     // The stored run's currency stays its own: said wherever the choice differs from it.
     const MeterRun &meter = m_meter;
     const QString chosen = m_currency->currentData().toString();
-    m_currencyNote->setText(chosen == meter.currency() ? QString()
-                                                       : Texts::preferencesCurrencyWaits.arg(meter.currency(), chosen));
+    m_currencyNote->setText(chosen == meter.currency()
+                                ? QString()
+                                : Texts::preferencesCurrencyWaits.arg(meter.currency(), chosen));
     m_currencyNote->setVisible(!m_currencyNote->text().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 #include "ui/TForm1.h"
 
 #include "bus/MeterBus.h"
+#include "caldav/CalendarServerTexts.h"
 #include "history/ExportFile.h"
 #include "history/HistoryStore.h"
 #include "history/TeamHistory.h"
@@ -10,6 +11,7 @@
 #include "resources/Texts.h"
 #include "ui/Accessibility.h"
 #include "ui/CalendarOpening.h"
+#include "ui/CalendarServerView.h"
 #include "ui/ConfigurationStrip.h"
 #include "ui/ErrorReport.h"
 #include "ui/FileDialogs.h"
@@ -21,8 +23,6 @@
 #include "ui/PreferencesDialog.h"
 #include "ui/SecondScreenView.h"
 #include "ui/TeamDialog.h"
-#include "caldav/CalendarServerTexts.h"
-#include "ui/CalendarServerView.h"
 #include "ui/TeamSharing.h"
 #include "ui/TrayPresence.h"
 #include "ui/WindowMenu.h"
@@ -125,11 +125,11 @@ void TForm1::createMenus()
     connect(m_menu, &WindowMenu::chosen, this, [this](WindowMenu::Item item, QObject *sender) {
         // In the order of the menu's items, then its keys.
         static constexpr void (TForm1::*handlers[])(QObject *) = {
-            &TForm1::Start1Click,       &TForm1::Stop1Click,        &TForm1::Konfiguration1Click,
-            &TForm1::Neustart1Click,    &TForm1::Verlauf1Click,     &TForm1::Termin1Click,
-            &TForm1::Kalender1Click,    &TForm1::Vollbild1Click,    &TForm1::Vordergrund1Click,
+            &TForm1::Start1Click,         &TForm1::Stop1Click,        &TForm1::Konfiguration1Click,
+            &TForm1::Neustart1Click,      &TForm1::Verlauf1Click,     &TForm1::Termin1Click,
+            &TForm1::Kalender1Click,      &TForm1::Vollbild1Click,    &TForm1::Vordergrund1Click,
             &TForm1::ZweiteAnzeige1Click, &TForm1::LiveAnsicht1Click, &TForm1::SpracheClick,
-            &TForm1::Einstellungen1Click, &TForm1::Beenden1Click,   &TForm1::imgOrlaLogoClick,
+            &TForm1::Einstellungen1Click, &TForm1::Beenden1Click,     &TForm1::imgOrlaLogoClick,
             &TForm1::Vollbild1Click};
         if (item != WindowMenu::LeaveFullScreen || isFullScreen())
             guarded([this, handler = handlers[item], sender] { (this->*handler)(sender); });
@@ -231,15 +231,18 @@ void TForm1::connectViews()
     connect(m_secondScreenView, &SecondScreenView::closeAsked, this,
             [this] { guarded([this] { openSecondScreen(false); }); });
     m_calendarOpening = new CalendarOpening(Meter, m_guard, m_locale, this);
-    m_calendarServerView = new CalendarServerView(Meter, m_guard, m_locale, this, [this](const QString &asked) {
-        if (!asked.isEmpty())
-            m_tray->notifyAway(Texts::calendarServerTitle, asked);
-        bringToFront();
-    });
+    m_calendarServerView =
+        new CalendarServerView(Meter, m_guard, m_locale, this, [this](const QString &asked) {
+            if (!asked.isEmpty())
+                m_tray->notifyAway(Texts::calendarServerTitle, asked);
+            bringToFront();
+        });
     connect(m_calendarOpening, &CalendarOpening::meetingRepeats, m_tray, &TrayPresence::showMeetingRepeat);
-    connect(m_calendarServerView, &CalendarServerView::meetingRepeats, m_tray, &TrayPresence::showMeetingRepeat);
+    connect(m_calendarServerView, &CalendarServerView::meetingRepeats, m_tray,
+            &TrayPresence::showMeetingRepeat);
     // The team's history; its password's question over the history window when that is in front.
-    m_teamSharing = new TeamSharing(Meter, m_guard, [this] { return questionsOver(); }, this);
+    m_teamSharing = new TeamSharing(
+        Meter, m_guard, [this] { return questionsOver(); }, this);
     connect(m_teamSharing, &TeamSharing::teamChanged, this, [this](TeamHistory *team) {
         if (m_historyWindow)
             m_historyWindow->setTeam(team);
